@@ -1,0 +1,30 @@
+# Set up and test Vexil:  make setup  then  make test
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: setup build test bench fuzz format clean
+
+setup:
+	bash scripts/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Installs what is missing, builds everything and runs every test.
+test: setup build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: setup build
+	$(BUILD)/bench/vexil_bench
+
+fuzz: setup
+	bash scripts/fuzz.sh
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

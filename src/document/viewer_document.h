@@ -1,0 +1,65 @@
+// The state of the one open movie and of the picture on screen. The window
+// owns one document; every reader, builder and stepping operation works on it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "document/block.h"
+
+namespace vexil {
+
+struct ViewerDocument {
+  ViewerDocument() = default;
+  ViewerDocument(const ViewerDocument&) = delete;
+  ViewerDocument& operator=(const ViewerDocument&) = delete;
+  ~ViewerDocument() { Teardown(); }
+
+  // Stepping direction: nonzero forward, 0 backward.
+  std::int16_t Forward = 1;
+  // Stepping position, 0 to BitmapCount inclusive.
+  std::int16_t CurIndex = 0;
+  std::int16_t BitmapCount = 0;
+  std::int16_t ClutCount = 0;
+  // Extension of the open file without the dot.
+  std::string FileExt;
+  // Name of the open file without its directory.
+  std::string FileTitle;
+  // Cast record bytes.
+  Block hCastData;
+  // IndexEntry arrays, one entry per bitmap and per palette.
+  Block hBitmapIndex;
+  Block hClutIndex;
+  std::uint32_t CastDataSize = 0;
+  // Bitmap cast records counted in the cast data.
+  std::int16_t CastBitmapCount = 0;
+  // The current picture: BITMAPINFOHEADER with colour table, and its rows.
+  Block hDibHeader;
+  Block hDibBits;
+  // Logical palette made while painting; released at the end of each paint.
+  Block hPalette;
+  // Description of the current cast bitmap.
+  std::int16_t PicWidth = 0;
+  std::int16_t PicHeight = 0;
+  std::int16_t PicDepth = 0;
+  std::int16_t RowBytes = 0;
+  std::int16_t ClutId = 0;
+  // Full path of the open file.
+  std::string FilePath;
+
+  bool MovieLoaded() const { return hCastData.present() && hBitmapIndex.present(); }
+  bool PicturePresent() const { return hDibHeader.present() && hDibBits.present(); }
+
+  // Releases the palette and then the blocks, in the order the window's
+  // teardown has always used.
+  void Teardown() {
+    hPalette.Release();
+    hDibHeader.Release();
+    hCastData.Release();
+    hClutIndex.Release();
+    hDibBits.Release();
+    hBitmapIndex.Release();
+  }
+};
+
+}  // namespace vexil
