@@ -1,0 +1,59 @@
+// Opening a movie: the Open dialog's choice or a drop fills the file names of
+// the document, then OpenMovie loads the indexes and refreshes the window.
+// Opening builds no picture; the first click does.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/viewer_document.h"
+#include "document/viewer_host.h"
+
+namespace vexil {
+
+// One entry of the Open dialog's filter list.
+struct OpenFilter {
+  std::string_view description;
+  std::array<std::string_view, 2> patterns;  // empty patterns are unused
+};
+
+inline constexpr std::array<OpenFilter, 2> kOpenFilters{{
+    {"Director Files(*.VWM)", {"*.vwm", "*.mmm"}},
+    {"Application(*.apl)", {"*.apl", ""}},
+}};
+
+// The filter in the dialog's textual form, "Director Files(*.VWM) (*.vwm *.mmm)".
+std::string FilterText(const OpenFilter& filter);
+// All filters in that form, in order.
+std::vector<std::string> OpenDialogFilters();
+
+// What the Open dialog returns when the user accepts a file.
+struct OpenChoice {
+  std::string path;      // the full path
+  std::string fileName;  // the name without its folder; taken from path when empty
+};
+
+// The Open command after its dialog has closed; nothing (the dialog was
+// cancelled or failed) changes nothing.
+void CMFileOpen(ViewerDocument& doc, ViewerHost& host, const std::optional<OpenChoice>& choice);
+
+// Files dropped on the window.
+struct FileDrop {
+  std::vector<std::string> names;  // full paths, in the order the platform lists them
+  bool inClientArea = false;       // false when dropped on the frame, menu or scroll bars
+};
+
+// Opens the last name of a drop; a drop outside the client area, or one
+// with no names, changes nothing.
+void WMDropFiles(ViewerDocument& doc, ViewerHost& host, const FileDrop& drop);
+
+// Loads the movie named by FilePath and FileExt with the reader for its kind
+// and repaints the window. The title becomes FileTitle when the load
+// succeeds; a failed load leaves no movie loaded. The current picture is not
+// touched either way.
+void OpenMovie(ViewerDocument& doc, ViewerHost& host);
+
+}  // namespace vexil
