@@ -1,0 +1,28 @@
+// The stored BITMAPINFOHEADER of a RIFF "DIB " chunk, read into a new header
+// block sized for the cast record's depth.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "document/movie_file.h"
+#include "document/viewer_document.h"
+
+namespace vexil {
+
+inline constexpr std::size_t kInfoHeaderSize = 40;
+
+// Colour-table entries of a picture of the depth: 2 to the power depth up to
+// 8 bits, none beyond (nor for a negative depth).
+constexpr std::size_t ColourTableEntries(std::int16_t depth) {
+  return depth >= 0 && depth <= 8 ? std::size_t{1} << depth : 0;
+}
+
+// Replaces hDibHeader with a zero-filled block of the header and a colour
+// table for PicDepth, and reads the 40 stored header bytes into its start.
+// For an uncompressed picture the size, resolution and colour-count fields
+// are cleared. Returns 0 only when the block cannot be obtained (hDibHeader
+// is empty then); *whole tells whether all 40 bytes came.
+std::int16_t ReadDIBHeader(ViewerDocument& doc, MovieFile& file, bool* whole = nullptr);
+
+}  // namespace vexil

@@ -1,0 +1,45 @@
+#include "riffmovie/riff_walker.h"
+
+#include <algorithm>
+#include <array>
+
+#include "document/byte_order.h"
+
+namespace vexil {
+
+namespace {
+
+constexpr std::uint64_t kHeaderSize = 8;
+
+// The data offset plus the size, rounded up past the pad byte.
+constexpr std::uint64_t ChunkEnd(std::uint64_t dataOffset, std::uint32_t size) {
+  return dataOffset + size + (size & 1u);
+}
+
+}  // namespace
+
+bool RiffWalker::Enter(std::uint32_t formType) {
+  std::array<std::uint8_t, 12> head{};
+  if (!file_.Seek(0) || file_.Read(head) != head.size()) return false;
+  if (ReadLE32(head, 0) != FourCC("RIFF") || ReadLE32(head, 8) != formType) return false;
+  end_ = std::min<std::uint64_t>(kHeaderSize + ReadLE32(head, 4), file_.Size());
+  return true;
+}
+
+std::optional<RiffChunkHeader> RiffWalker::Find(std::uint32_t id) {
+  std::uint64_t at = file_.Tell();
+  while (at + kHeaderSize <= end_) {
+    std::array<std::uint8_t, kHeaderSize> head{};
+    if (!file_.Seek(at) || file_.Read(head) != head.size()) return std::nullopt;
+    RiffChunkHeader chunk{ReadLE32(head, 0), ReadLE32(head, 4), at + kHeaderSize};
+    if (chunk.id == id) return chunk;
+    at = ChunkEnd(chunk.dataOffset, chunk.size);
+  }
+  return std::nullopt;
+}
+
+bool RiffWalker::Leave(const RiffChunkHeader& chunk) {
+  return file_.Seek(ChunkEnd(chunk.dataOffset, chunk.size));
+}
+
+}  // namespace vexil
