@@ -1,22 +1,49 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each on its seed corpus.
 # usage: fuzz.sh [SECONDS per target, default 30]
+# Seeds of target <kind>_..._fuzzer go to build-fuzz/fuzz/seeds/<target>/:
+# the fixture movies of that kind (vexil_write_seeds) and, where the shared
+# folder beside the checkout holds them, the corpus movies of that kind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
+shared=${VEXIL_SHARED_DIR:-../shared}
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DVEXIL_BUILD_FUZZ=ON -DVEXIL_BUILD_SHELL=OFF \
   -DVEXIL_BUILD_BENCH=OFF -DVEXIL_BLOCK_CEILING=16777216 \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
-cmake --build build-fuzz -j "$(nproc)"
+cmake --build build-fuzz -j "$(nproc)" --target vexil_fuzz
 shopt -s nullglob
+
+# The shared movies that seed each kind of fuzzer.
+shared_movies() {
+  case "$1" in
+    mac) printf '%s\n' "$shared"/corpus/*/movie.vwm "$shared"/realdata/*.rsrc ;;
+    riff) printf '%s\n' "$shared"/corpus/*/MOVIE.MMM ;;
+  esac
+}
+
+seed() {
+  local name=$1 kind=${1%%_*} dir=build-fuzz/fuzz/seeds/$1
+  mkdir -p "$dir"
+  build-fuzz/fuzz/vexil_write_seeds "$kind" "$dir" ||
+    echo "fuzz.sh: no fixture seeds for $name (kind $kind)"
+  local movie
+  while IFS= read -r movie; do
+    [ -f "$movie" ] || continue
+    # Named after the folder too: every corpus case calls its movie movie.vwm.
+    local case_dir
+    case_dir=$(basename "$(dirname "$movie")")
+    cp "$movie" "$dir/$case_dir-$(basename "$movie")"
+  done < <(shared_movies "$kind")
+}
+
 for target in build-fuzz/fuzz/*_fuzzer; do
   name=$(basename "$target")
+  seed "$name"
   work=fuzz-corpus/$name
   mkdir -p "$work"
-  seeds=()
-  [ -d "build-fuzz/fuzz/seeds/$name" ] && seeds+=("build-fuzz/fuzz/seeds/$name")
   echo "== $name for ${seconds}s"
   "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 \
-    "$work" "${seeds[@]}"
+    "$work" "build-fuzz/fuzz/seeds/$name"
 done

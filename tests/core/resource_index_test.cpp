@@ -12,6 +12,7 @@
 #include "document/index_entry.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/resource_fork_builder.h"
+#include "fixtures/seed_movies.h"
 #include "fixtures/temp_file.h"
 #include "macmovie/cast_records.h"
 
@@ -444,6 +445,18 @@ TEST(LoadResFile, EveryPrefixOfAMovie) {
   ASSERT_EQ(Load(doc, fork).result, 1);
   EXPECT_EQ(Ids(doc.hBitmapIndex), (std::vector<std::uint16_t>{1025, 1030}));
   EXPECT_EQ(doc.CastBitmapCount, 3);
+}
+
+// The fuzzer's seeds are only worth having when they reach the decoders.
+TEST(LoadResFile, SeedMoviesLoadWithMatchingCounts) {
+  for (const fixtures::SeedMovie& movie : fixtures::MacSeedMovies()) {
+    SCOPED_TRACE(movie.name);
+    ViewerDocument doc;
+    const Loaded loaded = Load(doc, movie.bytes);
+    EXPECT_EQ(loaded.result, 1);
+    EXPECT_TRUE(loaded.sink.messages.empty());
+    EXPECT_GT(doc.BitmapCount, 0);
+  }
 }
 
 }  // namespace
