@@ -1,0 +1,91 @@
+#include "macmovie/packbits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vexil {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Repeat(std::uint8_t v, std::size_t n) {
+  return Bytes(n, v);
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+struct Case {
+  std::string name;
+  Bytes stream;
+  std::size_t capacity;
+  Bytes standard;  // what the 8-bit reading writes
+  Bytes longRuns;  // what the reading of the other depths writes
+};
+
+class PackBitsReadings : public ::testing::TestWithParam<Case> {};
+
+// Both readings run over a source and a destination that are windows of
+// larger buffers filled with guard bytes, so a read or write outside the
+// windows shows up as a wrong result or a changed guard.
+TEST_P(PackBitsReadings, WriteExactlyTheirBytesWithinBothLimits) {
+  const Case& c = GetParam();
+  constexpr std::uint8_t kGuard = 0xEE;
+  Bytes source = c.stream;
+  source.insert(source.end(), 8, 0x05);  // a literal count, if ever read
+  const std::span<const std::uint8_t> src(source.data(), c.stream.size());
+
+  for (bool standard : {true, false}) {
+    SCOPED_TRACE(standard ? "standard" : "long runs");
+    Bytes dest(c.capacity + 16, kGuard);
+    const std::span<std::uint8_t> dst(dest.data() + 8, c.capacity);
+    const std::size_t written =
+        standard ? UnpackBitsStandard(src, dst) : UnpackBitsLongRuns(src, dst);
+    const Bytes& want = standard ? c.standard : c.longRuns;
+    ASSERT_EQ(written, want.size());
+    EXPECT_EQ(Bytes(dst.begin(), dst.begin() + written), want);
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(dest[i], kGuard);
+    for (std::size_t i = 8 + written; i < dest.size(); ++i) ASSERT_EQ(dest[i], kGuard) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, PackBitsReadings,
+    ::testing::Values(
+        Case{"Literal", {0x02, 0x10, 0x20, 0x30}, 64, {0x10, 0x20, 0x30}, {0x10, 0x20, 0x30}},
+        Case{"Run", {0xFE, 0x55}, 64, {0x55, 0x55, 0x55}, {0x55, 0x55, 0x55}},
+        Case{"TwoCopies", {0xFF, 0x41}, 64, {0x41, 0x41}, {0x41, 0x41}},
+        Case{"LongestRunOf128", {0x81, 0x07}, 200, Repeat(0x07, 128), Repeat(0x07, 128)},
+        // 0x80: a no-op in the standard reading, a run of 129 in the other.
+        Case{"Count80", {0x80, 0x00, 0x41}, 200, {0x41}, Repeat(0x00, 129)},
+        Case{"Count80ThenLoneCount", {0x80, 0x41}, 200, {}, Repeat(0x41, 129)},
+        Case{"Count80BeforeLiteral",
+             {0x80, 0x01, 0x10, 0x20},
+             200,
+             {0x10, 0x20},
+             Cat({Repeat(0x01, 129), {0x20}})},
+        Case{"LoneLastCount", {0x00, 0x41, 0x05}, 64, {0x41}, {0x41}},
+        Case{"LoneLastRunCount", {0x00, 0x41, 0xFE}, 64, {0x41}, {0x41}},
+        Case{"LiteralCutBySource", {0x03, 0x10, 0x20}, 64, {0x10, 0x20}, {0x10, 0x20}},
+        Case{"LiteralCutByDestination",
+             {0x03, 0x10, 0x20, 0x30, 0x40},
+             2,
+             {0x10, 0x20},
+             {0x10, 0x20}},
+        Case{"RunCutByDestination", {0xF0, 0x33, 0x00, 0x44}, 5, Repeat(0x33, 5), Repeat(0x33, 5)},
+        Case{"EmptyStream", {}, 16, {}, {}}, Case{"NoRoom", {0x00, 0x41}, 0, {}, {}},
+        Case{"RunsAndLiteralsInTurn",
+             {0x01, 0x01, 0x02, 0xFD, 0x09, 0x00, 0x03},
+             64,
+             {0x01, 0x02, 0x09, 0x09, 0x09, 0x09, 0x03},
+             {0x01, 0x02, 0x09, 0x09, 0x09, 0x09, 0x03}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace vexil
