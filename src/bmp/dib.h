@@ -1,0 +1,47 @@
+// Layout facts of device-independent bitmaps shared by the picture builders,
+// saving and painting: BITMAPINFOHEADER field offsets, colour-table length and
+// row size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vexil::dib {
+
+inline constexpr std::size_t kFileHeaderSize = 14;  // BITMAPFILEHEADER
+inline constexpr std::size_t kInfoHeaderSize = 40;  // BITMAPINFOHEADER
+inline constexpr std::size_t kRgbQuadSize = 4;
+
+// Byte offsets of the BITMAPINFOHEADER fields (all little-endian).
+inline constexpr std::size_t kBiSize = 0;
+inline constexpr std::size_t kBiWidth = 4;
+inline constexpr std::size_t kBiHeight = 8;
+inline constexpr std::size_t kBiPlanes = 12;
+inline constexpr std::size_t kBiBitCount = 14;
+inline constexpr std::size_t kBiCompression = 16;
+inline constexpr std::size_t kBiSizeImage = 20;
+inline constexpr std::size_t kBiXPelsPerMeter = 24;
+inline constexpr std::size_t kBiYPelsPerMeter = 28;
+inline constexpr std::size_t kBiClrUsed = 32;
+inline constexpr std::size_t kBiClrImportant = 36;
+
+// biCompression values.
+inline constexpr std::uint32_t kBiRgb = 0;
+inline constexpr std::uint32_t kBiRle8 = 1;
+inline constexpr std::uint32_t kBiRle4 = 2;
+inline constexpr std::uint32_t kBiBitfields = 3;
+
+// Full colour table of a depth: 2^bitCount entries up to 8 bits, none above.
+constexpr std::uint32_t ColourEntries(std::uint32_t bitCount) {
+  return bitCount <= 8 ? std::uint32_t{1} << bitCount : 0;
+}
+
+// Bytes of one uncompressed row, padded to a multiple of 4; computed in 64
+// bits so that no 16- or 32-bit width can overflow it. A negative width has no
+// row and gives -1.
+constexpr std::int64_t RowSize(std::int64_t width, std::uint32_t bitCount) {
+  if (width < 0) return -1;
+  return (width * bitCount + 31) / 32 * 4;
+}
+
+}  // namespace vexil::dib

@@ -1,0 +1,184 @@
+#include "macmovie/bitd_decoders.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "bmp/dib.h"
+#include "document/block.h"
+#include "macmovie/packbits.h"
+
+namespace vexil {
+
+namespace {
+
+// A 24-bit pixel as the little-endian word blue | green << 8 | red << 16.
+inline void StorePixel3(std::uint8_t* out, std::uint32_t bgr) {
+  out[0] = static_cast<std::uint8_t>(bgr);
+  out[1] = static_cast<std::uint8_t>(bgr >> 8);
+  out[2] = static_cast<std::uint8_t>(bgr >> 16);
+}
+
+// Writes four bytes of which the fourth is overwritten by the next pixel;
+// only for pixels that are followed by another one in the same row.
+inline void StorePixel4(std::uint8_t* out, std::uint32_t bgr) {
+  std::memcpy(out, &bgr, 4);
+}
+
+inline std::uint32_t Rgb555Fill(const std::uint8_t* in) {
+  const std::uint32_t w = (std::uint32_t{in[0]} << 8) | in[1];
+  const std::uint32_t r = (w >> 10) & 31, g = (w >> 5) & 31, b = w & 31;
+  return ((b << 3) | (b >> 2)) | (((g << 3) | (g >> 2)) << 8) | (((r << 3) | (r >> 2)) << 16);
+}
+
+inline std::uint32_t Rgb555Shift(const std::uint8_t* in) {
+  const std::uint32_t w = (std::uint32_t{in[0]} << 8) | in[1];
+  return ((w & 31) << 3) | (((w >> 5) & 31) << 11) | (((w >> 10) & 31) << 19);
+}
+
+inline std::uint32_t Xrgb(const std::uint8_t* in) {
+  return std::uint32_t{in[3]} | (std::uint32_t{in[2]} << 8) | (std::uint32_t{in[1]} << 16);
+}
+
+// Converts `pixels` stored pixels of `inSize` bytes each to 3-byte pixels.
+template <std::size_t inSize, std::uint32_t (*convert)(const std::uint8_t*)>
+std::size_t ConvertRow(const std::uint8_t* in, std::size_t pixels, std::uint8_t* out) {
+  if (pixels == 0) return 0;
+  for (std::size_t p = 0; p + 1 < pixels; ++p) StorePixel4(out + 3 * p, convert(in + inSize * p));
+  StorePixel3(out + 3 * (pixels - 1), convert(in + inSize * (pixels - 1)));
+  return 3 * pixels;
+}
+
+// One output row from `avail` bytes of its stored row; returns the bytes
+// written, the rest of the row is zeroed by the caller.
+template <RowForm form>
+std::size_t FillRow(const std::uint8_t* in, std::size_t avail, std::size_t units,
+                    std::uint8_t* out) {
+  if constexpr (form == RowForm::Copy) {
+    const std::size_t len = std::min(avail, units);
+    if (len) std::memcpy(out, in, len);
+    return len;
+  } else if constexpr (form == RowForm::Xrgb) {
+    return ConvertRow<4, Xrgb>(in, std::min(avail / 4, units), out);
+  } else if constexpr (form == RowForm::Rgb555Fill) {
+    return ConvertRow<2, Rgb555Fill>(in, std::min(avail / 2, units), out);
+  } else {
+    return ConvertRow<2, Rgb555Shift>(in, std::min(avail / 2, units), out);
+  }
+}
+
+template <RowForm form>
+void LayRowsOf(std::span<const std::uint8_t> stored, std::size_t rowBytes, std::size_t height,
+               RowShape shape, std::uint8_t* out) {
+  for (std::size_t i = 0; i < height; ++i) {
+    const std::size_t at = (height - 1 - i) * rowBytes;  // bottom row first
+    const std::size_t avail = at < stored.size() ? std::min(rowBytes, stored.size() - at) : 0;
+    std::uint8_t* row = out + i * shape.stride;
+    const std::size_t written =
+        avail ? FillRow<form>(stored.data() + at, avail, shape.units, row) : 0;
+    std::memset(row + written, 0, shape.stride - written);
+  }
+}
+
+struct Plan {
+  RowForm form;
+  std::size_t depth;
+  bool packed;
+  bool standardReading;  // which PackBits reading a packed form uses
+};
+
+std::int16_t Decode(ViewerDocument& doc, MovieFile& file, std::uint32_t n, const Plan& plan) {
+  doc.hDibBits.Release();  // first, so that every failure leaves it absent
+  if (doc.PicWidth < 0 || doc.PicHeight < 0 || doc.RowBytes < 0) return 0;
+  const auto width = static_cast<std::size_t>(doc.PicWidth);
+  const auto height = static_cast<std::size_t>(doc.PicHeight);
+  const auto rowBytes = static_cast<std::size_t>(doc.RowBytes);
+  // With 16-bit fields these products stay far below 2^64.
+  const std::size_t storedSize = rowBytes * height;
+  const RowShape shape = ShapeOfRow(plan.form, width, plan.depth);
+  const std::size_t outSize = shape.stride * height;
+  if (outSize > kBlockCeiling || (plan.packed && storedSize > kBlockCeiling)) return 0;
+
+  // Never more than the file holds; raw forms use only the stored rows.
+  std::uint64_t want = plan.packed ? n : std::min<std::uint64_t>(n, storedSize);
+  want = std::min(want, file.Remaining());
+  Block source = Block::Obtain(static_cast<std::size_t>(want), Fill::Uninitialised);
+  if (!source) return 0;
+  const std::size_t got = file.Read(source.bytes());
+  std::span<const std::uint8_t> rows = source.bytes().first(got);
+
+  Block unpacked;
+  if (plan.packed) {
+    unpacked = Block::Obtain(storedSize, Fill::Uninitialised);
+    if (!unpacked) return 0;
+    const std::size_t filled = plan.standardReading ? UnpackBitsStandard(rows, unpacked.bytes())
+                                                    : UnpackBitsLongRuns(rows, unpacked.bytes());
+    std::memset(unpacked.data() + filled, 0, storedSize - filled);
+    source.Release();  // at most two blocks at once
+    rows = unpacked.bytes();
+  }
+
+  Block out = Block::Obtain(outSize, Fill::Uninitialised);
+  if (!out) return 0;
+  LayRows(plan.form, rows, rowBytes, height, shape, out.bytes());
+  doc.hDibBits = std::move(out);
+  return 1;
+}
+
+}  // namespace
+
+RowShape ShapeOfRow(RowForm form, std::size_t width, std::size_t depth) {
+  if (form == RowForm::Copy) {
+    // The DIB row of the width; a wider stored row is cut to it.
+    const auto stride = static_cast<std::size_t>(
+        dib::RowSize(static_cast<std::int64_t>(width), static_cast<std::uint32_t>(depth)));
+    return {stride, stride};
+  }
+  return {static_cast<std::size_t>(dib::RowSize(static_cast<std::int64_t>(width), 24)), width};
+}
+
+void LayRows(RowForm form, std::span<const std::uint8_t> stored, std::size_t rowBytes,
+             std::size_t height, RowShape shape, std::span<std::uint8_t> out) {
+  // Nothing is written outside out, nor past the end of any row.
+  if (shape.stride != 0 && out.size() / shape.stride < height) return;
+  shape.units = std::min(shape.units, form == RowForm::Copy ? shape.stride : shape.stride / 3);
+  switch (form) {
+    case RowForm::Copy:
+      return LayRowsOf<RowForm::Copy>(stored, rowBytes, height, shape, out.data());
+    case RowForm::Rgb555Fill:
+      return LayRowsOf<RowForm::Rgb555Fill>(stored, rowBytes, height, shape, out.data());
+    case RowForm::Rgb555Shift:
+      return LayRowsOf<RowForm::Rgb555Shift>(stored, rowBytes, height, shape, out.data());
+    case RowForm::Xrgb:
+      return LayRowsOf<RowForm::Xrgb>(stored, rowBytes, height, shape, out.data());
+  }
+}
+
+std::int16_t Unpack1Raw(ViewerDocument& doc, MovieFile& file, std::uint32_t n) {
+  return Decode(doc, file, n, {RowForm::Copy, 1, false, false});
+}
+std::int16_t Unpack1Packed(ViewerDocument& doc, MovieFile& file, std::uint32_t n) {
+  return Decode(doc, file, n, {RowForm::Copy, 1, true, false});
+}
+std::int16_t Unpack4Packed(ViewerDocument& doc, MovieFile& file, std::uint32_t n) {
+  return Decode(doc, file, n, {RowForm::Copy, 4, true, false});
+}
+std::int16_t Unpack8Raw(ViewerDocument& doc, MovieFile& file, std::uint32_t n) {
+  return Decode(doc, file, n, {RowForm::Copy, 8, false, false});
+}
+std::int16_t Unpack8Packed(ViewerDocument& doc, MovieFile& file, std::uint32_t n) {
+  return Decode(doc, file, n, {RowForm::Copy, 8, true, true});
+}
+std::int16_t Unpack16Raw(ViewerDocument& doc, MovieFile& file, std::uint32_t n) {
+  return Decode(doc, file, n, {RowForm::Rgb555Fill, 16, false, false});
+}
+std::int16_t Unpack16Packed(ViewerDocument& doc, MovieFile& file, std::uint32_t n) {
+  return Decode(doc, file, n, {RowForm::Rgb555Shift, 16, true, false});
+}
+std::int16_t Unpack32Raw(ViewerDocument& doc, MovieFile& file, std::uint32_t n) {
+  return Decode(doc, file, n, {RowForm::Xrgb, 32, false, false});
+}
+std::int16_t Unpack32Packed(ViewerDocument& doc, MovieFile& file, std::uint32_t n) {
+  return Decode(doc, file, n, {RowForm::Xrgb, 32, true, false});
+}
+
+}  // namespace vexil
