@@ -1,7 +1,107 @@
 #include "macmovie/dib_picture.h"
 
+#include <array>
+
+#include "bmp/dib.h"
+#include "document/byte_order.h"
+#include "document/index_entry.h"
+#include "macmovie/cast_records.h"
+#include "macmovie/mac_palettes.h"
+
 namespace vexil {
 
-std::int16_t MakeDIBPicture(ViewerDocument&, const std::string&, MessageSink&) { return 0; }
+namespace {
+
+constexpr std::uint32_t kForkDataOffset = 256;
+
+// The end of every build from the point where the picture is being
+// replaced: a failed build leaves no header behind.
+std::int16_t Finish(ViewerDocument& doc, std::int16_t result) {
+  if (result == 0) doc.hDibHeader.Release();
+  return result;
+}
+
+}  // namespace
+
+DecoderChoice ChooseDecoder(std::int16_t depth, std::uint32_t n, std::uint32_t size) {
+  const bool shorter = n < size;
+  switch (depth) {
+    case 1:
+      return {shorter ? Unpack1Packed : Unpack1Raw, {}};
+    case 4:
+      if (shorter) return {Unpack4Packed, {}};
+      return {nullptr, kUncompressed4BitText};
+    case 8:
+      return {shorter ? Unpack8Packed : Unpack8Raw, {}};
+    case 16:
+      // Raw only at exactly the unpacked size; a longer stream is packed too.
+      return {n == size ? Unpack16Raw : Unpack16Packed, {}};
+    case 32:
+      return {shorter ? Unpack32Packed : Unpack32Raw, {}};
+    default:
+      return {nullptr, kUnsupportedDepthText};
+  }
+}
+
+std::int16_t MakeDIBHeader(ViewerDocument& doc, MovieFile& file) {
+  doc.hDibHeader.Release();
+  const std::uint32_t entries =
+      doc.PicDepth >= 0 && doc.PicDepth <= 8 ? std::uint32_t{1} << doc.PicDepth : 0;
+  Block header = Block::Obtain(dib::kInfoHeaderSize + dib::kRgbQuadSize * entries, Fill::Zero);
+  if (!header) return 0;
+  const std::span<std::uint8_t> h = header.bytes();
+  WriteLE32(h, dib::kBiSize, dib::kInfoHeaderSize);
+  // Sign-extended: a negative height stays negative.
+  WriteLE32(h, dib::kBiWidth, static_cast<std::uint32_t>(std::int32_t{doc.PicWidth}));
+  WriteLE32(h, dib::kBiHeight, static_cast<std::uint32_t>(std::int32_t{doc.PicHeight}));
+  WriteLE16(h, dib::kBiPlanes, 1);
+  WriteLE16(h, dib::kBiBitCount,
+            static_cast<std::uint16_t>(doc.PicDepth <= 8 ? doc.PicDepth : std::int16_t{24}));
+  // biCompression, biSizeImage, the resolutions and the colour counts stay 0.
+  switch (doc.PicDepth) {
+    case 8:
+      SetPalette256(doc, file, h);
+      break;
+    case 4:
+      SetPalette16(doc, h);
+      break;
+    case 1:
+      SetPaletteMono(doc, h);
+      break;
+    default:
+      break;  // any table stays black
+  }
+  doc.hDibHeader = std::move(header);
+  return 1;
+}
+
+std::int16_t MakeDIBPicture(ViewerDocument& doc, const std::string& path, MessageSink& sink) {
+  MovieFile file(path, MovieFile::Mode::Read);
+  if (!file.is_open()) return 0;
+  std::array<std::uint8_t, kForkDataOffset> forkHeader{};
+  if (file.Read(forkHeader) < 4 || ReadBE32(forkHeader, 0) != kForkDataOffset) return 0;
+
+  std::optional<IndexEntry> entry;
+  if (doc.CurIndex >= 0 && doc.CurIndex < doc.BitmapCount)
+    entry = GetIndexEntry(doc.hBitmapIndex, static_cast<std::size_t>(doc.CurIndex));
+  if (!entry) return Finish(doc, 0);
+
+  // Without a cast record the current picture stays as it was.
+  if (!GetCastInfo(doc, doc.CurIndex)) return 0;
+  if (!MakeDIBHeader(doc, file)) return Finish(doc, 0);
+
+  // A length that cannot be read whole ends the build.
+  std::array<std::uint8_t, 4> length{};
+  if (!file.Seek(entry->offset()) || file.Read(length) != length.size()) return Finish(doc, 0);
+  const std::uint32_t n = ReadBE32(length, 0);
+  const auto size = static_cast<std::uint32_t>(std::int32_t{doc.RowBytes} * doc.PicHeight);
+
+  const DecoderChoice choice = ChooseDecoder(doc.PicDepth, n, size);
+  if (!choice.decoder) {
+    sink.Show(choice.message, kMakeDIBPictureCaption, MessageStyle::Ok);
+    return Finish(doc, 0);
+  }
+  return Finish(doc, choice.decoder(doc, file, n));
+}
 
 }  // namespace vexil
