@@ -1,7 +1,126 @@
 #include "bmp/save_bitmap.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <span>
+
+#include "bmp/dib.h"
+#include "document/block.h"
+#include "document/byte_order.h"
+
 namespace vexil {
 
-std::int16_t SaveBitmap(const ViewerDocument&, const std::string&) { return 0; }
+namespace {
+
+// What the file holds after its 14-byte file header.
+struct Layout {
+  std::size_t headerBytes = 0;  // BITMAPINFOHEADER, masks and colour table
+  std::size_t imageBytes = 0;
+};
+
+// The layout rule, for every header a builder can leave (the Macintosh
+// builder's and the stored headers of RIFF movies):
+//  - colour entries = 2^biBitCount up to 8 bits per pixel, none above;
+//  - BI_BITFIELDS adds its three 4-byte masks, which follow the 40-byte
+//    header in the header block;
+//  - bfOffBits = 14 + 40 + masks + 4 x entries;
+//  - image size: for BI_RGB and BI_BITFIELDS the DIB row of the width times
+//    |biHeight|; for RLE8, RLE4 (and any other compression) the whole bits
+//    block, the stored stream as it is.
+// The header bytes are written exactly as held, biSizeImage included.
+// Returns false for a negative width or an image above the block ceiling.
+bool LayoutOf(std::span<const std::uint8_t> header, std::size_t bitsSize, Layout& layout) {
+  const std::uint16_t bitCount = ReadLE16(header, dib::kBiBitCount);
+  const std::uint32_t compression = ReadLE32(header, dib::kBiCompression);
+  const std::size_t masks = compression == dib::kBiBitfields ? 12 : 0;
+  layout.headerBytes =
+      dib::kInfoHeaderSize + masks + dib::kRgbQuadSize * dib::ColourEntries(bitCount);
+  if (compression != dib::kBiRgb && compression != dib::kBiBitfields) {
+    layout.imageBytes = bitsSize;
+    return true;
+  }
+  const std::int64_t row =
+      dib::RowSize(static_cast<std::int32_t>(ReadLE32(header, dib::kBiWidth)), bitCount);
+  const std::int64_t height = static_cast<std::int32_t>(ReadLE32(header, dib::kBiHeight));
+  if (row < 0) return false;
+  // |height| <= 2^31 and row < 2^36: the product fits in 64 bits.
+  const std::uint64_t image =
+      static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(height < 0 ? -height : height);
+  if (image > kBlockCeiling) return false;
+  layout.imageBytes = static_cast<std::size_t>(image);
+  return true;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Writes the first `count` bytes of `bytes`, zeros in place of any that the
+// block does not hold.
+bool WritePadded(std::FILE* f, std::span<const std::uint8_t> bytes, std::size_t count) {
+  const std::size_t held = std::min(count, bytes.size());
+  if (held && std::fwrite(bytes.data(), 1, held, f) != held) return false;
+  static constexpr std::array<std::uint8_t, 4096> kZeros{};
+  for (std::size_t left = count - held; left > 0;) {
+    const std::size_t chunk = std::min(left, kZeros.size());
+    if (std::fwrite(kZeros.data(), 1, chunk, f) != chunk) return false;
+    left -= chunk;
+  }
+  return true;
+}
+
+// A new file beside the target that no one else has opened ("x": fails when
+// the name exists).
+FilePtr CreateBeside(const std::filesystem::path& target, std::filesystem::path& tempPath) {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    tempPath = target;
+    tempPath += ".tmp" + std::to_string(random() % 1000000);
+    if (std::FILE* f = std::fopen(tempPath.c_str(), "wbx")) return FilePtr(f);
+    std::error_code ec;
+    if (!std::filesystem::exists(tempPath, ec)) break;  // the folder refuses, not a clash
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::int16_t SaveBitmap(const ViewerDocument& doc, const std::string& path) {
+  if (!doc.hDibHeader.present() || !doc.hDibBits.present()) return 0;
+  const std::span<const std::uint8_t> header = doc.hDibHeader.bytes();
+  const std::span<const std::uint8_t> bits = doc.hDibBits.bytes();
+  Layout layout;
+  if (!LayoutOf(header, bits.size(), layout)) return 0;
+  const std::size_t offBits = dib::kFileHeaderSize + layout.headerBytes;
+  const std::uint64_t fileSize = std::uint64_t{offBits} + layout.imageBytes;
+  if (fileSize > 0xFFFFFFFFu) return 0;
+
+  std::array<std::uint8_t, dib::kFileHeaderSize> fileHeader{'B', 'M'};
+  WriteLE32(fileHeader, 2, static_cast<std::uint32_t>(fileSize));
+  WriteLE32(fileHeader, 10, static_cast<std::uint32_t>(offBits));  // reserved words stay 0
+
+  const std::filesystem::path target(path);
+  std::filesystem::path tempPath;
+  FilePtr file = CreateBeside(target, tempPath);
+  if (!file) return 0;
+  bool ok = WritePadded(file.get(), fileHeader, fileHeader.size()) &&
+            WritePadded(file.get(), header, layout.headerBytes) &&
+            WritePadded(file.get(), bits, layout.imageBytes);
+  // Closing flushes: a full disk may show only here.
+  ok = std::fclose(file.release()) == 0 && ok;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(tempPath, target, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(tempPath, ec);
+    return 0;
+  }
+  return 1;
+}
 
 }  // namespace vexil
