@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fixtures/riff_seed_movies.h"
 #include "fixtures/seed_movies.h"
 
 namespace {
@@ -17,13 +18,14 @@ struct Kind {
 
 constexpr Kind kKinds[] = {
     {"mac", vexil::fixtures::MacSeedMovies},
+    {"riff", vexil::fixtures::RiffSeedMovies},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: vexil_write_seeds KIND DIR  (KIND: mac)\n", stderr);
+    std::fputs("usage: vexil_write_seeds KIND DIR  (KIND: mac, riff)\n", stderr);
     return 64;
   }
   const std::string_view kind = argv[1];

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 #include "document/index_entry.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/riff_builder.h"
+#include "fixtures/riff_seed_movies.h"
 #include "fixtures/temp_file.h"
+#include "riffmovie/dib_header.h"
 #include "riffmovie/mmm_picture.h"
 
 namespace vexil {
@@ -233,6 +236,47 @@ TEST(LoadMMMFile, AnIndexHoldsAtMost10922Entries) {
     if (got.result) {
       EXPECT_EQ(doc.hBitmapIndex.size(), 65532u);
     }
+  }
+}
+
+// Every prefix of each fixture movie loads or fails cleanly, and every
+// position of those that load builds or fails cleanly.
+TEST(LoadMMMFile, EveryPrefixOfAMovieLoadsOrFailsCleanly) {
+  fixtures::TempDir dir;
+  const std::string path = (dir.path() / "CUT.MMM").string();
+  for (const fixtures::SeedMovie& movie : fixtures::RiffSeedMovies()) {
+    int loads = 0;
+    for (std::size_t size = 0; size <= movie.bytes.size(); ++size) {
+      {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(movie.bytes.data()),
+                  static_cast<std::streamsize>(size));
+      }
+      ViewerDocument doc;
+      fixtures::RecordingSink sink;
+      const std::int16_t loaded = LoadMMMFile(doc, path, sink);
+      ASSERT_TRUE(loaded == 0 || loaded == 1) << movie.name << " " << size;
+      EXPECT_EQ(doc.MovieLoaded(), loaded == 1) << movie.name << " " << size;
+      if (!loaded) {
+        EXPECT_TRUE(sink.messages.size() <= 2) << movie.name << " " << size;
+        continue;
+      }
+      ++loads;
+      EXPECT_EQ(doc.hCastData.size(), doc.CastDataSize);
+      EXPECT_EQ(doc.hBitmapIndex.size(),
+                kIndexEntrySize * static_cast<std::size_t>(doc.BitmapCount));
+      for (std::int16_t n = 0; n <= doc.BitmapCount; ++n) {
+        doc.CurIndex = n;
+        const std::int16_t built = MakeMMMPicture(doc, path);
+        ASSERT_TRUE(built == 0 || built == 1) << movie.name << " " << size << " at " << n;
+        if (built && n < doc.BitmapCount) {
+          ASSERT_TRUE(doc.PicturePresent()) << movie.name << " " << size << " at " << n;
+          EXPECT_EQ(doc.hDibHeader.size(), 40 + 4 * ColourTableEntries(doc.PicDepth));
+        }
+      }
+    }
+    // Whole movies load, and so do those cut inside their trailing bytes.
+    EXPECT_GT(loads, 0) << movie.name;
   }
 }
 
