@@ -26,6 +26,7 @@ class DialogUnits {
 
 void Recess(QFrame& panel, const QRect& rect) {
   panel.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  panel.setLineWidth(2);
   panel.setGeometry(rect);
 }
 
@@ -50,7 +51,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   Line(credit_, QStringLiteral("Director movie viewer"), du.Rect(18, 59, 140, 9));
   Line(title_, QStringLiteral("Vexil"), du.Rect(45, 14, 109, 9));
   Line(version_, QStringLiteral("for Windows Version 2.0"), du.Rect(57, 26, 100, 9));
-  Line(rights_, QStringLiteral("(C) 2026 the Vexil developers"), du.Rect(52, 38, 106, 9));
+  Line(rights_, QStringLiteral("(C) 2026 Vexil developers"), du.Rect(50, 38, 108, 9));
 
   icon_.setPixmap(AppIcon().pixmap(32, 32));
   const QRect iconArea = du.Rect(10, 17, 16, 14);
