@@ -1,6 +1,7 @@
 // PackBits unpacking in the two readings that Director bitmaps need. Both
 // read only inside src and write only inside dst; the stream ends at
-// whichever limit comes first.
+// whichever limit comes first. Bytes of dst past the returned count may have
+// been overwritten.
 #pragma once
 
 #include <cstddef>

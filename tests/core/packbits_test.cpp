@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ TEST_P(PackBitsReadings, WriteExactlyTheirBytesWithinBothLimits) {
     ASSERT_EQ(written, want.size());
     EXPECT_EQ(Bytes(dst.begin(), dst.begin() + written), want);
     for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(dest[i], kGuard);
-    for (std::size_t i = 8 + written; i < dest.size(); ++i) ASSERT_EQ(dest[i], kGuard) << i;
+    for (std::size_t i = 8 + c.capacity; i < dest.size(); ++i) ASSERT_EQ(dest[i], kGuard) << i;
   }
 }
 
@@ -86,6 +87,50 @@ INSTANTIATE_TEST_SUITE_P(
              {0x01, 0x02, 0x09, 0x09, 0x09, 0x09, 0x03},
              {0x01, 0x02, 0x09, 0x09, 0x09, 0x09, 0x03}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// The readings as written out one byte at a time, with the byte budget of
+// the stored length.
+Bytes Reference(const Bytes& src, std::size_t capacity, bool standard) {
+  Bytes out;
+  std::int64_t budget = static_cast<std::int64_t>(src.size());
+  std::size_t in = 0;
+  while (budget > 0 && out.size() < capacity) {
+    const auto n = static_cast<std::int8_t>(src[in++]);
+    --budget;
+    if (standard && budget == 0) break;
+    if (standard && n == -128) continue;
+    if (n < 0) {
+      if (budget == 0) break;
+      const std::uint8_t v = src[in++];
+      --budget;
+      for (int k = 0; k < 1 - n && out.size() < capacity; ++k) out.push_back(v);
+    } else {
+      for (int k = 0; k <= n && budget > 0 && out.size() < capacity; ++k, --budget)
+        out.push_back(src[in++]);
+    }
+  }
+  return out;
+}
+
+TEST(PackBits, LongStreamsAgreeWithTheByteByByteReading) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    // Streams of every kind of packet, long enough for the chunked path.
+    Bytes stream(1 + random() % 4000);
+    for (std::uint8_t& b : stream) b = static_cast<std::uint8_t>(random());
+    const std::size_t capacity = random() % 3 == 0 ? random() % 500 : 1 + random() % 200000;
+    for (bool standard : {true, false}) {
+      Bytes dest(capacity + 64, 0xEE);
+      const std::span<std::uint8_t> dst(dest.data(), capacity);
+      const std::size_t written =
+          standard ? UnpackBitsStandard(stream, dst) : UnpackBitsLongRuns(stream, dst);
+      const Bytes want = Reference(stream, capacity, standard);
+      ASSERT_EQ(Bytes(dest.begin(), dest.begin() + static_cast<std::ptrdiff_t>(written)), want)
+          << "round " << round << (standard ? " standard" : " long runs");
+      for (std::size_t i = capacity; i < dest.size(); ++i) ASSERT_EQ(dest[i], 0xEE);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace vexil
