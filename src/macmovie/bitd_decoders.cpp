@@ -6,47 +6,11 @@
 #include "bmp/dib.h"
 #include "document/block.h"
 #include "macmovie/packbits.h"
+#include "macmovie/pixel_convert.h"
 
 namespace vexil {
 
 namespace {
-
-// A 24-bit pixel as the little-endian word blue | green << 8 | red << 16.
-inline void StorePixel3(std::uint8_t* out, std::uint32_t bgr) {
-  out[0] = static_cast<std::uint8_t>(bgr);
-  out[1] = static_cast<std::uint8_t>(bgr >> 8);
-  out[2] = static_cast<std::uint8_t>(bgr >> 16);
-}
-
-// Writes four bytes of which the fourth is overwritten by the next pixel;
-// only for pixels that are followed by another one in the same row.
-inline void StorePixel4(std::uint8_t* out, std::uint32_t bgr) {
-  std::memcpy(out, &bgr, 4);
-}
-
-inline std::uint32_t Rgb555Fill(const std::uint8_t* in) {
-  const std::uint32_t w = (std::uint32_t{in[0]} << 8) | in[1];
-  const std::uint32_t r = (w >> 10) & 31, g = (w >> 5) & 31, b = w & 31;
-  return ((b << 3) | (b >> 2)) | (((g << 3) | (g >> 2)) << 8) | (((r << 3) | (r >> 2)) << 16);
-}
-
-inline std::uint32_t Rgb555Shift(const std::uint8_t* in) {
-  const std::uint32_t w = (std::uint32_t{in[0]} << 8) | in[1];
-  return ((w & 31) << 3) | (((w >> 5) & 31) << 11) | (((w >> 10) & 31) << 19);
-}
-
-inline std::uint32_t Xrgb(const std::uint8_t* in) {
-  return std::uint32_t{in[3]} | (std::uint32_t{in[2]} << 8) | (std::uint32_t{in[1]} << 16);
-}
-
-// Converts `pixels` stored pixels of `inSize` bytes each to 3-byte pixels.
-template <std::size_t inSize, std::uint32_t (*convert)(const std::uint8_t*)>
-std::size_t ConvertRow(const std::uint8_t* in, std::size_t pixels, std::uint8_t* out) {
-  if (pixels == 0) return 0;
-  for (std::size_t p = 0; p + 1 < pixels; ++p) StorePixel4(out + 3 * p, convert(in + inSize * p));
-  StorePixel3(out + 3 * (pixels - 1), convert(in + inSize * (pixels - 1)));
-  return 3 * pixels;
-}
 
 // One output row from `avail` bytes of its stored row; returns the bytes
 // written, the rest of the row is zeroed by the caller.
@@ -58,11 +22,16 @@ std::size_t FillRow(const std::uint8_t* in, std::size_t avail, std::size_t units
     if (len) std::memcpy(out, in, len);
     return len;
   } else if constexpr (form == RowForm::Xrgb) {
-    return ConvertRow<4, Xrgb>(in, std::min(avail / 4, units), out);
-  } else if constexpr (form == RowForm::Rgb555Fill) {
-    return ConvertRow<2, Rgb555Fill>(in, std::min(avail / 2, units), out);
+    const std::size_t pixels = std::min(avail / 4, units);
+    ConvertXrgb(in, pixels, out);
+    return 3 * pixels;
   } else {
-    return ConvertRow<2, Rgb555Shift>(in, std::min(avail / 2, units), out);
+    const std::size_t pixels = std::min(avail / 2, units);
+    if constexpr (form == RowForm::Rgb555Fill)
+      ConvertRgb555Fill(in, pixels, out);
+    else
+      ConvertRgb555Shift(in, pixels, out);
+    return 3 * pixels;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,53 @@ INSTANTIATE_TEST_SUITE_P(
                    {9, 1, 2, 3},
                    {3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<StrideCase>& info) { return info.param.name; });
+
+// Rows long enough for the wide conversion paths and their tails, against
+// the conversion rules pixel by pixel.
+TEST(BitdDecoders, LongRowsConvertEveryPixel) {
+  std::mt19937 random(11);
+  for (std::int16_t width : {7, 8, 16, 37, 333}) {
+    for (BitdDecoder decoder : {Unpack16Raw, Unpack32Raw}) {
+      const bool sixteen = decoder == Unpack16Raw;
+      const std::int16_t rowBytes = static_cast<std::int16_t>(width * (sixteen ? 2 : 4));
+      Bytes pixels(static_cast<std::size_t>(rowBytes) * 3);
+      for (std::uint8_t& b : pixels) b = static_cast<std::uint8_t>(random());
+      const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+      Bytes want(stride * 3, 0);
+      for (std::size_t row = 0; row < 3; ++row) {
+        const std::uint8_t* in = pixels.data() + (2 - row) * static_cast<std::size_t>(rowBytes);
+        std::uint8_t* out = want.data() + row * stride;
+        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x, out += 3) {
+          if (sixteen) {
+            const unsigned w = (in[2 * x] << 8) | in[2 * x + 1];
+            const unsigned r = (w >> 10) & 31, g = (w >> 5) & 31, b = w & 31;
+            out[0] = static_cast<std::uint8_t>((b << 3) | (b >> 2));
+            out[1] = static_cast<std::uint8_t>((g << 3) | (g >> 2));
+            out[2] = static_cast<std::uint8_t>((r << 3) | (r >> 2));
+          } else {
+            out[0] = in[4 * x + 3];
+            out[1] = in[4 * x + 2];
+            out[2] = in[4 * x + 1];
+          }
+        }
+      }
+      const Decoded run = Decode(decoder, {width, 3, rowBytes}, pixels);
+      ASSERT_EQ(run.result, 1);
+      EXPECT_EQ(run.bits, want) << width << (sixteen ? " 16-bit" : " 32-bit");
+      if (!sixteen) continue;
+      // The packed form shifts without filling.
+      for (std::size_t i = 0; i < want.size(); ++i) want[i] &= 0xF8;
+      Bytes packed;
+      for (std::size_t at = 0; at < pixels.size(); at += 128) {
+        const std::size_t len = std::min<std::size_t>(128, pixels.size() - at);
+        packed.push_back(static_cast<std::uint8_t>(len - 1));
+        packed.insert(packed.end(), pixels.begin() + static_cast<std::ptrdiff_t>(at),
+                      pixels.begin() + static_cast<std::ptrdiff_t>(at + len));
+      }
+      EXPECT_EQ(Decode(Unpack16Packed, {width, 3, rowBytes}, packed).bits, want) << width;
+    }
+  }
+}
 
 TEST(BitdDecoders, DataTheFileCannotSupplyReadsAsZero) {
   // Raw: two rows expected, the file holds one and a half; the count claims
