@@ -214,8 +214,16 @@ class ViewerWindowTest : public QObject {
     const TempFile movie(OneBitmapMovie(), "movie.vwm");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(movie.path()))});
-    const auto drop = [&](QPoint at) { h.window.DropFiles(&data, at); };
+    // Through the platform window, as a real drag arrives: entered, then
+    // dropped on the widget under the point, which hands it to the window.
+    const auto drop = [&](QPoint at) {
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(h.window.windowHandle(), &enter);
+      QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(h.window.windowHandle(), &dropped);
+    };
     drop(h.window.menuBar()->geometry().center());
+    QCOMPARE(h.window.view().content(), PictureView::Content::Nothing);
     QMimeData web;
     web.setUrls({QUrl("https://example.org/movie.vwm")});
     h.window.DropFiles(&web, h.viewport()->mapTo(&h.window, QPoint(10, 10)));
