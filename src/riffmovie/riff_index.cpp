@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "document/index_entry.h"
 #include "document/movie_file.h"
@@ -41,31 +42,30 @@ class OrderCheck {
 };
 
 // Indexes every top-level chunk with the ID from offset 12 on. False on a
-// short read of an ID number, a failed step out of a chunk, or an index that
-// cannot grow.
+// short read of an ID number, a failed step out of a chunk, more entries than
+// an index holds, or an index block that cannot be obtained. The entries are
+// gathered first and the block obtained once, so that a movie of thousands of
+// chunks is not copied once per chunk.
 bool ScanChunks(RiffWalker& walker, MovieFile& file, std::uint32_t chunkId, Block& index,
                 std::int16_t& count, OrderCheck* order) {
   count = 0;
   if (!walker.Rewind()) return false;
+  std::vector<IndexEntry> entries;
   while (const std::optional<RiffChunkHeader> chunk = walker.Find(chunkId)) {
-    const auto entries = static_cast<std::size_t>(count) + 1;
-    if (entries > kMaxIndexEntries) return false;
-    if (count == 0) {
-      index = Block::Obtain(kIndexEntrySize);
-      if (!index) return false;
-    } else if (!index.Resize(entries * kIndexEntrySize)) {
-      return false;
-    }
+    if (entries.size() + 1 > kMaxIndexEntries) return false;
     std::array<std::uint8_t, 4> idBytes{};
     if (file.Read(idBytes) != idBytes.size()) return false;
     const std::uint32_t id = ReadLE32(idBytes, 0);
     const auto headerOffset = static_cast<std::uint32_t>(chunk->headerOffset());
-    PutIndexEntry(index, static_cast<std::size_t>(count),
-                  IndexEntry::Make(static_cast<std::uint16_t>(id & 0xFFFF), headerOffset));
+    entries.push_back(IndexEntry::Make(static_cast<std::uint16_t>(id & 0xFFFF), headerOffset));
     if (order) order->Apply(id);
     ++count;
     if (!walker.Leave(*chunk)) return false;
   }
+  if (entries.empty()) return true;
+  index = Block::Obtain(entries.size() * kIndexEntrySize, Fill::Uninitialised);
+  if (!index) return false;
+  for (std::size_t k = 0; k < entries.size(); ++k) PutIndexEntry(index, k, entries[k]);
   return true;
 }
 
