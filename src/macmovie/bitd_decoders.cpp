@@ -75,6 +75,20 @@ std::int16_t Decode(ViewerDocument& doc, MovieFile& file, std::uint32_t n, const
   const std::size_t got = file.Read(source.bytes());
   std::span<const std::uint8_t> rows = source.bytes().first(got);
 
+  if (plan.packed && plan.form == RowForm::Copy) {
+    // Copied rows need no block of stored rows: the stream goes straight
+    // into the output rows.
+    Block out = Block::Obtain(outSize, Fill::Uninitialised);
+    if (!out) return 0;
+    const DibRows target{out.bytes(), rowBytes, height, shape.stride, shape.units};
+    if (plan.standardReading)
+      UnpackRowsStandard(rows, target);
+    else
+      UnpackRowsLongRuns(rows, target);
+    doc.hDibBits = std::move(out);
+    return 1;
+  }
+
   Block unpacked;
   if (plan.packed) {
     unpacked = Block::Obtain(storedSize, Fill::Uninitialised);

@@ -52,7 +52,7 @@ TEST_P(PackBitsReadings, WriteExactlyTheirBytesWithinBothLimits) {
     ASSERT_EQ(written, want.size());
     EXPECT_EQ(Bytes(dst.begin(), dst.begin() + written), want);
     for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(dest[i], kGuard);
-    for (std::size_t i = 8 + c.capacity; i < dest.size(); ++i) ASSERT_EQ(dest[i], kGuard) << i;
+    for (std::size_t i = 8 + written; i < dest.size(); ++i) ASSERT_EQ(dest[i], kGuard) << i;
   }
 }
 
@@ -87,6 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
              {0x01, 0x02, 0x09, 0x09, 0x09, 0x09, 0x03},
              {0x01, 0x02, 0x09, 0x09, 0x09, 0x09, 0x03}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+void UnpackRows(bool standard, std::span<const std::uint8_t> src, const DibRows& rows) {
+  if (standard)
+    UnpackRowsStandard(src, rows);
+  else
+    UnpackRowsLongRuns(src, rows);
+}
 
 // The readings as written out one byte at a time, with the byte budget of
 // the stored length.
@@ -127,7 +134,43 @@ TEST(PackBits, LongStreamsAgreeWithTheByteByByteReading) {
       const Bytes want = Reference(stream, capacity, standard);
       ASSERT_EQ(Bytes(dest.begin(), dest.begin() + static_cast<std::ptrdiff_t>(written)), want)
           << "round " << round << (standard ? " standard" : " long runs");
-      for (std::size_t i = capacity; i < dest.size(); ++i) ASSERT_EQ(dest[i], 0xEE);
+      for (std::size_t i = written; i < dest.size(); ++i) ASSERT_EQ(dest[i], 0xEE);
+    }
+  }
+}
+
+// Rows unpacked straight into DIB rows hold what the flat reading gives,
+// re-laid bottom-up and cut or padded with zeros, whatever the output held.
+TEST(PackBits, RowsMatchTheFlatReadingReLaid) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 300; ++round) {
+    Bytes stream(random() % 3000);
+    for (std::uint8_t& b : stream) {
+      // Mostly long packets, with short ones among them.
+      b = static_cast<std::uint8_t>(random());
+    }
+    const std::size_t rowBytes = random() % 300;
+    const std::size_t height = random() % 40;
+    const std::size_t stride = (random() % 320 + 3) & ~std::size_t{3};
+    const std::size_t keep = std::min<std::size_t>(stride, random() % 2 ? stride : random() % 320);
+    for (bool standard : {true, false}) {
+      Bytes flat(rowBytes * height, 0);
+      if (standard)
+        UnpackBitsStandard(stream, flat);
+      else
+        UnpackBitsLongRuns(stream, flat);
+      Bytes want(stride * height, 0);
+      for (std::size_t k = 0; k < height; ++k)
+        for (std::size_t c = 0; c < std::min(keep, rowBytes); ++c)
+          want[(height - 1 - k) * stride + c] = flat[k * rowBytes + c];
+
+      Bytes out(stride * height + 32, 0xEE);
+      UnpackRows(standard, stream,
+                 {std::span(out).first(stride * height), rowBytes, height, stride, keep});
+      ASSERT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(want.size())), want)
+          << "round " << round << " rowBytes " << rowBytes << " height " << height << " stride "
+          << stride << " keep " << keep;
+      for (std::size_t i = want.size(); i < out.size(); ++i) ASSERT_EQ(out[i], 0xEE);
     }
   }
 }
