@@ -1,8 +1,9 @@
 // Each BITD decoder on synthetic artwork, measured three ways in one run:
-// the whole decoder call (the file read from the page cache included), the
-// unpacking and row kernel alone on buffers in memory, and memcpy of the
-// same output size, the limit. The 8-bit PackBits stream is also decoded by
-// libtiff, against the unpacking alone. Throughput is output bytes.
+// the whole decoder call (the file read from the page cache and the blocks
+// included), the unpacking and row kernel alone on buffers in memory, and
+// memcpy of the same output size, the limit. The 8-bit PackBits stream is
+// also decoded by libtiff's decoder, against flat unpacking of the same
+// stream into the same size. Throughput is output bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -94,8 +95,19 @@ void DecoderCall(benchmark::State& state, const Case& c, const Prepared& p) {
 void Kernel(benchmark::State& state, const Case& c, const Prepared& p) {
   std::vector<std::uint8_t> unpacked(p.art.rows.size());
   std::vector<std::uint8_t> out(p.outSize);
+  const DibRows target{out, p.art.rowBytes, c.height, p.shape.stride, p.shape.units};
   for (auto _ : state) {
     std::span<const std::uint8_t> rows = p.stream;
+    if (c.packed && c.form == RowForm::Copy) {
+      // Copied rows are unpacked straight into the output, as the decoder does.
+      if (c.standardReading)
+        UnpackRowsStandard(p.stream, target);
+      else
+        UnpackRowsLongRuns(p.stream, target);
+      benchmark::DoNotOptimize(out.data());
+      benchmark::ClobberMemory();
+      continue;
+    }
     if (c.packed) {
       const std::size_t filled = c.standardReading ? UnpackBitsStandard(p.stream, unpacked)
                                                    : UnpackBitsLongRuns(p.stream, unpacked);
