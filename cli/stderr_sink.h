@@ -9,7 +9,7 @@
 namespace vexil::cli {
 
 class StderrSink : public MessageSink {
-public:
+ public:
   void Show(std::string_view text, std::string_view caption, MessageStyle) override {
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
                  static_cast<int>(text.size()), text.data());

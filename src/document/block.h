@@ -23,7 +23,7 @@ inline constexpr std::size_t kBlockCeiling = std::size_t{256} * 1024 * 1024;
 enum class Fill { Uninitialised, Zero };
 
 class Block {
-public:
+ public:
   Block() = default;  // absent
   Block(Block&&) noexcept = default;
   Block& operator=(Block&&) noexcept = default;
@@ -50,7 +50,7 @@ public:
   // Releases the block; it is absent afterwards.
   void Release();
 
-private:
+ private:
   std::unique_ptr<std::uint8_t[]> data_;
   std::size_t size_ = 0;
   bool present_ = false;

@@ -10,7 +10,7 @@ namespace vexil {
 enum class MessageStyle : unsigned { Ok = 0x00, IconHand = 0x10 };
 
 class MessageSink {
-public:
+ public:
   virtual ~MessageSink() = default;
   // Shows a modal message; texts are UTF-8.
   virtual void Show(std::string_view text, std::string_view caption, MessageStyle style) = 0;

@@ -11,7 +11,7 @@
 namespace vexil {
 
 class MovieFile {
-public:
+ public:
   enum class Mode { Read, CreateTruncate };
 
   MovieFile() = default;
@@ -42,7 +42,7 @@ public:
   // be flushed.
   bool Close();
 
-private:
+ private:
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };

@@ -18,7 +18,9 @@ constexpr std::size_t kDepth = 24;
 constexpr std::size_t kClut = 26;
 constexpr std::uint16_t kMultiBitFlag = 0x8000;
 
-std::int16_t Signed(std::uint16_t v) { return static_cast<std::int16_t>(v); }
+std::int16_t Signed(std::uint16_t v) {
+  return static_cast<std::int16_t>(v);
+}
 
 }  // namespace
 

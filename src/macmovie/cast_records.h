@@ -10,7 +10,9 @@
 namespace vexil {
 
 // True for the payload lengths that mark a bitmap record.
-constexpr bool IsBitmapRecordLength(std::uint8_t length) { return length == 24 || length == 28; }
+constexpr bool IsBitmapRecordLength(std::uint8_t length) {
+  return length == 24 || length == 28;
+}
 
 // Counts the bitmap records of the cast data, including a last record whose
 // payload reaches past the end.
