@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/message_sink.h"
 
@@ -42,5 +43,15 @@ class ScratchFile {
  private:
   std::string path_;
 };
+
+// Positions 0 to 63 (fewer when the movie has fewer bitmaps) and the end
+// position.
+inline std::vector<int> PositionsToBuild(int bitmapCount) {
+  constexpr int kMostPositions = 64;
+  std::vector<int> positions;
+  for (int n = 0; n < bitmapCount && n < kMostPositions; ++n) positions.push_back(n);
+  positions.push_back(bitmapCount < 0 ? 0 : bitmapCount);
+  return positions;
+}
 
 }  // namespace vexil::fuzz

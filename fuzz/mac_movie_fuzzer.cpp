@@ -19,9 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   doc.FileExt = "vwm";
   vexil::fuzz::NullSink sink;
   vexil::LoadResFile(doc, doc.FilePath, sink);
-  // Every position stepping can reach, including the end position, and
-  // whatever a failed load left in the counts.
-  for (int n = 0; n <= doc.BitmapCount; ++n) {
+  // The first positions, the end position and whatever a failed load left in
+  // the counts. Each position walks the cast data anew, so a movie of
+  // thousands of bitmaps would spend the run on walks that repeat one path.
+  for (const int n : vexil::fuzz::PositionsToBuild(doc.BitmapCount)) {
     doc.CurIndex = static_cast<std::int16_t>(n);
     vexil::GetCastInfo(doc, doc.CurIndex);
     vexil::MakeDIBPicture(doc, doc.FilePath, sink);
