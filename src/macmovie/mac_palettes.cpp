@@ -3,10 +3,11 @@
 #include <array>
 #include <cstddef>
 
-#include "bmp/dib.h"
+#include "bmp/colour_table.h"
 #include "document/byte_order.h"
 #include "document/index_entry.h"
 #include "macmovie/macclut.h"
+#include "macmovie/palette_choice.h"
 
 namespace vexil {
 
@@ -15,15 +16,7 @@ namespace {
 constexpr std::size_t kMoviePaletteColours = 256;
 constexpr std::size_t kMoviePaletteRecord = 6;  // red, green, blue as 16-bit words
 
-void SetEntry(std::span<std::uint8_t> header, std::size_t k, std::uint8_t red, std::uint8_t green,
-              std::uint8_t blue) {
-  const std::size_t at = dib::kInfoHeaderSize + dib::kRgbQuadSize * k;
-  if (at + dib::kRgbQuadSize > header.size()) return;
-  header[at] = blue;
-  header[at + 1] = green;
-  header[at + 2] = red;
-  header[at + 3] = 0;
-}
+using dib::SetColourEntry;
 
 // Components 0x80 (entries 1 to 7) or 0xFF (9 to 15) by bits 0, 1, 2 of the
 // entry number for red, green, blue; entry 8 is the light grey.
@@ -47,47 +40,43 @@ void ReadMoviePalette(MovieFile& file, std::uint32_t offset, std::span<std::uint
   for (std::size_t k = 0; k < kMoviePaletteColours; ++k) {
     const std::size_t at = k * kMoviePaletteRecord;
     if (at + 4 >= got) break;  // the high bytes of red, green and blue must have been read
-    SetEntry(header, k, records[at], records[at + 2], records[at + 4]);
+    SetColourEntry(header, k, records[at], records[at + 2], records[at + 4]);
   }
 }
 
 }  // namespace
 
 std::int16_t SetPaletteMono(ViewerDocument&, std::span<std::uint8_t> header) {
-  SetEntry(header, 0, 0xFF, 0xFF, 0xFF);
-  SetEntry(header, 1, 0, 0, 0);
+  SetColourEntry(header, 0, 0xFF, 0xFF, 0xFF);
+  SetColourEntry(header, 1, 0, 0, 0);
   return 1;
 }
 
 std::int16_t SetPalette16(ViewerDocument& doc, std::span<std::uint8_t> header) {
   if (doc.ClutId != 0) return 0;
   for (std::size_t k = 0; k < kFixed16.size(); ++k)
-    SetEntry(header, k, kFixed16[k][0], kFixed16[k][1], kFixed16[k][2]);
+    SetColourEntry(header, k, kFixed16[k][0], kFixed16[k][1], kFixed16[k][2]);
   return 1;
 }
 
 std::int16_t SetPalette256(ViewerDocument& doc, MovieFile& file, std::span<std::uint8_t> header) {
-  if (doc.ClutId == -2) {
-    for (std::size_t k = 0; k < 256; ++k) {
-      const auto level = static_cast<std::uint8_t>(255 - k);
-      SetEntry(header, k, level, level, level);
-    }
-    return 1;
+  switch (ChoosePalette256(doc)) {
+    case Palette256::GreyRamp:
+      dib::SetGreyRamp(header);
+      break;
+    case Palette256::MoviePalettes:
+      for (std::size_t i = 0; i < static_cast<std::size_t>(doc.ClutCount); ++i) {
+        const auto entry = GetIndexEntry(doc.hClutIndex, i);
+        if (!entry) break;
+        if (!AnswersClutId(entry->id(), doc.ClutId)) continue;
+        ReadMoviePalette(file, entry->offset(), header);  // the last match decides
+      }
+      break;
+    case Palette256::BuiltIn:
+      for (std::size_t k = 0; k < 256; ++k)
+        SetColourEntry(header, k, kMacClut[3 * k], kMacClut[3 * k + 1], kMacClut[3 * k + 2]);
+      break;
   }
-  // An index without entries is taken as no index, as in a movie without
-  // palettes.
-  if (doc.hClutIndex.present() && doc.ClutCount > 0 && doc.ClutId != 0) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(doc.ClutCount); ++i) {
-      const auto entry = GetIndexEntry(doc.hClutIndex, i);
-      if (!entry) break;
-      // Only 1 to 255 can equal a low byte; -1 and values above 255 never do.
-      if ((entry->id() & 0xFF) != doc.ClutId) continue;
-      ReadMoviePalette(file, entry->offset(), header);  // the last match decides
-    }
-    return 1;
-  }
-  for (std::size_t k = 0; k < 256; ++k)
-    SetEntry(header, k, kMacClut[3 * k], kMacClut[3 * k + 1], kMacClut[3 * k + 2]);
   return 1;
 }
 

@@ -1,35 +1,27 @@
 #include "riffmovie/mmm_palettes.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 
+#include "bmp/colour_table.h"
 #include "document/block.h"
 #include "document/index_entry.h"
 #include "macmovie/macclut.h"
+#include "macmovie/palette_choice.h"
 
 namespace vexil {
 
 namespace {
 
-constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::size_t kChunkPrefix = 14;  // chunk header and the 6-byte data prefix
 constexpr std::size_t kClutRecords = 256;
 constexpr std::size_t kClutRecordSize = 6;
 
-void SetEntry(std::span<std::uint8_t> header, std::size_t i, std::uint8_t red, std::uint8_t green,
-              std::uint8_t blue) {
-  const std::size_t at = kInfoHeaderSize + 4 * i;
-  if (at + 4 > header.size()) return;
-  header[at] = blue;
-  header[at + 1] = green;
-  header[at + 2] = red;
-  header[at + 3] = 0;
-}
+using dib::SetColourEntry;
 
 void SetBuiltIn(std::span<std::uint8_t> header) {
   for (std::size_t k = 0; k < kClutRecords; ++k)
-    SetEntry(header, 255 - k, kMacClut[3 * k], kMacClut[3 * k + 1], kMacClut[3 * k + 2]);
+    SetColourEntry(header, 255 - k, kMacClut[3 * k], kMacClut[3 * k + 1], kMacClut[3 * k + 2]);
 }
 
 // Rewrites the table from the palette chunk at the index entry. False when
@@ -44,7 +36,7 @@ bool ReadClutChunk(MovieFile& file, const IndexEntry& entry, std::span<std::uint
   const std::span<const std::uint8_t> r = records.bytes();
   for (std::size_t k = 0; k < kClutRecords; ++k) {
     const std::size_t at = k * kClutRecordSize;
-    SetEntry(header, 255 - k, r[at], r[at + 2], r[at + 4]);
+    SetColourEntry(header, 255 - k, r[at], r[at + 2], r[at + 4]);
   }
   return true;
 }
@@ -52,8 +44,8 @@ bool ReadClutChunk(MovieFile& file, const IndexEntry& entry, std::span<std::uint
 }  // namespace
 
 std::int16_t SetMMMPaletteMono(ViewerDocument&, std::span<std::uint8_t> header) {
-  SetEntry(header, 0, 0x00, 0x00, 0x00);
-  SetEntry(header, 1, 0xFF, 0xFF, 0xFF);
+  SetColourEntry(header, 0, 0x00, 0x00, 0x00);
+  SetColourEntry(header, 1, 0xFF, 0xFF, 0xFF);
   return 1;
 }
 
@@ -61,36 +53,34 @@ std::int16_t SetMMMPalette16(ViewerDocument& doc, std::span<std::uint8_t> header
   if (doc.ClutId != 0) return 0;
   for (std::size_t i = 0; i < 16; ++i) {
     if (i == 8) {
-      SetEntry(header, i, 0xC0, 0xC0, 0xC0);
+      SetColourEntry(header, i, 0xC0, 0xC0, 0xC0);
       continue;
     }
     const std::uint8_t level = i < 8 ? 0xFF : 0x80;
     auto channel = [&](unsigned bit) -> std::uint8_t { return (i >> bit) & 1 ? 0 : level; };
-    SetEntry(header, i, channel(0), channel(1), channel(2));
+    SetColourEntry(header, i, channel(0), channel(1), channel(2));
   }
   return 1;
 }
 
 std::int16_t SetMMMPalette256(ViewerDocument& doc, MovieFile& file,
                               std::span<std::uint8_t> header) {
-  if (doc.ClutId == -2) {
-    for (std::size_t i = 0; i < 256; ++i) {
-      const auto level = static_cast<std::uint8_t>(255 - i);
-      SetEntry(header, i, level, level, level);
-    }
-    return 1;
+  switch (ChoosePalette256(doc)) {
+    case Palette256::GreyRamp:
+      dib::SetGreyRamp(header);
+      break;
+    case Palette256::MoviePalettes:
+      for (std::size_t n = 0; n < static_cast<std::size_t>(doc.ClutCount); ++n) {
+        const std::optional<IndexEntry> entry = GetIndexEntry(doc.hClutIndex, n);
+        if (!entry) break;
+        if (!AnswersClutId(entry->id(), doc.ClutId)) continue;
+        if (!ReadClutChunk(file, *entry, header)) return 0;
+      }
+      break;
+    case Palette256::BuiltIn:
+      SetBuiltIn(header);
+      break;
   }
-  if (doc.hClutIndex.present() && doc.ClutId != 0) {
-    for (std::size_t n = 0; n < static_cast<std::size_t>(std::max<std::int16_t>(doc.ClutCount, 0));
-         ++n) {
-      const std::optional<IndexEntry> entry = GetIndexEntry(doc.hClutIndex, n);
-      if (!entry) break;
-      if ((entry->id() & 0xFF) != doc.ClutId) continue;
-      if (!ReadClutChunk(file, *entry, header)) return 0;
-    }
-    return 1;
-  }
-  SetBuiltIn(header);
   return 1;
 }
 
