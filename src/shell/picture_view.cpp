@@ -15,6 +15,9 @@ namespace {
 
 // Scroll bar positions of the platform the viewer was made for are 16-bit.
 constexpr std::int32_t kMaxScroll = 32767;
+// Positions and ranges are in pixels; a line (an arrow key, a wheel notch
+// moves three) is 16 of them, so that large pictures scroll at a usable pace.
+constexpr int kLineStep = 16;
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -22,7 +25,7 @@ QString FromUtf8(std::string_view text) {
 
 void SetBarRange(QScrollBar* bar, std::int32_t range, int page) {
   bar->setRange(0, std::clamp(range, 0, kMaxScroll));
-  bar->setSingleStep(1);
+  bar->setSingleStep(kLineStep);
   bar->setPageStep(std::max(page, 1));
 }
 
