@@ -31,9 +31,10 @@ inline constexpr std::uint32_t kBiRle8 = 1;
 inline constexpr std::uint32_t kBiRle4 = 2;
 inline constexpr std::uint32_t kBiBitfields = 3;
 
-// Full colour table of a depth: 2^bitCount entries up to 8 bits, none above.
-constexpr std::uint32_t ColourEntries(std::uint32_t bitCount) {
-  return bitCount <= 8 ? std::uint32_t{1} << bitCount : 0;
+// Full colour table of a depth: 2^bitCount entries from 0 to 8 bits, none
+// above (nor for a negative depth).
+constexpr std::uint32_t ColourEntries(std::int64_t bitCount) {
+  return bitCount >= 0 && bitCount <= 8 ? std::uint32_t{1} << bitCount : 0;
 }
 
 // Bytes of one uncompressed row, padded to a multiple of 4; computed in 64

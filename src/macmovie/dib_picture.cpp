@@ -45,8 +45,7 @@ DecoderChoice ChooseDecoder(std::int16_t depth, std::uint32_t n, std::uint32_t s
 
 std::int16_t MakeDIBHeader(ViewerDocument& doc, MovieFile& file) {
   doc.hDibHeader.Release();
-  const std::uint32_t entries =
-      doc.PicDepth >= 0 && doc.PicDepth <= 8 ? std::uint32_t{1} << doc.PicDepth : 0;
+  const std::uint32_t entries = dib::ColourEntries(doc.PicDepth);
   Block header = Block::Obtain(dib::kInfoHeaderSize + dib::kRgbQuadSize * entries, Fill::Zero);
   if (!header) return 0;
   const std::span<std::uint8_t> h = header.bytes();

@@ -2,27 +2,23 @@
 
 #include <algorithm>
 
+#include "bmp/dib.h"
 #include "document/byte_order.h"
 
 namespace vexil {
 
-namespace {
-
-constexpr std::size_t kCompression = 16;
-// biSizeImage, biXPelsPerMeter, biYPelsPerMeter, biClrUsed, biClrImportant.
-constexpr std::size_t kClearedFrom = 20;
-
-}  // namespace
-
 std::int16_t ReadDIBHeader(ViewerDocument& doc, MovieFile& file, bool* whole) {
   doc.hDibHeader.Release();
-  doc.hDibHeader = Block::Obtain(kInfoHeaderSize + 4 * ColourTableEntries(doc.PicDepth));
+  doc.hDibHeader =
+      Block::Obtain(dib::kInfoHeaderSize + dib::kRgbQuadSize * dib::ColourEntries(doc.PicDepth));
   if (!doc.hDibHeader) return 0;
   const std::span<std::uint8_t> header = doc.hDibHeader.bytes();
-  const std::size_t got = file.Read(header.first(kInfoHeaderSize));
-  if (whole) *whole = got == kInfoHeaderSize;
-  if (ReadLE32(header, kCompression) == 0)
-    std::fill(header.begin() + kClearedFrom, header.begin() + kInfoHeaderSize, 0);
+  const std::size_t got = file.Read(header.first(dib::kInfoHeaderSize));
+  if (whole) *whole = got == dib::kInfoHeaderSize;
+  // An uncompressed picture keeps none of biSizeImage, the resolutions and
+  // the colour counts, the last five fields.
+  if (ReadLE32(header, dib::kBiCompression) == dib::kBiRgb)
+    std::fill(header.begin() + dib::kBiSizeImage, header.begin() + dib::kInfoHeaderSize, 0);
   return 1;
 }
 

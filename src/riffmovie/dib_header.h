@@ -10,14 +10,6 @@
 
 namespace vexil {
 
-inline constexpr std::size_t kInfoHeaderSize = 40;
-
-// Colour-table entries of a picture of the depth: 2 to the power depth up to
-// 8 bits, none beyond (nor for a negative depth).
-constexpr std::size_t ColourTableEntries(std::int16_t depth) {
-  return depth >= 0 && depth <= 8 ? std::size_t{1} << depth : 0;
-}
-
 // Replaces hDibHeader with a zero-filled block of the header and a colour
 // table for PicDepth, and reads the 40 stored header bytes into its start.
 // For an uncompressed picture the size, resolution and colour-count fields

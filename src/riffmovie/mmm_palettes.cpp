@@ -8,12 +8,12 @@
 #include "document/index_entry.h"
 #include "macmovie/macclut.h"
 #include "macmovie/palette_choice.h"
+#include "riffmovie/rmmp_layout.h"
 
 namespace vexil {
 
 namespace {
 
-constexpr std::size_t kChunkPrefix = 14;  // chunk header and the 6-byte data prefix
 constexpr std::size_t kClutRecords = 256;
 constexpr std::size_t kClutRecordSize = 6;
 
@@ -27,7 +27,7 @@ void SetBuiltIn(std::span<std::uint8_t> header) {
 // Rewrites the table from the palette chunk at the index entry. False when
 // its colour records cannot be read whole; what came is kept as written.
 bool ReadClutChunk(MovieFile& file, const IndexEntry& entry, std::span<std::uint8_t> header) {
-  std::array<std::uint8_t, kChunkPrefix> prefix{};
+  std::array<std::uint8_t, rmmp::kChunkPrefix> prefix{};
   if (!file.Seek(entry.offset()) || file.Read(prefix) != prefix.size()) return false;
   Block records = Block::Obtain(kClutRecords * kClutRecordSize);
   if (!records) return false;

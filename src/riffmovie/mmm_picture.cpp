@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "bmp/dib.h"
 #include "document/byte_order.h"
 #include "document/index_entry.h"
 #include "document/movie_file.h"
@@ -10,20 +11,16 @@
 #include "riffmovie/dib_header.h"
 #include "riffmovie/mmm_palettes.h"
 #include "riffmovie/mono_rows.h"
+#include "riffmovie/rmmp_layout.h"
 
 namespace vexil {
 
 namespace {
 
-constexpr std::size_t kChunkPrefix = 14;  // chunk header and the 6-byte data prefix
-// The data of a "DIB " chunk: the 6-byte prefix and the 40-byte header come
-// before the rows.
-constexpr std::uint32_t kRowsStart = 46;
-
 // Reads the n - 46 bytes of rows into a new hDibBits. False (hDibBits empty)
 // when the file cannot supply them all or the block cannot be obtained.
 bool ReadRows(ViewerDocument& doc, MovieFile& file, std::uint32_t dataSize) {
-  const std::uint64_t size = dataSize - kRowsStart;
+  const std::uint64_t size = dataSize - rmmp::kRowsStart;
   if (size > file.Remaining()) return false;
   doc.hDibBits = Block::Obtain(static_cast<std::size_t>(size), Fill::Uninitialised);
   if (!doc.hDibBits) return false;
@@ -58,11 +55,11 @@ std::int16_t BuildFromEntry(ViewerDocument& doc, MovieFile& file) {
   if (!entry) return 0;
   if (!GetCastInfo(doc, doc.CurIndex)) return 0;
 
-  std::array<std::uint8_t, kChunkPrefix> prefix{};
+  std::array<std::uint8_t, rmmp::kChunkPrefix> prefix{};
   if (!file.Seek(entry->offset()) || file.Read(prefix) != prefix.size()) return 0;
   const std::uint32_t dataSize = ReadLE32(prefix, 4);
   // Too short to hold its header: refused before the picture is touched.
-  if (dataSize < kRowsStart) return 0;
+  if (dataSize < rmmp::kRowsStart) return 0;
 
   doc.hDibBits.Release();
   bool headerWhole = false;
@@ -72,7 +69,8 @@ std::int16_t BuildFromEntry(ViewerDocument& doc, MovieFile& file) {
     return 0;
   }
   if (doc.PicDepth == 1)
-    RelayMacMonoRows(doc.hDibBits, doc.hDibHeader.bytes().first(kInfoHeaderSize), doc.RowBytes);
+    RelayMacMonoRows(doc.hDibBits, doc.hDibHeader.bytes().first(dib::kInfoHeaderSize),
+                     doc.RowBytes);
   BuildColourTable(doc, file);
   return 1;
 }

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "bmp/dib.h"
 #include "document/byte_order.h"
 
 namespace vexil {
 
 bool RelayMacMonoRows(Block& bits, std::span<const std::uint8_t> infoHeader,
                       std::int16_t rowBytes) {
-  const auto width = static_cast<std::int32_t>(ReadLE32(infoHeader, 4));
-  const auto storedHeight = static_cast<std::int32_t>(ReadLE32(infoHeader, 8));
-  if (ReadLE16(infoHeader, 14) != 1 || width < 0 || rowBytes <= 0 || !bits.present()) return false;
+  const auto width = static_cast<std::int32_t>(ReadLE32(infoHeader, dib::kBiWidth));
+  const auto storedHeight = static_cast<std::int32_t>(ReadLE32(infoHeader, dib::kBiHeight));
+  if (ReadLE16(infoHeader, dib::kBiBitCount) != 1 || width < 0 || rowBytes <= 0 || !bits.present())
+    return false;
   const bool bottomUp = storedHeight > 0;
   const std::size_t height =
       bottomUp ? static_cast<std::size_t>(storedHeight)
@@ -20,7 +22,7 @@ bool RelayMacMonoRows(Block& bits, std::span<const std::uint8_t> infoHeader,
   const std::size_t used = (static_cast<std::size_t>(width) + 7) / 8;
   if (source < used || source * height != bits.size()) return false;
 
-  const std::size_t stride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
+  const auto stride = static_cast<std::size_t>(dib::RowSize(width, 1));
   Block laid = Block::Obtain(stride * height, Fill::Zero);
   if (!laid) return false;
   const std::span<const std::uint8_t> from = bits.bytes();

@@ -8,6 +8,7 @@
 #include "document/movie_file.h"
 #include "macmovie/cast_records.h"
 #include "riffmovie/riff_walker.h"
+#include "riffmovie/rmmp_layout.h"
 
 namespace vexil {
 
@@ -19,8 +20,6 @@ constexpr std::string_view kOrderWarning = "BITDの順番がそろっていま�
 
 // An index block's size is a 16-bit quantity: 10,922 entries of 6 bytes.
 constexpr std::size_t kMaxIndexEntries = 0xFFFF / kIndexEntrySize;
-// The "VWCR" chunk data begins with 6 bytes that are not cast records.
-constexpr std::uint32_t kCastPrefix = 6;
 
 // Keeps the highest bitmap ID as a signed 16-bit value and compares each new
 // 32-bit ID, unsigned, with it sign-extended: IDs must rise strictly from 1,
@@ -76,9 +75,9 @@ bool ReadCastData(ViewerDocument& doc, RiffWalker& walker, MovieFile& file) {
   if (!walker.Rewind()) return false;
   const std::optional<RiffChunkHeader> chunk = walker.Find(FourCC("VWCR"));
   if (!chunk) return true;
-  if (chunk->size < kCastPrefix) return false;
-  doc.CastDataSize = chunk->size - kCastPrefix;
-  if (!file.Skip(kCastPrefix)) return false;
+  if (chunk->size < rmmp::kDataPrefix) return false;
+  doc.CastDataSize = chunk->size - rmmp::kDataPrefix;
+  if (!file.Skip(rmmp::kDataPrefix)) return false;
   // A size running past the end of the file is a short read; nothing is
   // obtained for bytes the file cannot supply.
   if (doc.CastDataSize > file.Remaining()) return false;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "bmp/dib.h"
 #include "document/index_entry.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/riff_builder.h"
@@ -271,7 +272,7 @@ TEST(LoadMMMFile, EveryPrefixOfAMovieLoadsOrFailsCleanly) {
         ASSERT_TRUE(built == 0 || built == 1) << movie.name << " " << size << " at " << n;
         if (built && n < doc.BitmapCount) {
           ASSERT_TRUE(doc.PicturePresent()) << movie.name << " " << size << " at " << n;
-          EXPECT_EQ(doc.hDibHeader.size(), 40 + 4 * ColourTableEntries(doc.PicDepth));
+          EXPECT_EQ(doc.hDibHeader.size(), 40 + 4 * dib::ColourEntries(doc.PicDepth));
         }
       }
     }
