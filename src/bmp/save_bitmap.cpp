@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <random>
 #include <span>
 
 #include "bmp/dib.h"
 #include "document/block.h"
 #include "document/byte_order.h"
+#include "document/movie_file.h"
 
 namespace vexil {
 
@@ -55,20 +54,15 @@ bool LayoutOf(std::span<const std::uint8_t> header, std::size_t bitsSize, Layout
   return true;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 // Writes the first `count` bytes of `bytes`, zeros in place of any that the
 // block does not hold.
-bool WritePadded(std::FILE* f, std::span<const std::uint8_t> bytes, std::size_t count) {
+bool WritePadded(MovieFile& file, std::span<const std::uint8_t> bytes, std::size_t count) {
   const std::size_t held = std::min(count, bytes.size());
-  if (held && std::fwrite(bytes.data(), 1, held, f) != held) return false;
+  if (!file.Write(bytes.first(held))) return false;
   static constexpr std::array<std::uint8_t, 4096> kZeros{};
   for (std::size_t left = count - held; left > 0;) {
     const std::size_t chunk = std::min(left, kZeros.size());
-    if (std::fwrite(kZeros.data(), 1, chunk, f) != chunk) return false;
+    if (!file.Write(std::span(kZeros).first(chunk))) return false;
     left -= chunk;
   }
   return true;
@@ -76,17 +70,18 @@ bool WritePadded(std::FILE* f, std::span<const std::uint8_t> bytes, std::size_t 
 
 // A new file beside the target that no one else has opened ("x": fails when
 // the name exists).
-FilePtr CreateBeside(const std::filesystem::path& target, std::filesystem::path& tempPath) {
+MovieFile CreateBeside(const std::filesystem::path& target, std::filesystem::path& tempPath) {
   std::random_device seed;
   std::mt19937 random(seed());
   for (int attempt = 0; attempt < 16; ++attempt) {
     tempPath = target;
     tempPath += ".tmp" + std::to_string(random() % 1000000);
-    if (std::FILE* f = std::fopen(tempPath.c_str(), "wbx")) return FilePtr(f);
+    MovieFile file(tempPath.string(), MovieFile::Mode::CreateNew);
+    if (file.is_open()) return file;
     std::error_code ec;
     if (!std::filesystem::exists(tempPath, ec)) break;  // the folder refuses, not a clash
   }
-  return nullptr;
+  return MovieFile{};
 }
 
 }  // namespace
@@ -107,13 +102,13 @@ std::int16_t SaveBitmap(const ViewerDocument& doc, const std::string& path) {
 
   const std::filesystem::path target(path);
   std::filesystem::path tempPath;
-  FilePtr file = CreateBeside(target, tempPath);
-  if (!file) return 0;
-  bool ok = WritePadded(file.get(), fileHeader, fileHeader.size()) &&
-            WritePadded(file.get(), header, layout.headerBytes) &&
-            WritePadded(file.get(), bits, layout.imageBytes);
+  MovieFile file = CreateBeside(target, tempPath);
+  if (!file.is_open()) return 0;
+  bool ok = WritePadded(file, fileHeader, fileHeader.size()) &&
+            WritePadded(file, header, layout.headerBytes) &&
+            WritePadded(file, bits, layout.imageBytes);
   // Closing flushes: a full disk may show only here.
-  ok = std::fclose(file.release()) == 0 && ok;
+  ok = file.Close() && ok;
   std::error_code ec;
   if (ok) std::filesystem::rename(tempPath, target, ec);
   if (!ok || ec) {

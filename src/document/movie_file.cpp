@@ -5,7 +5,7 @@
 namespace vexil {
 
 MovieFile::MovieFile(const std::string& path, Mode mode)
-    : file_(std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wb")) {}
+    : file_(std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wbx")) {}
 
 bool MovieFile::Seek(std::uint64_t offset) {
   if (!file_ || offset > static_cast<std::uint64_t>(std::numeric_limits<long>::max())) return false;
@@ -53,8 +53,7 @@ bool MovieFile::Write(std::span<const std::uint8_t> src) {
 
 bool MovieFile::Close() {
   if (!file_) return false;
-  const bool ok = std::fclose(file_.release()) == 0;
-  return ok;
+  return std::fclose(file_.release()) == 0;
 }
 
 }  // namespace vexil

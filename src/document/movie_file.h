@@ -12,7 +12,9 @@ namespace vexil {
 
 class MovieFile {
  public:
-  enum class Mode { Read, CreateTruncate };
+  // Read: an existing file. CreateNew: a file that must not exist yet, so
+  // that nothing else has it open (the saver's temporary file).
+  enum class Mode { Read, CreateNew };
 
   MovieFile() = default;
   // Opens the file; check is_open() afterwards.
