@@ -16,9 +16,9 @@
 #include "artwork.h"
 #include "document/movie_file.h"
 #include "document/viewer_document.h"
+#include "fixtures/packbits_encoder.h"
 #include "macmovie/bitd_decoders.h"
 #include "macmovie/packbits.h"
-#include "packbits_encoder.h"
 #include "tiff_memory.h"
 
 namespace vexil::bench {
@@ -54,7 +54,7 @@ constexpr Case kCases[] = {
 struct Prepared {
   explicit Prepared(const Case& c)
       : art(MakeArtwork(c.width, c.height, c.depth)),
-        stream(c.packed ? PackBits(art.rows) : art.rows),
+        stream(c.packed ? fixtures::PackBits(art.rows) : art.rows),
         shape(ShapeOfRow(c.form, c.width, c.depth)),
         outSize(shape.stride * c.height),
         path((std::filesystem::temp_directory_path() /
