@@ -39,10 +39,6 @@ int ExportMovie(const std::string& outDir, const std::string& moviePath) {
   bool allWritten = true;
   for (int position = 0; position < doc.BitmapCount; ++position) {
     doc.CurIndex = static_cast<std::int16_t>(position);
-    // Each position stands alone: a builder that succeeds without building
-    // (a RIFF end case) must not leave the previous picture to be saved again.
-    doc.hDibHeader.Release();
-    doc.hDibBits.Release();
     if (!BuildPicture(doc, sink)) {
       sink.Show("Cannot Display bitmap", kAppCaption, MessageStyle::IconHand);
       allWritten = false;
