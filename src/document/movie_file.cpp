@@ -1,31 +1,83 @@
 #include "document/movie_file.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace vexil {
 
+namespace {
+
+std::uint64_t OpenFileSize(std::FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return 0;
+  const long end = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  return end < 0 ? 0 : static_cast<std::uint64_t>(end);
+}
+
+}  // namespace
+
 MovieFile::MovieFile(const std::string& path, Mode mode)
-    : file_(std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wbx")) {}
+    : file_(std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wbx")) {
+  if (file_ && mode == Mode::Read) {
+    reading_ = true;
+    size_ = OpenFileSize(file_.get());
+    extents_.push_back({0, size_});
+  }
+}
+
+MovieFile::MovieFile(const MovieSource& source) : reading_(true) {
+  std::uint64_t whole = 0;
+  if (source.memory) {
+    memory_ = source.memory;
+    whole = memory_->size();
+  } else {
+    file_.reset(std::fopen(source.path.c_str(), "rb"));
+    if (!file_) return;
+    whole = OpenFileSize(file_.get());
+  }
+  if (source.extents.empty()) {
+    extents_.push_back({0, whole});
+  } else {
+    // Pieces that the file does not hold are cut to what it does, so a
+    // wrapper's claim can never make the bytes longer than the file.
+    for (const ByteExtent& piece : source.extents) {
+      const std::uint64_t from = std::min(piece.offset, whole);
+      const std::uint64_t length = std::min(piece.length, whole - from);
+      extents_.push_back({from, length});
+      if (length < piece.length) break;
+    }
+  }
+  for (const ByteExtent& piece : extents_) size_ += piece.length;
+}
 
 bool MovieFile::Seek(std::uint64_t offset) {
-  if (!file_ || offset > static_cast<std::uint64_t>(std::numeric_limits<long>::max())) return false;
-  return std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) == 0;
+  if (!is_open()) return false;
+  if (!reading_) {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<long>::max())) return false;
+    return std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) == 0;
+  }
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
+  pos_ = offset;
+  return true;
 }
 
 bool MovieFile::Skip(std::int64_t delta) {
-  if (!file_) return false;
+  if (!is_open()) return false;
   const std::int64_t target = static_cast<std::int64_t>(Tell()) + delta;
   if (target < 0) return false;
   return Seek(static_cast<std::uint64_t>(target));
 }
 
 std::uint64_t MovieFile::Tell() const {
+  if (reading_) return pos_;
   if (!file_) return 0;
   const long pos = std::ftell(file_.get());
   return pos < 0 ? 0 : static_cast<std::uint64_t>(pos);
 }
 
 std::uint64_t MovieFile::Size() const {
+  if (reading_) return size_;
   if (!file_) return 0;
   const long here = std::ftell(file_.get());
   if (here < 0 || std::fseek(file_.get(), 0, SEEK_END) != 0) return 0;
@@ -40,19 +92,54 @@ std::uint64_t MovieFile::Remaining() const {
   return pos < size ? size - pos : 0;
 }
 
+std::size_t MovieFile::ReadStretch(std::uint64_t at, std::span<std::uint8_t> dest) {
+  if (memory_) {
+    std::memcpy(dest.data(), memory_->data() + at, dest.size());
+    return dest.size();
+  }
+  if (at != filePos_) {
+    if (at > static_cast<std::uint64_t>(std::numeric_limits<long>::max()) ||
+        std::fseek(file_.get(), static_cast<long>(at), SEEK_SET) != 0)
+      return 0;
+  }
+  const std::size_t got = std::fread(dest.data(), 1, dest.size(), file_.get());
+  filePos_ = at + got;
+  return got;
+}
+
 std::size_t MovieFile::Read(std::span<std::uint8_t> dest) {
-  if (!file_ || dest.empty()) return 0;
-  return std::fread(dest.data(), 1, dest.size(), file_.get());
+  if (!is_open() || dest.empty()) return 0;
+  if (!reading_) return std::fread(dest.data(), 1, dest.size(), file_.get());
+  std::size_t done = 0;
+  std::uint64_t start = 0;  // logical offset of the current piece
+  for (const ByteExtent& piece : extents_) {
+    if (done == dest.size()) break;
+    const std::uint64_t at = pos_ + done;
+    if (at >= start + piece.length) {
+      start += piece.length;
+      continue;
+    }
+    const std::uint64_t into = at - start;
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(piece.length - into, dest.size() - done));
+    const std::size_t got = ReadStretch(piece.offset + into, dest.subspan(done, want));
+    done += got;
+    if (got < want) break;
+    start += piece.length;
+  }
+  pos_ += done;
+  return done;
 }
 
 bool MovieFile::Write(std::span<const std::uint8_t> src) {
-  if (!file_) return false;
+  if (!file_ || reading_) return false;
   if (src.empty()) return true;
   return std::fwrite(src.data(), 1, src.size(), file_.get()) == src.size();
 }
 
 bool MovieFile::Close() {
-  if (!file_) return false;
+  memory_.reset();
+  if (!file_) return reading_;
   return std::fclose(file_.release()) == 0;
 }
 

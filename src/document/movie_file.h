@@ -1,4 +1,6 @@
-// A file opened for one operation and closed when the object goes away.
+// A file opened for one operation and closed when the object goes away. A
+// file opened from a MovieSource reads the source's bytes only, numbered from
+// 0: nothing outside the source can be reached through it.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +9,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "document/movie_source.h"
 
 namespace vexil {
 
@@ -19,19 +24,21 @@ class MovieFile {
   MovieFile() = default;
   // Opens the file; check is_open() afterwards.
   MovieFile(const std::string& path, Mode mode);
+  // Opens a source for reading.
+  explicit MovieFile(const MovieSource& source);
   MovieFile(MovieFile&&) noexcept = default;
   MovieFile& operator=(MovieFile&&) noexcept = default;
 
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || memory_ != nullptr; }
 
-  // Positions the next transfer at an offset from the start of the file.
+  // Positions the next transfer at an offset from the start.
   bool Seek(std::uint64_t offset);
   // Moves the position by a signed amount from where it stands.
   bool Skip(std::int64_t delta);
   std::uint64_t Tell() const;
-  // Length of the file in bytes (0 when it cannot be told).
+  // Length in bytes (0 when it cannot be told).
   std::uint64_t Size() const;
-  // Bytes left between the position and the end of the file.
+  // Bytes left between the position and the end.
   std::uint64_t Remaining() const;
 
   // Reads up to dest.size() bytes and returns the count actually read; the
@@ -48,7 +55,18 @@ class MovieFile {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  // Reads from one stretch of the file or of memory, at a position in it.
+  std::size_t ReadStretch(std::uint64_t at, std::span<std::uint8_t> dest);
+
   std::unique_ptr<std::FILE, Closer> file_;
+  SharedBytes memory_;
+  // Reading: the pieces that make up the bytes, their total, the position.
+  std::vector<ByteExtent> extents_;
+  std::uint64_t size_ = 0;
+  std::uint64_t pos_ = 0;
+  // Where the underlying file stands, to spare a seek on sequential reads.
+  std::uint64_t filePos_ = 0;
+  bool reading_ = false;
 };
 
 }  // namespace vexil

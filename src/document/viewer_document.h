@@ -6,6 +6,8 @@
 #include <string>
 
 #include "document/block.h"
+#include "document/movie_format.h"
+#include "document/movie_source.h"
 
 namespace vexil {
 
@@ -46,6 +48,10 @@ struct ViewerDocument {
   std::int16_t ClutId = 0;
   // Full path of the open file.
   std::string FilePath;
+  // Where the movie's bytes are inside that file (all of it for a bare
+  // movie) and which reader they go to.
+  MovieSource Source;
+  MovieFormat Format = MovieFormat::None;
 
   bool MovieLoaded() const { return hCastData.present() && hBitmapIndex.present(); }
   bool PicturePresent() const { return hDibHeader.present() && hDibBits.present(); }

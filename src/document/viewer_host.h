@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/message_sink.h"
 
@@ -33,6 +36,13 @@ class ViewerHost : public MessageSink {
   // Paints what is marked for repainting now, before returning.
   virtual void UpdateWindow() = 0;
   virtual void SetTitle(std::string_view title) = 0;
+  // Asks which of several movies inside one file to open, each described by
+  // one line; nothing when the person declines. Hosts without a person to
+  // ask take the first.
+  virtual std::optional<std::size_t> ChooseMovie(const std::vector<std::string>& choices) {
+    if (choices.empty()) return std::nullopt;
+    return 0;
+  }
 };
 
 }  // namespace vexil

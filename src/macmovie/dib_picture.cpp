@@ -74,8 +74,8 @@ std::int16_t MakeDIBHeader(ViewerDocument& doc, MovieFile& file) {
   return 1;
 }
 
-std::int16_t MakeDIBPicture(ViewerDocument& doc, const std::string& path, MessageSink& sink) {
-  MovieFile file(path, MovieFile::Mode::Read);
+std::int16_t MakeDIBPicture(ViewerDocument& doc, const MovieSource& source, MessageSink& sink) {
+  MovieFile file(source);
   if (!file.is_open()) return 0;
   std::array<std::uint8_t, kForkDataOffset> forkHeader{};
   if (file.Read(forkHeader) < 4 || ReadBE32(forkHeader, 0) != kForkDataOffset) return 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "document/message_sink.h"
+#include "document/movie_source.h"
 #include "document/movie_file.h"
 #include "document/viewer_document.h"
 #include "macmovie/bitd_decoders.h"
@@ -15,7 +16,7 @@ namespace vexil {
 // Returns 1 when hDibHeader and hDibBits hold the new picture, 0 otherwise.
 // Messages about unsupported bitmaps go to the sink with the caption
 // "MakeDIBPicture".
-std::int16_t MakeDIBPicture(ViewerDocument& doc, const std::string& path, MessageSink& sink);
+std::int16_t MakeDIBPicture(ViewerDocument& doc, const MovieSource& source, MessageSink& sink);
 
 // Replaces hDibHeader with a zero-filled BITMAPINFOHEADER for the current
 // cast values and the colour table of PicDepth (2^PicDepth entries for depths

@@ -134,12 +134,12 @@ Scan ScanTypes(ViewerDocument& doc, MovieFile& file, std::span<const std::uint8_
 
 }  // namespace
 
-std::int16_t LoadResFile(ViewerDocument& doc, const std::string& path, MessageSink& sink) {
+std::int16_t LoadResFile(ViewerDocument& doc, const MovieSource& source, MessageSink& sink) {
   doc.hBitmapIndex.Release();
   doc.hClutIndex.Release();
   doc.hCastData.Release();
 
-  MovieFile file(path, MovieFile::Mode::Read);
+  MovieFile file(source);
   if (!file.is_open()) return 0;
 
   std::array<std::uint8_t, kHeaderLength> header{};

@@ -77,8 +77,8 @@ std::int16_t BuildFromEntry(ViewerDocument& doc, MovieFile& file) {
 
 }  // namespace
 
-std::int16_t MakeMMMPicture(ViewerDocument& doc, const std::string& path) {
-  MovieFile file(path, MovieFile::Mode::Read);
+std::int16_t MakeMMMPicture(ViewerDocument& doc, const MovieSource& source) {
+  MovieFile file(source);
   if (!file.is_open()) return 0;
   if (doc.CurIndex >= 0 && doc.CurIndex < doc.BitmapCount) {
     if (!BuildFromEntry(doc, file)) return 0;

@@ -90,12 +90,12 @@ bool ReadCastData(ViewerDocument& doc, RiffWalker& walker, MovieFile& file) {
 
 }  // namespace
 
-std::int16_t LoadMMMFile(ViewerDocument& doc, const std::string& path, MessageSink& sink) {
+std::int16_t LoadMMMFile(ViewerDocument& doc, const MovieSource& source, MessageSink& sink) {
   doc.hBitmapIndex.Release();
   doc.hClutIndex.Release();
   doc.hCastData.Release();
 
-  MovieFile file(path, MovieFile::Mode::Read);
+  MovieFile file(source);
   if (!file.is_open()) return 0;
   RiffWalker walker(file);
   if (!walker.Enter(FourCC("RMMP"))) return 0;

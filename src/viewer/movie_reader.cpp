@@ -1,5 +1,6 @@
 #include "viewer/movie_reader.h"
 
+#include "container/identify.h"
 #include "macmovie/dib_picture.h"
 #include "macmovie/resource_index.h"
 #include "riffmovie/mmm_picture.h"
@@ -8,26 +9,58 @@
 
 namespace vexil {
 
+namespace {
+
+class QuietSink : public MessageSink {
+ public:
+  void Show(std::string_view, std::string_view, MessageStyle) override {}
+};
+
+// The reader a document's movie goes to: its found format, else its bytes,
+// else its extension.
+MovieFormat ReaderFormat(ViewerDocument& doc) {
+  if (doc.Format == MovieFormat::None) doc.Format = IdentifyMovie(doc.Source);
+  if (doc.Format != MovieFormat::None) return doc.Format;
+  return IsRiffExtension(doc.FileExt) ? MovieFormat::Riff : MovieFormat::ResourceFork;
+}
+
+}  // namespace
+
 void SetFileNames(ViewerDocument& doc, const std::string& path) {
   doc.FilePath = path;
   doc.FileTitle = std::string(TitleOf(path));
   doc.FileExt = std::string(ExtensionOf(path));
+  doc.Source = MovieSource(path);
+  doc.Format = MovieFormat::None;
+}
+
+void SelectFoundMovie(ViewerDocument& doc, const FoundMovie& movie) {
+  doc.Source = movie.source;
+  doc.Format = movie.format;
 }
 
 std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink) {
-  if (IsRiffExtension(doc.FileExt)) {
-    const std::int16_t ok = LoadMMMFile(doc, doc.FilePath, sink);
+  if (ReaderFormat(doc) == MovieFormat::Riff) {
+    const std::int16_t ok = LoadMMMFile(doc, doc.Source, sink);
     if (!ok) sink.Show("Cannot load MMM Director File!", kAppCaption, MessageStyle::IconHand);
     return ok;
   }
-  const std::int16_t ok = LoadResFile(doc, doc.FilePath, sink);
+  const std::int16_t ok = LoadResFile(doc, doc.Source, sink);
   if (!ok) sink.Show("Cannot load Mac Director Resource", kAppCaption, MessageStyle::IconHand);
   return ok;
 }
 
 std::int16_t BuildPicture(ViewerDocument& doc, MessageSink& sink) {
-  if (IsRiffExtension(doc.FileExt)) return MakeMMMPicture(doc, doc.FilePath);
-  return MakeDIBPicture(doc, doc.FilePath, sink);
+  if (ReaderFormat(doc) == MovieFormat::Riff) return MakeMMMPicture(doc, doc.Source);
+  return MakeDIBPicture(doc, doc.Source, sink);
+}
+
+int CountBitmaps(const FoundMovie& movie) {
+  ViewerDocument doc;
+  SelectFoundMovie(doc, movie);
+  QuietSink quiet;
+  if (!LoadMovie(doc, quiet)) return -1;
+  return doc.BitmapCount;
 }
 
 }  // namespace vexil

@@ -1,9 +1,11 @@
-// The reader and picture builder for the open movie, chosen by FileExt.
+// The reader and picture builder for the open movie, chosen by the movie's
+// bytes, and by FileExt where the bytes say nothing.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "container/find_movies.h"
 #include "document/message_sink.h"
 #include "document/viewer_document.h"
 
@@ -11,15 +13,24 @@ namespace vexil {
 
 // Fills FilePath, FileTitle and FileExt from a full path the way the Open
 // dialog does: the title after the last '/', the extension after the last
-// dot of the file name.
+// dot of the file name. The movie is the whole file until a container says
+// otherwise.
 void SetFileNames(ViewerDocument& doc, const std::string& path);
 
-// Runs the reader for FilePath: LoadMMMFile for the extension "MMM" (any
-// case), LoadResFile otherwise. Returns the reader's result; on 0 the
-// reader's failure message has been shown.
+// Runs the reader for Source: LoadMMMFile for a RIFF movie, LoadResFile for
+// a resource fork. Where the bytes say neither, the extension decides: "MMM"
+// (any case) goes to LoadMMMFile, anything else to LoadResFile. Returns the
+// reader's result; on 0 the reader's failure message has been shown.
 std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink);
 
 // Builds the picture at CurIndex with the builder for the movie's kind.
 std::int16_t BuildPicture(ViewerDocument& doc, MessageSink& sink);
+
+// Points the document at one movie found inside its file.
+void SelectFoundMovie(ViewerDocument& doc, const FoundMovie& movie);
+
+// The number of bitmaps of a found movie (its index loaded and dropped), or
+// -1 when it cannot be loaded.
+int CountBitmaps(const FoundMovie& movie);
 
 }  // namespace vexil

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,32 +58,36 @@ TEST(OpenDialog, FilterList) {
                                                            "Application(*.apl) (*.apl)"}));
 }
 
-// The reader follows the extension of the file name, "MMM" in any case
-// meaning RIFF; each reader refuses the other kind of file.
-TEST(OpenMovie, ChoosesTheReaderByExtension) {
+// The reader follows the movie's bytes, whatever the name; only where the
+// bytes are neither kind does the extension decide, "MMM" in any case
+// meaning RIFF, with that reader's message.
+TEST(OpenMovie, ChoosesTheReaderByContentThenExtension) {
   struct Row {
     const char* name;
-    MovieKind contents;
+    std::optional<MovieKind> contents;  // nothing: bytes of no movie
     const char* ext;
     const char* message;  // nullptr: loaded
   };
   const Row rows[] = {
       {"INTRO.MMM", MovieKind::Riff, "MMM", nullptr},
       {"intro.mmm", MovieKind::Riff, "mmm", nullptr},
-      {"Intro.Mmm", MovieKind::Riff, "Mmm", nullptr},
-      {"INTRO.VWM", MovieKind::Riff, "VWM", kCannotLoadFork.c_str()},
-      {"FORK.MMM", MovieKind::ResourceFork, "MMM", kCannotLoadRiff.c_str()},
+      {"INTRO.VWM", MovieKind::Riff, "VWM", nullptr},
+      {"HCKRSPC7.MMM;1", MovieKind::Riff, "MMM;1", nullptr},
+      {"FORK.MMM", MovieKind::ResourceFork, "MMM", nullptr},
       {"movie.vwm", MovieKind::ResourceFork, "vwm", nullptr},
       {"GAME.APL", MovieKind::ResourceFork, "APL", nullptr},
-      {"movie.dir", MovieKind::ResourceFork, "dir", nullptr},
       {"movie", MovieKind::ResourceFork, "", nullptr},
-      {"movie.mmmm", MovieKind::Riff, "mmmm", kCannotLoadFork.c_str()},
-      {"movie.mmm.vwm", MovieKind::ResourceFork, "vwm", nullptr},
+      {"movie.mmmm", MovieKind::Riff, "mmmm", nullptr},
+      {"JUNK.MMM", std::nullopt, "MMM", kCannotLoadRiff.c_str()},
+      {"junk.Mmm", std::nullopt, "Mmm", kCannotLoadRiff.c_str()},
+      {"junk.vwm", std::nullopt, "vwm", kCannotLoadFork.c_str()},
+      {"junk", std::nullopt, "", kCannotLoadFork.c_str()},
   };
+  const Bytes junk(600, 0x5A);
   for (const Entry entry : {Entry::Dialog, Entry::Drop}) {
     for (const Row& row : rows) {
       SCOPED_TRACE(std::string(row.name) + (entry == Entry::Dialog ? " by dialog" : " by drop"));
-      const TempFile file(fixtures::MovieBytes(row.contents, 3), row.name);
+      const TempFile file(row.contents ? fixtures::MovieBytes(*row.contents, 3) : junk, row.name);
       ViewerDocument doc;
       FakeHost host;
       Open(doc, host, entry, file.path());

@@ -1,0 +1,39 @@
+// Finds the movies in a file as a person has it: a bare movie, a movie in a
+// wrapper (MacBinary, AppleDouble, BinHex, ...), or many movies on a disk
+// image or in an archive. Each level that is unwrapped is looked at again,
+// down to a fixed depth.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "document/movie_format.h"
+#include "document/movie_source.h"
+
+namespace vexil {
+
+struct FoundMovie {
+  // Path inside the container ('/' between folders, UTF-8); empty for a
+  // movie that is the file itself or its only content.
+  std::string innerPath;
+  MovieFormat format = MovieFormat::None;
+  MovieSource source;
+  // The wrappers around it, outermost first ("zip", "MacBinary").
+  std::vector<std::string> wrappers;
+};
+
+struct FoundMovies {
+  std::vector<FoundMovie> movies;
+  // True when the file was a container of some form, even an empty one.
+  bool container = false;
+  // Why a container gave nothing, or gave only part of what it holds
+  // (English, one line each).
+  std::vector<std::string> problems;
+};
+
+// How deep wrappers may nest: a DiskCopy image in MacBinary in a zip is 3.
+inline constexpr int kMaxNesting = 4;
+
+FoundMovies FindMovies(const std::string& path);
+
+}  // namespace vexil

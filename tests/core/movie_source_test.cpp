@@ -1,0 +1,66 @@
+// Reading a movie through its source: pieces of a file, bytes in memory.
+#include "document/movie_source.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "document/movie_file.h"
+#include "fixtures/resource_fork_builder.h"
+#include "fixtures/temp_file.h"
+
+namespace vexil {
+namespace {
+
+using fixtures::Bytes;
+
+Bytes ReadAll(MovieFile& file, std::size_t want) {
+  Bytes out(want, 0xEE);
+  out.resize(file.Read(out));
+  return out;
+}
+
+TEST(MovieFile, ReadsOnlyTheSourcesPiecesInOrder) {
+  Bytes bytes(100);
+  std::iota(bytes.begin(), bytes.end(), 0);
+  const fixtures::TempFile temp(bytes, "image");
+  MovieSource source(temp.path());
+  source.extents = {{50, 10}, {10, 5}, {95, 20}};  // the last piece runs past the file's end
+
+  MovieFile file(source);
+  ASSERT_TRUE(file.is_open());
+  EXPECT_EQ(file.Size(), 20u);  // 10 + 5 + the 5 bytes the file holds
+  Bytes expected;
+  for (int i = 50; i < 60; ++i) expected.push_back(static_cast<std::uint8_t>(i));
+  for (int i = 10; i < 15; ++i) expected.push_back(static_cast<std::uint8_t>(i));
+  for (int i = 95; i < 100; ++i) expected.push_back(static_cast<std::uint8_t>(i));
+  EXPECT_EQ(ReadAll(file, 64), expected);
+
+  // Reads that straddle two pieces, and reads past the end.
+  ASSERT_TRUE(file.Seek(8));
+  EXPECT_EQ(ReadAll(file, 4), (Bytes{58, 59, 10, 11}));
+  ASSERT_TRUE(file.Seek(19));
+  EXPECT_EQ(ReadAll(file, 4), (Bytes{99}));
+  EXPECT_EQ(file.Remaining(), 0u);
+  ASSERT_TRUE(file.Seek(500));
+  EXPECT_EQ(ReadAll(file, 4), Bytes{});
+
+  // A piece of a piece.
+  MovieFile sub(SubSource(source, 8, 6));
+  EXPECT_EQ(ReadAll(sub, 10), (Bytes{58, 59, 10, 11, 12, 13}));
+  EXPECT_EQ(MovieFile(SubSource(source, 30, 6)).Size(), 0u);  // beyond the file
+  EXPECT_EQ(SourceSize(SubSource(source, 40, 6)), 0u);        // beyond the pieces
+}
+
+TEST(MovieFile, ReadsBytesHeldInMemory) {
+  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(Bytes{1, 2, 3, 4, 5, 6});
+  MovieFile whole(MovieSource::Memory(bytes));
+  EXPECT_EQ(whole.Size(), 6u);
+  EXPECT_EQ(ReadAll(whole, 10), (Bytes{1, 2, 3, 4, 5, 6}));
+  MovieFile piece(SubSource(MovieSource::Memory(bytes), 2, 10));
+  EXPECT_EQ(ReadAll(piece, 10), (Bytes{3, 4, 5, 6}));
+}
+
+}  // namespace
+}  // namespace vexil
