@@ -8,6 +8,7 @@
 #include "document/block.h"
 #include "document/movie_format.h"
 #include "document/movie_source.h"
+#include "document/palette_override.h"
 
 namespace vexil {
 
@@ -52,6 +53,12 @@ struct ViewerDocument {
   // movie) and which reader they go to.
   MovieSource Source;
   MovieFormat Format = MovieFormat::None;
+  // The palette the person chose for pictures of 8 bits or fewer.
+  PaletteOverride Palette;
+  // Why the last load or build answered 0, in English and without the file
+  // name, for the exporter's diagnostics and the viewer's message boxes;
+  // empty when there is no reason to give.
+  std::string Reason;
 
   bool MovieLoaded() const { return hCastData.present() && hBitmapIndex.present(); }
   bool PicturePresent() const { return hDibHeader.present() && hDibBits.present(); }

@@ -1,0 +1,42 @@
+// What a listing, the JSON report and the viewer's facts panel say about one
+// bitmap position, whatever kind of movie holds it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vexil {
+
+struct BitmapFacts {
+  int position = 0;
+  // Resource ID (resource fork), chunk ID (RIFF) or member number (RIFX).
+  std::int32_t id = 0;
+  // Where the stored bitmap starts in the movie, and how many bytes it has.
+  std::uint64_t offset = 0;
+  std::uint64_t storedBytes = 0;
+  // From the cast record; absent when the position has none.
+  bool hasCastRecord = false;
+  std::int16_t width = 0;
+  std::int16_t height = 0;
+  std::int16_t rowBytes = 0;
+  std::int16_t depth = 0;
+  std::int16_t clutId = 0;
+  // The colour table the picture gets ("system", "grey ramp", "CLUT 1028",
+  // "none" for 16 and 32 bits) and the decoder or encoding ("packed 8-bit",
+  // "raw 32-bit", "stored DIB", ...).
+  std::string palette;
+  std::string decoder;
+  // Why the position cannot be built, when the facts already show it.
+  std::string problem;
+
+  // Director 4 and 5 only.
+  std::optional<int> castLibrary;
+  std::string castLibraryName;
+  std::string memberName;
+  std::int16_t regX = 0;
+  std::int16_t regY = 0;
+  std::string linkedPath;  // a linked member: its file, no data in the movie
+};
+
+}  // namespace vexil
