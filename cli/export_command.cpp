@@ -23,7 +23,7 @@ std::string OutputName(const std::filesystem::path& dir, const std::string& stem
 int ExportMovie(const std::string& outDir, const std::string& moviePath) {
   StderrSink sink;
   ViewerDocument doc;
-  SetFileNames(doc, moviePath);
+  SetFileNamesAndFirstMovie(doc, moviePath);
   if (!LoadMovie(doc, sink)) return 2;
 
   const std::filesystem::path dir(outDir);

@@ -26,7 +26,7 @@ void Column(int width, std::optional<long> value) {
 int ListMovie(const std::string& moviePath) {
   StderrSink sink;
   ViewerDocument doc;
-  SetFileNames(doc, moviePath);
+  SetFileNamesAndFirstMovie(doc, moviePath);
   if (!LoadMovie(doc, sink)) return 2;
 
   std::printf("%4s %6s %10s %6s %6s %8s %5s %5s\n", "pos", "id", "offset", "width", "height",

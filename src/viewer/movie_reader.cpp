@@ -39,6 +39,12 @@ void SelectFoundMovie(ViewerDocument& doc, const FoundMovie& movie) {
   doc.Format = movie.format;
 }
 
+void SetFileNamesAndFirstMovie(ViewerDocument& doc, const std::string& path) {
+  SetFileNames(doc, path);
+  const FoundMovies found = FindMovies(path);
+  if (!found.movies.empty()) SelectFoundMovie(doc, found.movies.front());
+}
+
 std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink) {
   if (ReaderFormat(doc) == MovieFormat::Riff) {
     const std::int16_t ok = LoadMMMFile(doc, doc.Source, sink);

@@ -29,6 +29,9 @@ std::int16_t BuildPicture(ViewerDocument& doc, MessageSink& sink);
 // Points the document at one movie found inside its file.
 void SelectFoundMovie(ViewerDocument& doc, const FoundMovie& movie);
 
+// SetFileNames, then the first movie found inside the file, if any.
+void SetFileNamesAndFirstMovie(ViewerDocument& doc, const std::string& path);
+
 // The number of bitmaps of a found movie (its index loaded and dropped), or
 // -1 when it cannot be loaded.
 int CountBitmaps(const FoundMovie& movie);
