@@ -28,8 +28,9 @@ MovieFile::MovieFile(const std::string& path, Mode mode)
 
 MovieFile::MovieFile(const MovieSource& source) : reading_(true) {
   std::uint64_t whole = 0;
-  if (source.memory) {
-    memory_ = source.memory;
+  if (source.memory || source.lazy) {
+    memory_ = source.memory ? source.memory : source.lazy->Load();
+    if (!memory_) return;
     whole = memory_->size();
   } else {
     file_.reset(std::fopen(source.path.c_str(), "rb"));

@@ -13,6 +13,7 @@ std::uint64_t SourceSize(const MovieSource& source) {
     return total;
   }
   if (source.memory) return source.memory->size();
+  if (source.lazy) return source.lazy->size();
   std::error_code ec;
   const auto size = std::filesystem::file_size(source.path, ec);
   return ec ? 0 : static_cast<std::uint64_t>(size);
@@ -22,6 +23,7 @@ MovieSource SubSource(const MovieSource& source, std::uint64_t offset, std::uint
   MovieSource out;
   out.path = source.path;
   out.memory = source.memory;
+  out.lazy = source.lazy;
   std::vector<ByteExtent> pieces = source.extents;
   if (pieces.empty()) pieces.push_back({0, SourceSize(source)});
   std::uint64_t skip = offset;
@@ -38,6 +40,22 @@ MovieSource SubSource(const MovieSource& source, std::uint64_t offset, std::uint
     skip = 0;
   }
   // A range that holds nothing is still a range, never the whole file.
+  if (out.extents.empty()) out.extents.push_back({0, 0});
+  return out;
+}
+
+}  // namespace vexil
+
+namespace vexil {
+
+MovieSource PiecesOf(const MovieSource& source, std::span<const ByteExtent> pieces) {
+  MovieSource out = SubSource(source, 0, 0);
+  out.extents.clear();
+  for (const ByteExtent& piece : pieces) {
+    const MovieSource part = SubSource(source, piece.offset, piece.length);
+    for (const ByteExtent& e : part.extents)
+      if (e.length > 0) out.extents.push_back(e);
+  }
   if (out.extents.empty()) out.extents.push_back({0, 0});
   return out;
 }

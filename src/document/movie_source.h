@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,11 +21,26 @@ struct ByteExtent {
 
 using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
+// Bytes that are made only when a reader opens them (a member of a
+// compressed archive), so that listing a large archive never holds all of
+// its members at once.
+class LazyBytes {
+ public:
+  virtual ~LazyBytes() = default;
+  // The bytes, or nothing when they cannot be made.
+  virtual SharedBytes Load() const = 0;
+  // Their number, known before they are made.
+  virtual std::uint64_t size() const = 0;
+};
+
 struct MovieSource {
   // The file on disk that holds the bytes; unused when memory is set.
   std::string path;
   // Bytes held in memory instead of a file.
   SharedBytes memory;
+  // Bytes made on demand instead of a file; opening the source loads them
+  // into memory.
+  std::shared_ptr<const LazyBytes> lazy;
   // The movie's bytes in order, as pieces of the file (or of memory); empty
   // means all of it.
   std::vector<ByteExtent> extents;
@@ -47,9 +63,19 @@ struct MovieSource {
     return source;
   }
 
-  bool wholeFile() const { return !memory && extents.empty(); }
+  static MovieSource Lazy(std::shared_ptr<const LazyBytes> bytes, std::string label = {}) {
+    MovieSource source(std::move(label));
+    source.lazy = std::move(bytes);
+    return source;
+  }
+
+  bool wholeFile() const { return !memory && !lazy && extents.empty(); }
   bool operator==(const MovieSource&) const = default;
 };
+
+// The given pieces of a source, in order, as a source of their own: how a
+// container names a fork inside it, whatever holds the container itself.
+MovieSource PiecesOf(const MovieSource& source, std::span<const ByteExtent> pieces);
 
 // The number of bytes a source holds (0 for a file that cannot be measured).
 std::uint64_t SourceSize(const MovieSource& source);

@@ -62,5 +62,35 @@ TEST(MovieFile, ReadsBytesHeldInMemory) {
   EXPECT_EQ(ReadAll(piece, 10), (Bytes{3, 4, 5, 6}));
 }
 
+// Pieces of pieces compose: a fork inside an image inside a wrapper reads
+// the right bytes of the outermost file.
+TEST(MovieFile, PiecesOfAPieceReadThroughToTheFile) {
+  Bytes bytes(100);
+  std::iota(bytes.begin(), bytes.end(), 0);
+  const fixtures::TempFile temp(bytes, "image");
+  const MovieSource outer = MovieSource::Range(temp.path(), 20, 60);  // bytes 20..79
+  const ByteExtent pieces[] = {{10, 3}, {0, 2}, {58, 10}};
+  MovieFile file(PiecesOf(outer, pieces));
+  EXPECT_EQ(ReadAll(file, 20), (Bytes{30, 31, 32, 20, 21, 78, 79}));
+}
+
+TEST(MovieFile, LazyBytesAreMadeWhenOpened) {
+  struct Counting : LazyBytes {
+    mutable int loads = 0;
+    SharedBytes Load() const override {
+      ++loads;
+      return std::make_shared<const std::vector<std::uint8_t>>(Bytes{7, 8, 9});
+    }
+    std::uint64_t size() const override { return 3; }
+  };
+  auto lazy = std::make_shared<Counting>();
+  const MovieSource source = SubSource(MovieSource::Lazy(lazy), 1, 5);
+  EXPECT_EQ(lazy->loads, 0);
+  EXPECT_EQ(SourceSize(source), 2u);
+  MovieFile file(source);
+  EXPECT_EQ(ReadAll(file, 5), (Bytes{8, 9}));
+  EXPECT_EQ(lazy->loads, 1);
+}
+
 }  // namespace
 }  // namespace vexil
