@@ -1,11 +1,17 @@
+#include "container/apple_single.h"
+#include "container/binhex.h"
 #include "container/container_form.h"
+#include "container/mac_binary.h"
+#include "container/stuffit.h"
 
 namespace vexil {
 
 std::span<const ContainerForm> ContainerForms() {
   static const ContainerForm kForms[] = {
-      {"none", [](std::span<const std::uint8_t>, const MovieSource&) { return false; },
-       [](const MovieSource&) { return Unwrapped{}; }},
+      {"AppleSingle/AppleDouble", ProbeAppleSingle, UnwrapAppleSingle},
+      {"BinHex", ProbeBinHex, UnwrapBinHex},
+      {"StuffIt archive", ProbeStuffIt, UnwrapStuffIt},
+      {"MacBinary", ProbeMacBinary, UnwrapMacBinary},
   };
   return kForms;
 }

@@ -4,6 +4,7 @@
 
 #include "container/container_form.h"
 #include "container/identify.h"
+#include "container/sidecars.h"
 #include "document/movie_file.h"
 
 namespace vexil {
@@ -61,6 +62,15 @@ struct Search {
 FoundMovies FindMovies(const std::string& path) {
   Search search;
   search.Explore(MovieSource(path), std::string{}, {}, 0);
+  // A file whose own bytes say nothing (the empty data fork a copy leaves)
+  // may have its fork beside it; the first sidecar that holds a movie wins.
+  if (search.found.movies.empty() && !search.found.container) {
+    for (const std::string& sidecar : SidecarsOf(path)) {
+      Search beside;
+      beside.Explore(MovieSource(sidecar), std::string{}, {}, 0);
+      if (!beside.found.movies.empty()) return std::move(beside.found);
+    }
+  }
   return std::move(search.found);
 }
 
