@@ -9,6 +9,8 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> SidecarsOf(const std::string& path) {
   const fs::path file(path);
+  std::error_code existsEc;
+  if (!fs::is_regular_file(file, existsEc)) return {};
   const fs::path folder = file.parent_path();
   const std::string name = file.filename().string();
   std::vector<fs::path> candidates;

@@ -10,7 +10,7 @@
 namespace vexil {
 
 // The sidecar files that exist for the file at path, in the order they are
-// tried.
+// tried; none when path is no file.
 std::vector<std::string> SidecarsOf(const std::string& path);
 
 }  // namespace vexil
