@@ -11,6 +11,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev
   fonts-noto-cjk
   python3 python3-pil
+  # Optional at run time (StuffIt archives are unpacked with it); installed so
+  # that the tests cover it.
+  unar
 )
 
 missing=()
