@@ -193,8 +193,13 @@ std::vector<std::uint8_t> ReadStart(const MovieSource& source, std::size_t most)
 
 }  // namespace
 
-bool ProbeBinHex(std::span<const std::uint8_t> head, const MovieSource&) {
-  return FindStart(head) != std::string_view::npos;
+bool ProbeBinHex(std::span<const std::uint8_t> head, const MovieSource& source) {
+  if (FindStart(head) != std::string_view::npos) return true;
+  // A long mail or news header may push the coded text past the head; only
+  // text is worth reading further.
+  const bool text = std::none_of(head.begin(), head.end(), [](std::uint8_t c) { return c == 0; });
+  if (!text || head.size() < kProbeLength) return false;
+  return FindStart(ReadStart(source, kOpeningSearch)) != std::string_view::npos;
 }
 
 Unwrapped UnwrapBinHex(const MovieSource& source) {

@@ -12,7 +12,7 @@
 namespace vexil {
 
 // The text's opening line, or a first line that starts with ':' and goes on
-// in the BinHex alphabet.
+// in the BinHex alphabet, within the first 64 KB of a text file.
 bool ProbeBinHex(std::span<const std::uint8_t> head, const MovieSource& source);
 
 // One file with no path of its own; the decoded forks are held in memory,

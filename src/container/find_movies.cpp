@@ -69,6 +69,8 @@ FoundMovies FindMovies(const std::string& path) {
       Search beside;
       beside.Explore(MovieSource(sidecar), std::string{}, {}, 0);
       if (!beside.found.movies.empty()) return std::move(beside.found);
+      for (const std::string& problem : beside.found.problems)
+        search.found.problems.push_back("the fork beside it: " + problem);
     }
   }
   return std::move(search.found);

@@ -53,7 +53,10 @@ TEST(BinHex, DecodedMovieGivesTheBareMoviesPictures) {
   ASSERT_EQ(expected.size(), 2u);
 
   Bytes mailed;
-  const std::string note = "From: someone\r\nSubject: the movie\r\n\r\n";
+  std::string note = "From: someone\r\nSubject: the movie\r\n";
+  for (int line = 0; line < 100; ++line)
+    note += "Received: by a relay on the way, line " + std::to_string(line) + "\r\n";
+  note += "\r\n";
   mailed.assign(note.begin(), note.end());
   const Bytes text = fixtures::BinHex(movie);
   mailed.insert(mailed.end(), text.begin(), text.end());
@@ -65,7 +68,7 @@ TEST(BinHex, DecodedMovieGivesTheBareMoviesPictures) {
       {"no run-length coding", fixtures::BinHex(movie, {.runLength = false})},
       {"no opening line", fixtures::BinHex(movie, {.openingLine = false})},
       {"long lines", fixtures::BinHex(movie, {.lineLength = 1000})},
-      {"after a mail header", mailed},
+      {"after a mail header longer than the probe's head", mailed},
   };
   for (const auto& form : forms) {
     SCOPED_TRACE(form.what);

@@ -106,6 +106,21 @@ TEST(Sidecars, FirstSidecarWithAMovieWinsAndOnlyWhenNeeded) {
   // A bare fork opened directly, and an AppleDouble file opened directly.
   EXPECT_EQ(fixtures::PicturesOfFile((dir.path() / ".rsrc/Intro").string()).size(), 1u);
   EXPECT_EQ(fixtures::PicturesOfFile((dir.path() / "._Intro").string()).size(), 2u);
+  // A damaged sidecar says why, when no other one holds a movie.
+  fs::remove(dir.path() / "._Intro");
+  fs::remove(dir.path() / ".rsrc/Intro");
+  Bytes cut = AppleDoubleOf(Fork(2));
+  cut.resize(cut.size() - 10);
+  Write(dir.path() / ".AppleDouble/Intro", cut);
+  Write(file, {});
+  const FoundMovies damagedSidecar = FindMovies(file.string());
+  EXPECT_TRUE(damagedSidecar.movies.empty());
+  ASSERT_EQ(damagedSidecar.problems.size(), 1u);
+  EXPECT_EQ(
+      damagedSidecar.problems[0].rfind("the fork beside it: AppleSingle/AppleDouble: entry 2", 0),
+      0u)
+      << damagedSidecar.problems[0];
+
   // No file, no sidecars.
   Write(dir.path() / "._Outro", AppleDoubleOf(Fork(2)));
   EXPECT_TRUE(FindMovies((dir.path() / "Outro").string()).movies.empty());
