@@ -40,13 +40,24 @@ std::string ForkName(std::uint32_t id) {
 
 }  // namespace
 
-bool ProbeAppleSingle(std::span<const std::uint8_t> head, const MovieSource& source) {
-  if (head.size() < kTableStart) return false;
-  const std::uint32_t magic = ReadBE32(head, 0);
+namespace {
+
+bool ProbeAppleFile(std::span<const std::uint8_t> head, const MovieSource& source,
+                    std::uint32_t magic) {
+  if (head.size() < kTableStart || ReadBE32(head, 0) != magic) return false;
   const std::uint32_t version = ReadBE32(head, 4);
-  if (magic != kAppleSingleMagic && magic != kAppleDoubleMagic) return false;
   if (version != 0x00010000 && version != 0x00020000) return false;
   return TableEnd(ReadBE16(head, 24)) <= SourceSize(source);
+}
+
+}  // namespace
+
+bool ProbeAppleSingle(std::span<const std::uint8_t> head, const MovieSource& source) {
+  return ProbeAppleFile(head, source, kAppleSingleMagic);
+}
+
+bool ProbeAppleDouble(std::span<const std::uint8_t> head, const MovieSource& source) {
+  return ProbeAppleFile(head, source, kAppleDoubleMagic);
 }
 
 Unwrapped UnwrapAppleSingle(const MovieSource& source) {

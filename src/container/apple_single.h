@@ -11,9 +11,12 @@
 
 namespace vexil {
 
+// Two forms with one layout, told apart by their magic numbers so that
+// listings can name them.
 bool ProbeAppleSingle(std::span<const std::uint8_t> head, const MovieSource& source);
+bool ProbeAppleDouble(std::span<const std::uint8_t> head, const MovieSource& source);
 
-// One file with no path of its own: entry 1 as the data fork (empty in an
+// Either form: one file with no path of its own: entry 1 as the data fork (empty in an
 // AppleDouble file) and entry 2 as the resource fork, as pieces of source.
 // An entry beyond the file's end or forks that overlap are left out with a
 // problem.

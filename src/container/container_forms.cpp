@@ -8,7 +8,8 @@ namespace vexil {
 
 std::span<const ContainerForm> ContainerForms() {
   static const ContainerForm kForms[] = {
-      {"AppleSingle/AppleDouble", ProbeAppleSingle, UnwrapAppleSingle},
+      {"AppleSingle", ProbeAppleSingle, UnwrapAppleSingle},
+      {"AppleDouble", ProbeAppleDouble, UnwrapAppleSingle},
       {"BinHex", ProbeBinHex, UnwrapBinHex},
       {"StuffIt archive", ProbeStuffIt, UnwrapStuffIt},
       {"MacBinary", ProbeMacBinary, UnwrapMacBinary},

@@ -83,8 +83,9 @@ TEST(AppleSingle, EntryTablesTakenAndRefused) {
     SCOPED_TRACE(c.what);
     const fixtures::TempFile file(c.bytes, "._movie");
     const MovieSource source(file.path());
-    const bool probed = ProbeAppleSingle(
-        std::span(c.bytes).first(std::min<std::size_t>(c.bytes.size(), 2048)), source);
+    const auto head = std::span(c.bytes).first(std::min<std::size_t>(c.bytes.size(), 2048));
+    const bool probed = ProbeAppleSingle(head, source) || ProbeAppleDouble(head, source);
+    EXPECT_FALSE(ProbeAppleSingle(head, source) && ProbeAppleDouble(head, source));
     EXPECT_EQ(probed, c.probed);
     if (!probed) continue;
     const Unwrapped inside = UnwrapAppleSingle(source);
@@ -113,11 +114,12 @@ TEST(AppleSingle, WrappedMovieGivesTheBareMoviesPictures) {
     const char* what;
     Bytes bytes;
     const std::vector<Bytes>& pictures;
+    const char* wrapper;
   } forms[] = {
-      {"AppleSingle", fixtures::AppleSingle(movie), expected},
-      {"AppleDouble on its own", fixtures::AppleDouble(movie), expected},
+      {"AppleSingle", fixtures::AppleSingle(movie), expected, "AppleSingle"},
+      {"AppleDouble on its own", fixtures::AppleDouble(movie), expected, "AppleDouble"},
       {"AppleSingle with a RIFF data fork", fixtures::AppleSingle(riff),
-       fixtures::PicturesOfFile(bareRiff.path())},
+       fixtures::PicturesOfFile(bareRiff.path()), "AppleSingle"},
   };
   for (const auto& form : forms) {
     SCOPED_TRACE(form.what);
@@ -125,7 +127,7 @@ TEST(AppleSingle, WrappedMovieGivesTheBareMoviesPictures) {
     const FoundMovies found = FindMovies(file.path());
     ASSERT_EQ(found.movies.size(), 1u);
     EXPECT_TRUE(found.problems.empty());
-    EXPECT_EQ(found.movies[0].wrappers, std::vector<std::string>{"AppleSingle/AppleDouble"});
+    EXPECT_EQ(found.movies[0].wrappers, std::vector<std::string>{form.wrapper});
     EXPECT_EQ(fixtures::PicturesOf(found.movies[0]), form.pictures);
     EXPECT_FALSE(form.pictures.empty());
   }

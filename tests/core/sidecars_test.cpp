@@ -116,9 +116,7 @@ TEST(Sidecars, FirstSidecarWithAMovieWinsAndOnlyWhenNeeded) {
   const FoundMovies damagedSidecar = FindMovies(file.string());
   EXPECT_TRUE(damagedSidecar.movies.empty());
   ASSERT_EQ(damagedSidecar.problems.size(), 1u);
-  EXPECT_EQ(
-      damagedSidecar.problems[0].rfind("the fork beside it: AppleSingle/AppleDouble: entry 2", 0),
-      0u)
+  EXPECT_EQ(damagedSidecar.problems[0].rfind("the fork beside it: AppleDouble: entry 2", 0), 0u)
       << damagedSidecar.problems[0];
 
   // No file, no sidecars.
