@@ -54,7 +54,6 @@ std::size_t FindStart(std::span<const std::uint8_t> text) {
     std::size_t run = 0;
     while (at + 1 + run < text.size() && kValues[text[at + 1 + run]] >= 0) ++run;
     if (run >= 63) return at + 1;
-    return std::string_view::npos;
   }
   return std::string_view::npos;
 }

@@ -78,7 +78,7 @@ Unwrapped ReadUnpackedFolder(const fs::path& root, std::uint64_t cap) {
     SharedBytes bytes = ReadWhole(f.full, f.size);
     const std::string owner = ForkOwner(f.relative);
     if (!owner.empty() && ReadBE32(*bytes, 0) == kAppleDoubleMagic) {
-      Unwrapped fork = UnwrapAppleSingle(MovieSource::Memory(bytes, f.full.string()));
+      Unwrapped fork = UnwrapAppleSingle(MovieSource::Memory(bytes, f.relative));
       if (!fork.files.empty() && fork.files.front().resource)
         files[owner].resource = fork.files.front().resource;
       if (!fork.problem.empty() && out.problem.empty()) out.problem = fork.problem;

@@ -60,6 +60,10 @@ TEST(BinHex, DecodedMovieGivesTheBareMoviesPictures) {
   mailed.assign(note.begin(), note.end());
   const Bytes text = fixtures::BinHex(movie);
   mailed.insert(mailed.end(), text.begin(), text.end());
+  const std::string smiley = "Here it comes\n:-) enjoy\n";
+  Bytes unannounced(smiley.begin(), smiley.end());
+  const Bytes plainText = fixtures::BinHex(movie, {.openingLine = false});
+  unannounced.insert(unannounced.end(), plainText.begin(), plainText.end());
   const struct {
     const char* what;
     Bytes text;
@@ -67,6 +71,7 @@ TEST(BinHex, DecodedMovieGivesTheBareMoviesPictures) {
       {"plain", fixtures::BinHex(movie)},
       {"no run-length coding", fixtures::BinHex(movie, {.runLength = false})},
       {"no opening line", fixtures::BinHex(movie, {.openingLine = false})},
+      {"no opening line, after another line that starts with a colon", unannounced},
       {"long lines", fixtures::BinHex(movie, {.lineLength = 1000})},
       {"after a mail header longer than the probe's head", mailed},
   };
