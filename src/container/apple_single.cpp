@@ -106,7 +106,12 @@ Unwrapped UnwrapAppleSingle(const MovieSource& source) {
     forks[0].reset();
     forks[1].reset();
   }
-  for (std::size_t k = 0; k < problems.size(); ++k) out.problem += (k ? "; " : "") + problems[k];
+  // A hostile table can hold 65535 bad entries; a message names a few.
+  constexpr std::size_t kNamed = 3;
+  for (std::size_t k = 0; k < problems.size() && k < kNamed; ++k)
+    out.problem += (k ? "; " : "") + problems[k];
+  if (problems.size() > kNamed)
+    out.problem += "; and " + std::to_string(problems.size() - kNamed) + " more";
 
   WrappedFile wrapped;
   wrapped.data =

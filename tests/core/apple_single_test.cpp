@@ -75,6 +75,15 @@ TEST(AppleSingle, EntryTablesTakenAndRefused) {
       {"a fork over the entry table",
        patched(single, [](Bytes& b) { PutBE32At(b, fixtures::AppleEntryOffsetField(2), 0); }), true,
        "overlaps the entry table", false},
+      {"many entries past the end, a few named",
+       [] {
+         std::vector<AppleEntry> entries(1000, AppleEntry{7, {}});
+         Bytes b = fixtures::AppleFile(fixtures::kAppleSingleMagic, entries);
+         for (std::size_t k = 0; k < entries.size(); ++k)
+           PutBE32At(b, fixtures::AppleEntryOffsetField(k), 0xFFFFFF00);
+         return b;
+       }(),
+       true, "entry 7 (0 bytes at 4294967040) runs past the end of the file; and 997 more", false},
       {"a second resource entry (the first stands)",
        fixtures::AppleFile(fixtures::kAppleDoubleMagic, {{2, fork}, {2, Bytes(64, 1)}}), true, "",
        true},
