@@ -299,9 +299,12 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
       if (const ChunkEntry* e = table.Find(*m.bitdChunk); e && e->tag == Tag("BITD")) {
         m.storedBytes = e->size;
         m.storedOffset = std::uint64_t{e->offset} + 8;
+      } else if (m.problem.empty()) {
+        m.problem = "chunk " + std::to_string(*m.bitdChunk) +
+                    " (BITD) is not in the chunk table or lies outside the file";
       }
     }
-    if (m.storedBytes == 0) {
+    if (m.storedBytes == 0 && m.problem.empty()) {
       const std::string path =
           JoinStoredPath(InfoString(parts->info, 2), InfoString(parts->info, 3));
       if (!path.empty()) m.linkedPath = path;
