@@ -1,6 +1,7 @@
 #include "rifxmovie/rifx_cast.h"
 
 #include <algorithm>
+#include <set>
 #include <span>
 
 #include "document/byte_order.h"
@@ -255,6 +256,12 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
     lib.problem = "no member list (CAS*) for this cast library";
     return;
   }
+  // Each member list is read once, however many libraries name it.
+  if (*list < seen.size() && seen[*list]) {
+    lib.problem = "its member list (CAS*) is another library's";
+    return;
+  }
+  if (*list < seen.size()) seen[*list] = true;
   std::string reason;
   const auto slots = ReadChunk(file, table, *list, Tag("CAS*"), reason);
   if (!slots) {
@@ -318,8 +325,10 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
 }
 
 // Opens an external library's cast file and reads its chunk table and links.
-bool OpenExternal(const MovieSource& movie, CastLibrary& lib, OwnerLinks& links,
-                  std::optional<MovieFile>& file) {
+// opened holds the cast files already read: each is read once, however
+// many libraries name it.
+bool OpenExternal(const MovieSource& movie, CastLibrary& lib, std::set<std::string>& opened,
+                  OwnerLinks& links, std::optional<MovieFile>& file) {
   lib.external = true;
   if (!movie.wholeFile()) {
     lib.problem = "external cast library " + lib.path +
@@ -329,6 +338,10 @@ bool OpenExternal(const MovieSource& movie, CastLibrary& lib, OwnerLinks& links,
   const std::optional<std::string> found = FindCastFile(movie.path, lib.path);
   if (!found) {
     lib.problem = "external cast library " + lib.path + " is not beside the movie";
+    return false;
+  }
+  if (!opened.insert(*found).second) {
+    lib.problem = "its cast file " + std::string(StoredFileName(*found)) + " is another library's";
     return false;
   }
   lib.source = MovieSource(*found);
@@ -361,6 +374,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
   const bool d5 = cast.config.isD5();
   const auto movieTable = std::make_shared<const ChunkTable>(table);
   std::vector<bool> seenInMovie;
+  std::set<std::string> castFiles;
   for (std::size_t i = 0; i < cast.libraries.size(); ++i) {
     CastLibrary& lib = cast.libraries[i];
     if (lib.path.empty()) {
@@ -371,7 +385,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
     } else {
       OwnerLinks externalLinks;
       std::optional<MovieFile> externalFile;
-      if (OpenExternal(source, lib, externalLinks, externalFile)) {
+      if (OpenExternal(source, lib, castFiles, externalLinks, externalFile)) {
         lib.available = true;
         std::vector<bool> seen;
         ReadMembers(*externalFile, externalLinks, d5, static_cast<int>(i), lib, seen, cast);

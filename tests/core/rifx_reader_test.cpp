@@ -265,6 +265,41 @@ TEST(RifxCastLibraries, ACastFileIsNotLookedForBesideAMovieInsideAnotherFile) {
   EXPECT_NE(RifxLoadWarnings(doc)[0].find("not a plain file on disk"), std::string::npos);
 }
 
+// A hostile library table can name one member list or cast file for many
+// libraries: each is read once, and the repeats are reported.
+TEST(RifxCastLibraries, AMemberListOrCastFileNamedTwiceIsReadOnce) {
+  RifxLibrary second{.name = "Second", .bitmaps = {SmallEight(1, 0)}};
+  RifxLibrary third{.name = "Third", .path = "A.CST", .bitmaps = {SmallEight(1, 0)}};
+  RifxLibrary fourth{.name = "Fourth", .path = "a.cst", .bitmaps = {SmallEight(1, 0)}};
+  BuiltRifx built = fixtures::BuildRifxMovie(
+      {.directorFive = true,
+       .libraries = {RifxLibrary{.bitmaps = {SmallEight(1, 0)}}, second, third, fourth}});
+  // Library 2's resource id (the last word of the table) made the first's.
+  const std::size_t mcsl = built.Find("MCsL")->offset + 8;
+  std::size_t at = mcsl;
+  for (; at + 4 <= built.bytes.size(); ++at)
+    if (built.bytes[at] == 0 && built.bytes[at + 1] == 0 && built.bytes[at + 2] == 0x04 &&
+        built.bytes[at + 3] == 0x01)
+      break;
+  ASSERT_LT(at + 4, built.bytes.size());
+  built.bytes[at + 3] = 0x00;
+  fixtures::TempDir dir;
+  for (const auto& [name, bytes] : {std::pair{std::string("movie.dir"), built.bytes},
+                                    std::pair{std::string("A.CST"), built.castFiles[0].second}})
+    std::ofstream(dir.path() / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  ViewerDocument doc;
+  fixtures::RecordingSink sink;
+  SetFileNames(doc, (dir.path() / "movie.dir").string());
+  ASSERT_EQ(LoadMovie(doc, sink), 1) << doc.Reason;
+  EXPECT_EQ(doc.BitmapCount, 2);
+  const std::vector<std::string> expected = {
+      "cast library 2 (Second): its member list (CAS*) is another library's",
+      "cast library 4 (Fourth): its cast file A.CST is another library's"};
+  EXPECT_EQ(RifxLoadWarnings(doc), expected);
+}
+
 TEST(RifxFacts, ALinkedMemberIsListedWithItsPathAndExplained) {
   RifxBitmap picture = SmallEight(1, -100);
   picture.name = "Sunset";
