@@ -5,12 +5,15 @@
 #include <fstream>
 
 #include "fixtures/dib_pixels.h"
+#include "fixtures/fake_host.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/rifx_builder.h"
 #include "fixtures/temp_file.h"
 #include "rifxmovie/builtin_palettes.h"
 #include "rifxmovie/rifx_facts.h"
 #include "viewer/movie_reader.h"
+#include "viewer/opening.h"
+#include "viewer/stepping.h"
 
 namespace vexil {
 namespace {
@@ -206,6 +209,59 @@ TEST(RifxPalettes, ThePersonsChoiceReplacesTheMovies) {
       EXPECT_EQ(fixtures::DibColourEntry(movie.doc, 0), 0xABCDEFu);
     }
   }
+}
+
+TEST(RifxPalettes, APaletteOfAnotherLibraryOrMovieIsFound) {
+  // Director 5: bitmap 1 of library 1 names palette member 2 of library 2.
+  RifxBitmap b = SmallEight(1, 2);
+  b.paletteLibrary = 2;
+  RifxLibrary first{.bitmaps = {b}};
+  RifxLibrary second{.name = "Colours", .palettes = {RifxPalette{2, {0x102030, 0x405060}}}};
+  Movie movie(RifxMovieSpec{.directorFive = true, .libraries = {first, second}});
+  ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
+  ASSERT_EQ(movie.Build(0), 1) << movie.doc.Reason;
+  EXPECT_EQ(fixtures::DibColourEntry(movie.doc, 1), 0x405060u);
+  EXPECT_EQ(DescribeRifxBitmaps(movie.doc).at(0).palette, "member 2 of library 2");
+
+  // The person's choice: palette member 5 of another movie, in the other
+  // byte order.
+  const BuiltRifx other = fixtures::BuildRifxMovie(
+      {.littleEndian = true, .libraries = {RifxLibrary{.palettes = {RifxPalette{5, {0xC0FFEE}}}}}});
+  const fixtures::TempFile otherFile(other.bytes, "OTHER.DIR");
+  movie.doc.Palette.kind = PaletteOverride::Kind::OtherMovie;
+  movie.doc.Palette.otherMovie = otherFile.path();
+  movie.doc.Palette.clutId = 5;
+  ASSERT_EQ(movie.Build(0), 1) << movie.doc.Reason;
+  EXPECT_EQ(fixtures::DibColourEntry(movie.doc, 0), 0xC0FFEEu);
+  movie.doc.Palette.clutId = 6;
+  EXPECT_EQ(movie.Build(0), 0);
+  EXPECT_EQ(movie.doc.Reason, "palette member 6 is not in the cast");
+}
+
+// The viewer's clicks step through the positions and past the end as for
+// the other kinds of movie.
+TEST(RifxMovies, TheViewerStepsThroughEveryPosition) {
+  const fixtures::TempFile file(
+      fixtures::BuildRifxMovie(
+          {.littleEndian = true,
+           .libraries = {RifxLibrary{.bitmaps = {SmallEight(2, 0), SmallEight(1, 0)}}}})
+          .bytes,
+      "STEPS.DIR");
+  ViewerDocument doc;
+  fixtures::FakeHost host;
+  CMFileOpen(doc, host, OpenChoice{file.path(), "STEPS.DIR"});
+  ASSERT_TRUE(doc.MovieLoaded());
+  ASSERT_EQ(doc.BitmapCount, 2);
+  for (const bool shown : {true, true, false, true}) {
+    const std::int16_t before = doc.CurIndex;
+    host.Clear();
+    WMLButtonDown(doc, host);
+    const bool failed =
+        std::find(host.calls.begin(), host.calls.end(),
+                  "message VexilView: Cannot Display bitmap [hand]") != host.calls.end();
+    EXPECT_EQ(!failed, shown) << "position " << before;
+  }
+  EXPECT_EQ(doc.CurIndex, 1);
 }
 
 TEST(RifxCastLibraries, PositionsRunByLibraryThenMemberAndCastFilesAreFoundIgnoringCase) {
