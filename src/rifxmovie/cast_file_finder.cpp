@@ -24,21 +24,24 @@ std::string_view StoredFileName(std::string_view storedPath) {
   return cut == std::string_view::npos ? storedPath : storedPath.substr(cut + 1);
 }
 
-std::optional<std::string> FindCastFile(const std::string& moviePath, std::string_view storedPath) {
+std::optional<std::string> CastFolder::Find(std::string_view storedPath) {
   const std::string_view name = StoredFileName(storedPath);
   if (name.empty()) return std::nullopt;
-  std::filesystem::path folder = std::filesystem::path(moviePath).parent_path();
-  if (folder.empty()) folder = ".";
-  const std::string withExtension = std::string(name) + ".cst";
-  for (const std::string_view wanted : {name, std::string_view(withExtension)}) {
+  if (!listed_) {
+    listed_ = true;
+    std::filesystem::path folder = std::filesystem::path(moviePath_).parent_path();
+    if (folder.empty()) folder = ".";
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
       std::error_code typeError;
-      if (!it->is_regular_file(typeError)) continue;
-      if (SameIgnoringCase(it->path().filename().string(), wanted)) return it->path().string();
+      if (it->is_regular_file(typeError)) files_.push_back(it->path().string());
     }
   }
+  const std::string withExtension = std::string(name) + ".cst";
+  for (const std::string_view wanted : {name, std::string_view(withExtension)})
+    for (const std::string& file : files_)
+      if (SameIgnoringCase(std::filesystem::path(file).filename().string(), wanted)) return file;
   return std::nullopt;
 }
 

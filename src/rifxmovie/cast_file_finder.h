@@ -1,4 +1,4 @@
-// Finds an external cast library's file beside its movie. Director stores
+// Finds external cast libraries' files beside their movie. Director stores
 // the path of the machine the movie was made on, so only the file name
 // counts, and it is matched without regard to case.
 #pragma once
@@ -6,14 +6,26 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexil::rifx {
 
 // The last part of a stored path, whichever of '\\', ':' or '/' separates it.
 std::string_view StoredFileName(std::string_view storedPath);
 
-// The file in moviePath's folder whose name equals the stored path's file
-// name, ignoring case (then the same with ".cst" added); nothing when none is.
-std::optional<std::string> FindCastFile(const std::string& moviePath, std::string_view storedPath);
+class CastFolder {
+ public:
+  explicit CastFolder(std::string moviePath) : moviePath_(std::move(moviePath)) {}
+
+  // The file in the movie's folder whose name equals the stored path's file
+  // name, ignoring case (then the same with ".cst" added); nothing when none
+  // is. The folder is listed once, at the first call.
+  std::optional<std::string> Find(std::string_view storedPath);
+
+ private:
+  std::string moviePath_;
+  bool listed_ = false;
+  std::vector<std::string> files_;  // full paths of the folder's plain files
+};
 
 }  // namespace vexil::rifx

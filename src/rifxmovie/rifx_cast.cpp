@@ -327,15 +327,16 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
 // Opens an external library's cast file and reads its chunk table and links.
 // opened holds the cast files already read: each is read once, however
 // many libraries name it.
-bool OpenExternal(const MovieSource& movie, CastLibrary& lib, std::set<std::string>& opened,
-                  OwnerLinks& links, std::optional<MovieFile>& file) {
+bool OpenExternal(const MovieSource& movie, CastFolder& folder, CastLibrary& lib,
+                  std::set<std::string>& opened, OwnerLinks& links,
+                  std::optional<MovieFile>& file) {
   lib.external = true;
   if (!movie.wholeFile()) {
     lib.problem = "external cast library " + lib.path +
                   " cannot be looked for: the movie is not a plain file on disk";
     return false;
   }
-  const std::optional<std::string> found = FindCastFile(movie.path, lib.path);
+  const std::optional<std::string> found = folder.Find(lib.path);
   if (!found) {
     lib.problem = "external cast library " + lib.path + " is not beside the movie";
     return false;
@@ -375,6 +376,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
   const auto movieTable = std::make_shared<const ChunkTable>(table);
   std::vector<bool> seenInMovie;
   std::set<std::string> castFiles;
+  CastFolder folder(source.path);
   for (std::size_t i = 0; i < cast.libraries.size(); ++i) {
     CastLibrary& lib = cast.libraries[i];
     if (lib.path.empty()) {
@@ -385,7 +387,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
     } else {
       OwnerLinks externalLinks;
       std::optional<MovieFile> externalFile;
-      if (OpenExternal(source, lib, castFiles, externalLinks, externalFile)) {
+      if (OpenExternal(source, folder, lib, castFiles, externalLinks, externalFile)) {
         lib.available = true;
         std::vector<bool> seen;
         ReadMembers(*externalFile, externalLinks, d5, static_cast<int>(i), lib, seen, cast);
