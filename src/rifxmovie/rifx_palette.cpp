@@ -10,11 +10,13 @@ namespace {
 constexpr std::size_t kClutEntrySize = 6;
 constexpr std::size_t kMostEntries = 256;
 
-PictureColours FromBuiltin(const BuiltinPalette& p) {
+// A table of another depth (the 8-bit one serving a 2- or 4-bit picture) is
+// an assumption, never verified.
+PictureColours FromBuiltin(const BuiltinPalette& p, int depth) {
   PictureColours out;
   out.colours.assign(p.colours.begin(), p.colours.end());
   out.description = "builtin " + std::to_string(p.stored) + " " + std::string(p.name);
-  out.verified = p.verified;
+  out.verified = p.verified && p.depth == depth;
   return out;
 }
 
@@ -76,7 +78,7 @@ std::optional<PictureColours> MoviePaletteOf(const RifxCast& cast, const BitmapM
     reason = "palette " + std::to_string(stored) + " is not a built-in palette";
     return std::nullopt;
   }
-  return FromBuiltin(*p);
+  return FromBuiltin(*p, m.depth);
 }
 
 std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const BitmapMember& m,
@@ -91,7 +93,7 @@ std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const Bitmap
         reason = "no built-in palette is named " + choice.builtInName;
         return std::nullopt;
       }
-      return FromBuiltin(*p);
+      return FromBuiltin(*p, m.depth);
     }
     case PaletteOverride::Kind::MovieClut:
       if (choice.clutId <= 0 || choice.clutId > 0xFFFF) {
