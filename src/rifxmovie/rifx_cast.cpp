@@ -181,7 +181,9 @@ std::string JoinStoredPath(const std::string& folder, const std::string& name) {
 }
 
 void ParseBitmapRecord(ByteSpan r, bool d5, BitmapMember& m) {
-  m.record.assign(r.begin(), r.end());
+  // The fields end at byte 28; anything after them is not kept.
+  m.record.assign(r.begin(),
+                  r.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(r.size(), 28)));
   if (r.size() < 22) {
     m.problem = "bitmap record of " + std::to_string(r.size()) + " bytes is too short";
     return;

@@ -35,7 +35,8 @@ struct BitmapMember {
   std::optional<std::uint32_t> bitdChunk;  // absent: no picture data chunk
   std::uint32_t storedBytes = 0;
   std::uint64_t storedOffset = 0;  // of the BITD data in its file
-  // The type-specific record as stored (rowBytes word first).
+  // The type-specific record as stored (rowBytes word first), up to its
+  // last field.
   std::vector<std::uint8_t> record;
   bool colour = false;  // the rowBytes word's 0x8000 flag
   std::uint16_t rowBytes = 0;

@@ -26,7 +26,7 @@ std::vector<BitmapFacts> DescribeRifxBitmaps(const ViewerDocument& doc) {
     f.depth = m.depth;
     f.clutId = m.namesPalette ? m.palette : cast.config.moviePalette;
     std::string reason;
-    if (const auto colours = rifx::MoviePaletteOf(cast, m, reason)) {
+    if (const auto colours = rifx::ChosenPaletteOf(cast, m, doc.Palette, reason)) {
       f.palette = colours->description + (colours->verified ? "" : " (unverified)");
     } else {
       f.palette = "missing";

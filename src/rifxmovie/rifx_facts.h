@@ -14,8 +14,9 @@ namespace vexil {
 // no movie of this reader. `id` is the member number, `offset` and
 // `storedBytes` give the stored picture (BITD data) in its file, regX/regY
 // the registration point inside the picture (from its top-left pixel).
-// `palette` is the table the movie's own choice gives, with "(unverified)"
-// after built-in tables nobody checked against the authoring tool.
+// `palette` is the table the picture gets (the movie's choice, or the
+// person's in doc.Palette), with "(unverified)" after built-in tables nobody
+// checked against the authoring tool.
 std::vector<BitmapFacts> DescribeRifxBitmaps(const ViewerDocument& doc);
 
 // Problems met while loading that leave members out (missing cast files).
