@@ -22,7 +22,7 @@ using fixtures::BuiltRifx;
 using fixtures::Bytes;
 using fixtures::RifxBitmap;
 using fixtures::RifxLibrary;
-using fixtures::RifxMovieSpec;
+using fixtures::RifxMovieContents;
 using fixtures::RifxPalette;
 
 // A movie written to disk and loaded through the viewer's own dispatch.
@@ -31,7 +31,8 @@ struct Movie {
     SetFileNames(doc, file.path());
     loaded = LoadMovie(doc, sink);
   }
-  explicit Movie(const RifxMovieSpec& spec) : Movie(fixtures::BuildRifxMovie(spec).bytes) {}
+  explicit Movie(const RifxMovieContents& contents)
+      : Movie(fixtures::BuildRifxMovie(contents).bytes) {}
   std::int16_t Build(int position) {
     doc.CurIndex = static_cast<std::int16_t>(position);
     return BuildPicture(doc, sink);
@@ -93,9 +94,9 @@ TEST_P(RifxDepths, EveryPixelComesOutWhereItWasStored) {
   // Packed data here must differ in length from raw, or it would read as raw.
   ASSERT_NE(b.bitd->size() == std::size_t{fixtures::RifxRowBytes(kWidth, c.depth)} * kHeight,
             c.packed);
-  Movie movie(RifxMovieSpec{.littleEndian = c.littleEndian,
-                            .directorFive = c.directorFive,
-                            .libraries = {RifxLibrary{.bitmaps = {b}}}});
+  Movie movie(RifxMovieContents{.littleEndian = c.littleEndian,
+                                .directorFive = c.directorFive,
+                                .libraries = {RifxLibrary{.bitmaps = {b}}}});
   ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
   ASSERT_EQ(movie.doc.BitmapCount, 1);
   ASSERT_EQ(movie.Build(0), 1) << movie.doc.Reason;
@@ -140,11 +141,12 @@ RifxBitmap SmallEight(std::uint16_t member, std::int16_t palette) {
 
 TEST(RifxPalettes, EachPaletteFieldPicksItsTable) {
   const std::vector<std::uint32_t> clut = {0x123456, 0xFEDCBA, 0x00FF00};
-  RifxMovieSpec spec{.littleEndian = true,
-                     .libraries = {RifxLibrary{
-                         .bitmaps = {SmallEight(1, 0), SmallEight(2, -100), SmallEight(3, 7)},
-                         .palettes = {RifxPalette{7, clut}}}}};
-  Movie movie(spec);
+  RifxMovieContents contents{
+      .littleEndian = true,
+      .libraries = {
+          RifxLibrary{.bitmaps = {SmallEight(1, 0), SmallEight(2, -100), SmallEight(3, 7)},
+                      .palettes = {RifxPalette{7, clut}}}}};
+  Movie movie(contents);
   ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
   EXPECT_EQ(movie.doc.ClutCount, 1);
   // 0: systemMac, white first and black last.
@@ -168,8 +170,8 @@ TEST(RifxPalettes, EachPaletteFieldPicksItsTable) {
 
 TEST(RifxPalettes, ThePersonsChoiceReplacesTheMovies) {
   const std::vector<std::uint32_t> clut = {0xABCDEF};
-  Movie movie(RifxMovieSpec{.libraries = {RifxLibrary{.bitmaps = {SmallEight(1, -100)},
-                                                      .palettes = {RifxPalette{9, clut}}}}});
+  Movie movie(RifxMovieContents{.libraries = {RifxLibrary{.bitmaps = {SmallEight(1, -100)},
+                                                          .palettes = {RifxPalette{9, clut}}}}});
   ASSERT_EQ(movie.loaded, 1);
   const auto builtIn = [](const char* name) {
     PaletteOverride p;
@@ -217,7 +219,7 @@ TEST(RifxPalettes, APaletteOfAnotherLibraryOrMovieIsFound) {
   b.paletteLibrary = 2;
   RifxLibrary first{.bitmaps = {b}};
   RifxLibrary second{.name = "Colours", .palettes = {RifxPalette{2, {0x102030, 0x405060}}}};
-  Movie movie(RifxMovieSpec{.directorFive = true, .libraries = {first, second}});
+  Movie movie(RifxMovieContents{.directorFive = true, .libraries = {first, second}});
   ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
   ASSERT_EQ(movie.Build(0), 1) << movie.doc.Reason;
   EXPECT_EQ(fixtures::DibColourEntry(movie.doc, 1), 0x405060u);
@@ -395,7 +397,7 @@ TEST(RifxFacts, ALinkedMemberIsListedWithItsPathAndExplained) {
 TEST(RifxFacts, BuiltInTablesNobodyCheckedAreMarked) {
   RifxBitmap four{.member = 1, .width = 2, .height = 1, .depth = 4, .palette = -3};
   four.bitd = Bytes{0x12, 0};
-  Movie movie(RifxMovieSpec{.libraries = {RifxLibrary{.bitmaps = {four}}}});
+  Movie movie(RifxMovieContents{.libraries = {RifxLibrary{.bitmaps = {four}}}});
   ASSERT_EQ(movie.loaded, 1);
   EXPECT_EQ(DescribeRifxBitmaps(movie.doc).at(0).palette, "builtin -3 pastels (unverified)");
 }
