@@ -413,7 +413,7 @@ TEST(RifxMovies, ACompressedShockwaveMovieIsNamedNotRead) {
   EXPECT_EQ(movie.Build(0), 0);
 }
 
-// Damage done to a sound movie, and the reason the load or the build gives.
+// Damage done to an intact movie, and the reason the load or the build gives.
 struct Damage {
   const char* name;
   void (*apply)(BuiltRifx&);
