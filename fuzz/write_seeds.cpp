@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures/riff_seed_movies.h"
+#include "fixtures/rifx_seed_movies.h"
 #include "fixtures/seed_movies.h"
 
 namespace {
@@ -19,13 +20,14 @@ struct Kind {
 constexpr Kind kKinds[] = {
     {"mac", vexil::fixtures::MacSeedMovies},
     {"riff", vexil::fixtures::RiffSeedMovies},
+    {"rifx", vexil::fixtures::RifxSeedMovies},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: vexil_write_seeds KIND DIR  (KIND: mac, riff)\n", stderr);
+    std::fputs("usage: vexil_write_seeds KIND DIR  (KIND: mac, riff, rifx)\n", stderr);
     return 64;
   }
   const std::string_view kind = argv[1];

@@ -20,6 +20,7 @@ shared_movies() {
   case "$1" in
     mac) printf '%s\n' "$shared"/corpus/*/movie.vwm "$shared"/realdata/*.rsrc ;;
     riff) printf '%s\n' "$shared"/corpus/*/MOVIE.MMM ;;
+    rifx) find "$shared"/realdata-d4 -maxdepth 1 -type f ! -name '*.BMP' ! -name '*.md' ! -name '*.tsv' 2>/dev/null ;;
   esac
 }
 

@@ -37,6 +37,8 @@ struct BitmapFacts {
   std::int16_t regX = 0;
   std::int16_t regY = 0;
   std::string linkedPath;  // a linked member: its file, no data in the movie
+  // The chunk number of the stored picture.
+  std::optional<std::uint32_t> chunk;
 };
 
 }  // namespace vexil

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "document/block.h"
 #include "document/movie_format.h"
 #include "document/movie_source.h"
 #include "document/palette_override.h"
+#include "document/reader_state.h"
 
 namespace vexil {
 
@@ -59,6 +61,9 @@ struct ViewerDocument {
   // name, for the exporter's diagnostics and the viewer's message boxes;
   // empty when there is no reason to give.
   std::string Reason;
+  // The reader's own state of the open movie, for readers that need more
+  // than the fields above; empty for the others.
+  std::unique_ptr<ReaderState> Reader;
 
   bool MovieLoaded() const { return hCastData.present() && hBitmapIndex.present(); }
   bool PicturePresent() const { return hDibHeader.present() && hDibBits.present(); }
@@ -72,6 +77,7 @@ struct ViewerDocument {
     hClutIndex.Release();
     hDibBits.Release();
     hBitmapIndex.Release();
+    Reader.reset();
   }
 };
 

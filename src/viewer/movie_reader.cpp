@@ -5,6 +5,7 @@
 #include "macmovie/resource_index.h"
 #include "riffmovie/mmm_picture.h"
 #include "riffmovie/riff_index.h"
+#include "rifxmovie/rifx_reader.h"
 #include "viewer/movie_kind.h"
 
 namespace vexil {
@@ -23,6 +24,8 @@ MovieFormat ReaderFormat(ViewerDocument& doc) {
   if (doc.Format != MovieFormat::None) return doc.Format;
   return IsRiffExtension(doc.FileExt) ? MovieFormat::Riff : MovieFormat::ResourceFork;
 }
+
+constexpr std::string_view kShockwaveReason = "compressed Shockwave movie: not supported yet";
 
 }  // namespace
 
@@ -46,7 +49,21 @@ void SetFileNamesAndFirstMovie(ViewerDocument& doc, const std::string& path) {
 }
 
 std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink) {
-  if (ReaderFormat(doc) == MovieFormat::Riff) {
+  const MovieFormat format = ReaderFormat(doc);
+  if (format == MovieFormat::Shockwave) {
+    doc.Reason = kShockwaveReason;
+    sink.Show(doc.FileTitle + " is a compressed Shockwave movie, which cannot be read yet.",
+              kAppCaption, MessageStyle::IconHand);
+    return 0;
+  }
+  if (format == MovieFormat::Rifx) {
+    const std::int16_t ok = LoadRifxMovie(doc, doc.Source, sink);
+    if (!ok)
+      sink.Show("Cannot load the Director 4/5 movie " + doc.FileTitle + ": " + doc.Reason,
+                kAppCaption, MessageStyle::IconHand);
+    return ok;
+  }
+  if (format == MovieFormat::Riff) {
     const std::int16_t ok = LoadMMMFile(doc, doc.Source, sink);
     if (!ok) sink.Show("Cannot load MMM Director File!", kAppCaption, MessageStyle::IconHand);
     return ok;
@@ -57,7 +74,13 @@ std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink) {
 }
 
 std::int16_t BuildPicture(ViewerDocument& doc, MessageSink& sink) {
-  if (ReaderFormat(doc) == MovieFormat::Riff) return MakeMMMPicture(doc, doc.Source);
+  const MovieFormat format = ReaderFormat(doc);
+  if (format == MovieFormat::Rifx) return MakeRifxPicture(doc);
+  if (format == MovieFormat::Shockwave) {
+    doc.Reason = kShockwaveReason;
+    return 0;
+  }
+  if (format == MovieFormat::Riff) return MakeMMMPicture(doc, doc.Source);
   return MakeDIBPicture(doc, doc.Source, sink);
 }
 

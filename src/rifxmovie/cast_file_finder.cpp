@@ -1,0 +1,48 @@
+#include "rifxmovie/cast_file_finder.h"
+
+#include <filesystem>
+
+namespace vexil::rifx {
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view StoredFileName(std::string_view storedPath) {
+  const std::size_t cut = storedPath.find_last_of("\\:/");
+  return cut == std::string_view::npos ? storedPath : storedPath.substr(cut + 1);
+}
+
+std::optional<std::string> CastFolder::Find(std::string_view storedPath) {
+  const std::string_view name = StoredFileName(storedPath);
+  if (name.empty()) return std::nullopt;
+  if (!listed_) {
+    listed_ = true;
+    std::filesystem::path folder = std::filesystem::path(moviePath_).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      std::error_code typeError;
+      if (it->is_regular_file(typeError)) files_.push_back(it->path().string());
+    }
+  }
+  const std::string withExtension = std::string(name) + ".cst";
+  for (const std::string_view wanted : {name, std::string_view(withExtension)})
+    for (const std::string& file : files_)
+      if (SameIgnoringCase(std::filesystem::path(file).filename().string(), wanted)) return file;
+  return std::nullopt;
+}
+
+}  // namespace vexil::rifx

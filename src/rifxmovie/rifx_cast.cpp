@@ -1,0 +1,408 @@
+#include "rifxmovie/rifx_cast.h"
+
+#include <algorithm>
+#include <set>
+#include <span>
+
+#include "document/byte_order.h"
+#include "rifxmovie/cast_file_finder.h"
+
+namespace vexil::rifx {
+
+namespace {
+
+using ByteSpan = std::span<const std::uint8_t>;
+
+constexpr std::uint32_t kBitmapType = 1;
+constexpr std::uint32_t kPaletteType = 4;
+
+// The owner links of one file (its KEY* chunk).
+class OwnerLinks {
+ public:
+  bool Read(MovieFile& file, const ChunkTable& table, std::string& reason) {
+    const std::optional<std::uint32_t> number = table.First(Tag("KEY*"));
+    if (!number) {
+      reason = "no KEY* chunk (owner links)";
+      return false;
+    }
+    const auto data = ReadChunk(file, table, *number, Tag("KEY*"), reason);
+    if (!data) return false;
+    const ByteSpan d(*data);
+    const std::uint16_t headerSize = table.U16(d, 0);
+    const std::uint16_t entrySize = table.U16(d, 2);
+    const std::uint32_t used = table.U32(d, 8);
+    if (headerSize < 12 || entrySize < 12 || headerSize > d.size() ||
+        used > (d.size() - headerSize) / entrySize) {
+      reason = "KEY* chunk claims " + std::to_string(used) + " links, more than its " +
+               std::to_string(d.size()) + " bytes hold";
+      return false;
+    }
+    for (std::uint32_t i = 0; i < used; ++i) {
+      const std::size_t at = headerSize + std::size_t{i} * entrySize;
+      // The first link of a parent and tag wins.
+      children_.emplace(std::pair{table.U32(d, at + 4), table.U32(d, at + 8)}, table.U32(d, at));
+    }
+    return true;
+  }
+
+  // The first child of a parent with a tag.
+  std::optional<std::uint32_t> Child(std::uint32_t parent, std::uint32_t tag) const {
+    const auto it = children_.find({parent, tag});
+    if (it == children_.end()) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  // (parent, tag) -> child chunk.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> children_;
+};
+
+MovieConfig ReadConfig(MovieFile& file, const ChunkTable& table, const OwnerLinks& links) {
+  MovieConfig config;
+  std::optional<std::uint32_t> number = links.Child(kInternalCastId, Tag("VWCF"));
+  if (!number) number = table.First(Tag("VWCF"));
+  std::string ignored;
+  const auto data = number ? ReadChunk(file, table, *number, Tag("VWCF"), ignored) : std::nullopt;
+  if (!data) {
+    config.directorVersion = table.mapVersion != 0 ? 0x4C1 : 0x45D;
+    return config;
+  }
+  const ByteSpan d(*data);
+  config.firstMember = ReadBE16(d, 12);
+  config.lastMember = ReadBE16(d, 14);
+  config.directorVersion = ReadBE16(d, 36);
+  const std::size_t paletteAt = config.isD5() ? 78 : 70;
+  if (d.size() >= paletteAt + 2)
+    config.moviePalette = static_cast<std::int16_t>(ReadBE16(d, paletteAt));
+  return config;
+}
+
+// The items of the MCsL library table: item i is bytes [offset i, offset
+// i + 1) of the items area, the last running to the area's end.
+std::optional<std::vector<ByteSpan>> LibraryItems(ByteSpan d, std::uint32_t& libraries,
+                                                  std::uint16_t& perLibrary, std::string& reason) {
+  libraries = ReadBE32(d, 4);
+  perLibrary = ReadBE16(d, 8);
+  const std::uint32_t count = ReadBE32(d, 10);
+  if (d.size() < 14 || count > (d.size() - 14) / 4) {
+    reason = "library table claims " + std::to_string(count) + " items, more than it holds";
+    return std::nullopt;
+  }
+  const std::size_t lengthAt = 14 + std::size_t{count} * 4;
+  const std::uint32_t itemsLength = ReadBE32(d, lengthAt);
+  const std::size_t itemsAt = lengthAt + 4;
+  if (itemsAt > d.size() || itemsLength > d.size() - itemsAt) {
+    reason = "library table items run past the end of the chunk";
+    return std::nullopt;
+  }
+  const ByteSpan items = d.subspan(itemsAt, itemsLength);
+  std::vector<ByteSpan> out;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t from = ReadBE32(d, 14 + std::size_t{i} * 4);
+    const std::uint32_t to = i + 1 < count ? ReadBE32(d, 14 + std::size_t{i + 1} * 4) : itemsLength;
+    if (from > to || to > itemsLength) {
+      reason = "library table item " + std::to_string(i) + " lies outside the table";
+      return std::nullopt;
+    }
+    out.push_back(items.subspan(from, to - from));
+  }
+  return out;
+}
+
+std::string PascalString(ByteSpan s) {
+  if (s.empty()) return {};
+  const std::size_t n = std::min<std::size_t>(s[0], s.size() - 1);
+  return std::string(s.begin() + 1, s.begin() + 1 + static_cast<std::ptrdiff_t>(n));
+}
+
+// The libraries of a D5 movie's MCsL, or the one internal library.
+bool ReadLibraries(MovieFile& file, const ChunkTable& table, const OwnerLinks& links,
+                   RifxCast& cast, std::string& reason) {
+  std::optional<std::uint32_t> number = links.Child(kInternalCastId, Tag("MCsL"));
+  if (!number) number = table.First(Tag("MCsL"));
+  if (!number) {
+    CastLibrary internal;
+    internal.name = "Internal";
+    internal.firstMember = cast.config.firstMember;
+    cast.libraries.push_back(std::move(internal));
+    return true;
+  }
+  const auto data = ReadChunk(file, table, *number, Tag("MCsL"), reason);
+  if (!data) return false;
+  std::uint32_t count = 0;
+  std::uint16_t perLibrary = 0;
+  const auto items = LibraryItems(*data, count, perLibrary, reason);
+  if (!items) return false;
+  if (perLibrary < 4 || count > (items->size() - (items->empty() ? 0 : 1)) / perLibrary) {
+    reason =
+        "library table names " + std::to_string(count) + " libraries but holds items for fewer";
+    return false;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t base = 1 + std::size_t{i} * perLibrary;
+    CastLibrary lib;
+    lib.name = PascalString((*items)[base]);
+    lib.path = PascalString((*items)[base + 1]);
+    const ByteSpan range = (*items)[base + 3];
+    lib.firstMember = ReadBE16(range, 0);
+    lib.resourceId = ReadBE32(range, 4);
+    cast.libraries.push_back(std::move(lib));
+  }
+  if (cast.libraries.empty()) {
+    reason = "library table lists no cast library";
+    return false;
+  }
+  return true;
+}
+
+// String `index` of a cast record's info, as a Pascal string: the info
+// starts with the offset of a table of u16 count and count + 1 offsets.
+std::string InfoString(ByteSpan info, std::size_t index) {
+  const std::uint32_t tableAt = ReadBE32(info, 0);
+  if (info.size() < 4 || tableAt > info.size() - 2) return {};
+  const std::uint16_t count = ReadBE16(info, tableAt);
+  if (index >= count) return {};
+  const std::size_t stringsAt = tableAt + 2 + (std::size_t{count} + 1) * 4;
+  if (stringsAt > info.size()) return {};
+  const std::uint32_t from = ReadBE32(info, tableAt + 2 + index * 4);
+  const std::uint32_t to = ReadBE32(info, tableAt + 2 + (index + 1) * 4);
+  if (from > to || to > info.size() - stringsAt) return {};
+  return PascalString(info.subspan(stringsAt + from, to - from));
+}
+
+std::string JoinStoredPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || name.empty()) return folder + name;
+  const char last = folder.back();
+  if (last == '\\' || last == ':' || last == '/') return folder + name;
+  const char separator = folder.find('\\') != std::string::npos  ? '\\'
+                         : folder.find(':') != std::string::npos ? ':'
+                                                                 : '/';
+  return folder + separator + name;
+}
+
+void ParseBitmapRecord(ByteSpan r, bool d5, BitmapMember& m) {
+  // The fields end at byte 28; anything after them is not kept.
+  m.record.assign(r.begin(),
+                  r.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(r.size(), 28)));
+  if (r.size() < 22) {
+    m.problem = "bitmap record of " + std::to_string(r.size()) + " bytes is too short";
+    return;
+  }
+  const std::uint16_t word = ReadBE16(r, 0);
+  m.colour = (word & 0x8000) != 0;
+  m.rowBytes = word & 0x3FFF;
+  m.top = static_cast<std::int16_t>(ReadBE16(r, 2));
+  m.left = static_cast<std::int16_t>(ReadBE16(r, 4));
+  m.bottom = static_cast<std::int16_t>(ReadBE16(r, 6));
+  m.right = static_cast<std::int16_t>(ReadBE16(r, 8));
+  m.regY = static_cast<std::int16_t>(ReadBE16(r, 18));
+  m.regX = static_cast<std::int16_t>(ReadBE16(r, 20));
+  if (!m.colour) {
+    m.depth = 1;
+    return;
+  }
+  const std::size_t need = d5 ? 28 : 26;
+  if (r.size() < need) {
+    m.problem = "colour bitmap record of " + std::to_string(r.size()) + " bytes is too short";
+    return;
+  }
+  m.depth = r[23];
+  if (d5) m.paletteLibrary = static_cast<std::int16_t>(ReadBE16(r, 24));
+  m.palette = static_cast<std::int16_t>(ReadBE16(r, d5 ? 26 : 24));
+  m.namesPalette = true;
+}
+
+// One CASt record: its type, its type-specific bytes and its info.
+struct CastRecordParts {
+  std::uint32_t type = 0;
+  ByteSpan specific;
+  ByteSpan info;
+};
+
+std::optional<CastRecordParts> SplitCastRecord(ByteSpan d, bool d5, std::string& reason) {
+  CastRecordParts parts;
+  if (d5) {
+    parts.type = ReadBE32(d, 0);
+    const std::uint32_t infoLength = ReadBE32(d, 4);
+    const std::uint32_t dataLength = ReadBE32(d, 8);
+    if (d.size() < 12 || infoLength > d.size() - 12 || dataLength > d.size() - 12 - infoLength) {
+      reason = "cast record lengths run past its chunk";
+      return std::nullopt;
+    }
+    parts.info = d.subspan(12, infoLength);
+    parts.specific = d.subspan(12 + infoLength, dataLength);
+    return parts;
+  }
+  const std::uint16_t dataLength = ReadBE16(d, 0);
+  const std::uint32_t infoLength = ReadBE32(d, 2);
+  if (d.size() < 6 || dataLength > d.size() - 6 || infoLength > d.size() - 6 - dataLength) {
+    reason = "cast record lengths run past its chunk";
+    return std::nullopt;
+  }
+  const ByteSpan data = d.subspan(6, dataLength);
+  parts.type = data.empty() ? 0 : data[0];
+  // The type byte and a flags byte come before the type-specific bytes.
+  parts.specific = data.size() > 2 ? data.subspan(2) : ByteSpan{};
+  parts.info = d.subspan(6 + dataLength, infoLength);
+  return parts;
+}
+
+// seen marks the CASt chunks of the library's file already read, so that a
+// hostile member list naming one chunk many times costs one read of it.
+void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryIndex,
+                 CastLibrary& lib, std::vector<bool>& seen, RifxCast& cast) {
+  const ChunkTable& table = *lib.table;
+  seen.resize(table.entries.size());
+  const std::optional<std::uint32_t> list = links.Child(lib.resourceId, Tag("CAS*"));
+  if (!list) {
+    lib.problem = "no member list (CAS*) for this cast library";
+    return;
+  }
+  // Each member list is read once, however many libraries name it.
+  if (*list < seen.size() && seen[*list]) {
+    lib.problem = "its member list (CAS*) is another library's";
+    return;
+  }
+  if (*list < seen.size()) seen[*list] = true;
+  std::string reason;
+  const auto slots = ReadChunk(file, table, *list, Tag("CAS*"), reason);
+  if (!slots) {
+    lib.problem = reason;
+    return;
+  }
+  for (std::size_t i = 0; i + 4 <= slots->size(); i += 4) {
+    const std::uint32_t chunk = ReadBE32(*slots, i);
+    const std::size_t member = lib.firstMember + i / 4;
+    if (member > 0xFFFF) break;  // member numbers are 16-bit
+    if (chunk == 0 || chunk >= seen.size() || seen[chunk]) continue;
+    seen[chunk] = true;
+    std::string problem;
+    const auto data = ReadChunk(file, table, chunk, Tag("CASt"), problem);
+    std::optional<CastRecordParts> parts;
+    if (data) parts = SplitCastRecord(*data, d5, problem);
+    if (!parts) {
+      // A record that cannot be read may still have been a bitmap: its
+      // position is kept only when the KEY* says it owns picture data.
+      if (!links.Child(chunk, Tag("BITD"))) continue;
+      BitmapMember m;
+      m.library = libraryIndex;
+      m.member = static_cast<std::uint16_t>(member);
+      m.castChunk = chunk;
+      m.problem = problem;
+      cast.bitmaps.push_back(std::move(m));
+      continue;
+    }
+    if (parts->type == kPaletteType) {
+      lib.palettes[static_cast<std::uint16_t>(member)] = links.Child(chunk, Tag("CLUT"));
+      continue;
+    }
+    if (parts->type != kBitmapType) continue;
+    BitmapMember m;
+    m.library = libraryIndex;
+    m.member = static_cast<std::uint16_t>(member);
+    m.castChunk = chunk;
+    m.name = InfoString(parts->info, 1);
+    ParseBitmapRecord(parts->specific, d5, m);
+    m.bitdChunk = links.Child(chunk, Tag("BITD"));
+    if (m.bitdChunk) {
+      if (const ChunkEntry* e = table.Find(*m.bitdChunk); e && e->tag == Tag("BITD")) {
+        m.storedBytes = e->size;
+        m.storedOffset = std::uint64_t{e->offset} + 8;
+      } else if (m.problem.empty()) {
+        m.problem = "chunk " + std::to_string(*m.bitdChunk) +
+                    " (BITD) is not in the chunk table or lies outside the file";
+      }
+    }
+    if (m.storedBytes == 0 && m.problem.empty()) {
+      const std::string path =
+          JoinStoredPath(InfoString(parts->info, 2), InfoString(parts->info, 3));
+      if (!path.empty()) m.linkedPath = path;
+      if (m.problem.empty())
+        m.problem = m.linkedPath.empty() ? "the member holds no picture data"
+                                         : "linked to the external file " + m.linkedPath +
+                                               "; the movie holds no picture data";
+    }
+    cast.bitmaps.push_back(std::move(m));
+  }
+}
+
+// Opens an external library's cast file and reads its chunk table and links.
+// opened holds the cast files already read: each is read once, however
+// many libraries name it.
+bool OpenExternal(const MovieSource& movie, CastFolder& folder, CastLibrary& lib,
+                  std::set<std::string>& opened, OwnerLinks& links,
+                  std::optional<MovieFile>& file) {
+  lib.external = true;
+  if (!movie.wholeFile()) {
+    lib.problem = "external cast library " + lib.path +
+                  " cannot be looked for: the movie is not a plain file on disk";
+    return false;
+  }
+  const std::optional<std::string> found = folder.Find(lib.path);
+  if (!found) {
+    lib.problem = "external cast library " + lib.path + " is not beside the movie";
+    return false;
+  }
+  if (!opened.insert(*found).second) {
+    lib.problem = "its cast file " + std::string(StoredFileName(*found)) + " is another library's";
+    return false;
+  }
+  lib.source = MovieSource(*found);
+  file.emplace(lib.source);
+  if (!file->is_open()) {
+    lib.problem = "external cast file " + std::string(StoredFileName(*found)) + " cannot be opened";
+    return false;
+  }
+  std::string reason;
+  std::optional<ChunkTable> table = ReadChunkTable(*file, reason);
+  if (!table || !links.Read(*file, *table, reason)) {
+    lib.problem = "external cast file " + std::string(StoredFileName(*found)) + ": " + reason;
+    return false;
+  }
+  lib.table = std::make_shared<const ChunkTable>(std::move(*table));
+  // Inside its own file the library is the internal cast.
+  lib.resourceId = kInternalCastId;
+  return true;
+}
+
+}  // namespace
+
+std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
+                                 const ChunkTable& table, std::string& reason) {
+  OwnerLinks links;
+  if (!links.Read(file, table, reason)) return std::nullopt;
+  RifxCast cast;
+  cast.config = ReadConfig(file, table, links);
+  if (!ReadLibraries(file, table, links, cast, reason)) return std::nullopt;
+  const bool d5 = cast.config.isD5();
+  const auto movieTable = std::make_shared<const ChunkTable>(table);
+  std::vector<bool> seenInMovie;
+  std::set<std::string> castFiles;
+  CastFolder folder(source.path);
+  for (std::size_t i = 0; i < cast.libraries.size(); ++i) {
+    CastLibrary& lib = cast.libraries[i];
+    if (lib.path.empty()) {
+      lib.source = source;
+      lib.table = movieTable;
+      lib.available = true;
+      ReadMembers(file, links, d5, static_cast<int>(i), lib, seenInMovie, cast);
+    } else {
+      OwnerLinks externalLinks;
+      std::optional<MovieFile> externalFile;
+      if (OpenExternal(source, folder, lib, castFiles, externalLinks, externalFile)) {
+        lib.available = true;
+        std::vector<bool> seen;
+        ReadMembers(*externalFile, externalLinks, d5, static_cast<int>(i), lib, seen, cast);
+      }
+    }
+    if (!lib.problem.empty())
+      cast.warnings.push_back("cast library " + std::to_string(i + 1) + " (" + lib.name +
+                              "): " + lib.problem);
+  }
+  std::stable_sort(cast.bitmaps.begin(), cast.bitmaps.end(), [](const auto& a, const auto& b) {
+    return a.library != b.library ? a.library < b.library : a.member < b.member;
+  });
+  return cast;
+}
+
+}  // namespace vexil::rifx

@@ -1,0 +1,25 @@
+// The facts of every bitmap position of a loaded Director 4/5 movie, for
+// listings, the JSON report and the viewer's facts panel.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "document/bitmap_facts.h"
+#include "document/viewer_document.h"
+
+namespace vexil {
+
+// One entry per position, in position order; empty when the document holds
+// no movie of this reader. `id` is the member number, `offset` and
+// `storedBytes` give the stored picture (BITD data) in its file, regX/regY
+// the registration point inside the picture (from its top-left pixel).
+// `palette` is the table the picture gets (the movie's choice, or the
+// person's in doc.Palette), with "(unverified)" after built-in tables nobody
+// checked against the authoring tool.
+std::vector<BitmapFacts> DescribeRifxBitmaps(const ViewerDocument& doc);
+
+// Problems met while loading that leave members out (missing cast files).
+std::vector<std::string> RifxLoadWarnings(const ViewerDocument& doc);
+
+}  // namespace vexil

@@ -1,0 +1,131 @@
+#include "rifxmovie/rifx_palette.h"
+
+#include "document/byte_order.h"
+#include "rifxmovie/builtin_palettes.h"
+
+namespace vexil::rifx {
+
+namespace {
+
+constexpr std::size_t kClutEntrySize = 6;
+constexpr std::size_t kMostEntries = 256;
+
+// A table of another depth (the 8-bit one serving a 2- or 4-bit picture) is
+// an assumption, never verified.
+PictureColours FromBuiltin(const BuiltinPalette& p, int depth) {
+  PictureColours out;
+  out.colours.assign(p.colours.begin(), p.colours.end());
+  out.description = "builtin " + std::to_string(p.stored) + " " + std::string(p.name);
+  out.verified = p.verified && p.depth == depth;
+  return out;
+}
+
+// The CLUT of palette member `member`, searched in library `preferred`
+// first and then, when `anyLibrary`, in the others in order.
+std::optional<PictureColours> FromMember(const RifxCast& cast, int preferred, std::uint16_t member,
+                                         bool anyLibrary, std::string& reason) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < cast.libraries.size(); ++i) {
+      if ((pass == 0) != (static_cast<int>(i) == preferred)) continue;
+      const CastLibrary& lib = cast.libraries[i];
+      const auto it = lib.palettes.find(member);
+      if (it == lib.palettes.end() || !lib.available) continue;
+      if (!it->second) {
+        reason = "palette member " + std::to_string(member) + " has no CLUT chunk";
+        return std::nullopt;
+      }
+      MovieFile file(lib.source);
+      if (!file.is_open()) {
+        reason = "the file of cast library " + std::to_string(i + 1) + " cannot be opened";
+        return std::nullopt;
+      }
+      const auto clut = ReadChunk(file, *lib.table, *it->second, Tag("CLUT"), reason);
+      if (!clut) return std::nullopt;
+      PictureColours out;
+      out.colours = ClutColours(*clut);
+      out.description = "member " + std::to_string(member) + " of library " + std::to_string(i + 1);
+      return out;
+    }
+    if (!anyLibrary) break;
+  }
+  reason = "palette member " + std::to_string(member) + " is not in the cast";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> ClutColours(std::span<const std::uint8_t> clut) {
+  std::vector<std::uint32_t> colours;
+  for (std::size_t at = 0; at + kClutEntrySize <= clut.size() && colours.size() < kMostEntries;
+       at += kClutEntrySize)
+    colours.push_back((std::uint32_t{clut[at]} << 16) | (std::uint32_t{clut[at + 2]} << 8) |
+                      clut[at + 4]);
+  return colours;
+}
+
+std::optional<PictureColours> MoviePaletteOf(const RifxCast& cast, const BitmapMember& m,
+                                             std::string& reason) {
+  if (m.depth == 1) return PictureColours{{0xFFFFFF, 0x000000}, "-(1-bit)", true};
+  if (m.depth > 8) return PictureColours{{}, "-(direct)", true};
+  const std::int16_t stored = m.namesPalette ? m.palette : cast.config.moviePalette;
+  if (stored > 0) {
+    // -1 (and 0) in a D5 record: the member's own library.
+    const int library = m.paletteLibrary > 0 ? m.paletteLibrary - 1 : m.library;
+    return FromMember(cast, library, static_cast<std::uint16_t>(stored), false, reason);
+  }
+  const BuiltinPalette* p = FindBuiltinPalette(stored, m.depth);
+  if (!p) {
+    reason = "palette " + std::to_string(stored) + " is not a built-in palette";
+    return std::nullopt;
+  }
+  return FromBuiltin(*p, m.depth);
+}
+
+std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const BitmapMember& m,
+                                              const PaletteOverride& choice, std::string& reason) {
+  // One-bit pictures are drawn in black and white, direct ones need none.
+  if (choice.kind == PaletteOverride::Kind::MovieChoice || m.depth == 1 || m.depth > 8)
+    return MoviePaletteOf(cast, m, reason);
+  switch (choice.kind) {
+    case PaletteOverride::Kind::BuiltIn: {
+      const BuiltinPalette* p = FindBuiltinPalette(choice.builtInName, m.depth);
+      if (!p) {
+        reason = "no built-in palette is named " + choice.builtInName;
+        return std::nullopt;
+      }
+      return FromBuiltin(*p, m.depth);
+    }
+    case PaletteOverride::Kind::MovieClut:
+      if (choice.clutId <= 0 || choice.clutId > 0xFFFF) {
+        reason = "palette member " + std::to_string(choice.clutId) + " cannot exist";
+        return std::nullopt;
+      }
+      return FromMember(cast, m.library, static_cast<std::uint16_t>(choice.clutId), true, reason);
+    case PaletteOverride::Kind::OtherMovie: {
+      MovieFile file(choice.otherMovie);
+      if (!file.is_open()) {
+        reason = "the other movie cannot be opened";
+        return std::nullopt;
+      }
+      std::string why;
+      const auto table = ReadChunkTable(file, why);
+      const auto other = table ? ReadCast(file, choice.otherMovie, *table, why) : std::nullopt;
+      if (!other) {
+        reason = "the other movie is not a readable Director 4/5 movie: " + why;
+        return std::nullopt;
+      }
+      if (choice.clutId <= 0 || choice.clutId > 0xFFFF) {
+        reason = "palette member " + std::to_string(choice.clutId) + " cannot exist";
+        return std::nullopt;
+      }
+      auto colours = FromMember(*other, 0, static_cast<std::uint16_t>(choice.clutId), true, reason);
+      if (colours) colours->description += " of the other movie";
+      return colours;
+    }
+    case PaletteOverride::Kind::MovieChoice:
+      break;
+  }
+  return MoviePaletteOf(cast, m, reason);
+}
+
+}  // namespace vexil::rifx

@@ -1,0 +1,33 @@
+// The colours of a Director 4/5 picture of 8 bits or fewer: the palette its
+// record names (a palette member's CLUT, or a built-in table), the movie
+// palette where it names none, or the person's choice over both.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/palette_override.h"
+#include "rifxmovie/rifx_cast.h"
+
+namespace vexil::rifx {
+
+struct PictureColours {
+  std::vector<std::uint32_t> colours;  // 0xRRGGBB, pixel value 0 first
+  std::string description;             // "builtin -100 systemWinDir4", "member 3 of library 1"
+  bool verified = true;                // false: a table nobody checked against the tool
+};
+
+// The movie's own choice. Nothing and a reason when the named palette member
+// is missing or unreadable.
+std::optional<PictureColours> MoviePaletteOf(const RifxCast& cast, const BitmapMember& m,
+                                             std::string& reason);
+// The colours after the person's choice.
+std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const BitmapMember& m,
+                                              const PaletteOverride& choice, std::string& reason);
+
+// The colours of a CLUT chunk: 6 bytes an entry, 16-bit components of which
+// the high byte counts, at most 256 entries.
+std::vector<std::uint32_t> ClutColours(std::span<const std::uint8_t> clut);
+
+}  // namespace vexil::rifx

@@ -1,0 +1,108 @@
+#include "rifxmovie/rifx_reader.h"
+
+#include <limits>
+
+#include "document/index_entry.h"
+#include "rifxmovie/rifx_palette.h"
+#include "rifxmovie/rifx_picture.h"
+#include "rifxmovie/rifx_state.h"
+
+namespace vexil {
+
+namespace {
+
+std::int16_t Fail(ViewerDocument& doc, std::string reason) {
+  doc.Reason = std::move(reason);
+  return 0;
+}
+
+// The document's index blocks for positions: hBitmapIndex holds (member
+// number, offset of the stored picture) per position, hCastData the bitmap
+// records as stored, one after another.
+bool FillIndexBlocks(ViewerDocument& doc, const rifx::RifxCast& cast) {
+  std::size_t recordBytes = 0;
+  for (const auto& m : cast.bitmaps) recordBytes += m.record.size();
+  Block index = Block::Obtain(kIndexEntrySize * cast.bitmaps.size());
+  Block records = Block::Obtain(recordBytes, Fill::Uninitialised);
+  if (!index || !records) return false;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < cast.bitmaps.size(); ++i) {
+    const auto& m = cast.bitmaps[i];
+    PutIndexEntry(index, i, IndexEntry::Make(m.member, static_cast<std::uint32_t>(m.storedOffset)));
+    std::copy(m.record.begin(), m.record.end(), records.data() + at);
+    at += m.record.size();
+  }
+  doc.hBitmapIndex = std::move(index);
+  doc.hCastData = std::move(records);
+  doc.CastDataSize = static_cast<std::uint32_t>(recordBytes);
+  return true;
+}
+
+}  // namespace
+
+std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, MessageSink& sink) {
+  doc.hBitmapIndex.Release();
+  doc.hClutIndex.Release();
+  doc.hCastData.Release();
+  doc.Reader.reset();
+  doc.BitmapCount = 0;
+  doc.ClutCount = 0;
+  doc.CastBitmapCount = 0;
+  doc.CastDataSize = 0;
+  doc.Reason.clear();
+
+  MovieFile file(source);
+  if (!file.is_open()) return Fail(doc, "the movie cannot be opened");
+  std::string reason;
+  const std::optional<rifx::ChunkTable> table = rifx::ReadChunkTable(file, reason);
+  if (!table) return Fail(doc, reason);
+  if (table->codec != rifx::Tag("MV93"))
+    return Fail(doc, "codec " + rifx::TagText(table->codec) + " is not a Director 4/5 movie");
+  std::optional<rifx::RifxCast> cast = rifx::ReadCast(file, source, *table, reason);
+  if (!cast) return Fail(doc, reason);
+  if (cast->bitmaps.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
+    return Fail(doc, "the movie has " + std::to_string(cast->bitmaps.size()) +
+                         " bitmaps, more than can be stepped through");
+  if (!FillIndexBlocks(doc, *cast)) return Fail(doc, "not enough memory for the member table");
+
+  std::size_t palettes = 0;
+  for (const auto& lib : cast->libraries) palettes += lib.palettes.size();
+  doc.BitmapCount = static_cast<std::int16_t>(cast->bitmaps.size());
+  doc.CastBitmapCount = doc.BitmapCount;
+  doc.ClutCount = static_cast<std::int16_t>(std::min<std::size_t>(palettes, 0x7FFF));
+  doc.CurIndex = 0;
+  for (const std::string& warning : cast->warnings)
+    sink.Show("Some cast members of " + doc.FileTitle + " are missing: " + warning,
+              kLoadRifxCaption, MessageStyle::IconHand);
+  auto state = std::make_unique<rifx::RifxState>();
+  state->cast = std::move(*cast);
+  doc.Reader = std::move(state);
+  return 1;
+}
+
+std::int16_t MakeRifxPicture(ViewerDocument& doc) {
+  doc.Reason.clear();
+  const rifx::RifxState* state = rifx::StateOf(doc);
+  if (!state) return Fail(doc, "no Director 4/5 movie is loaded");
+  if (doc.CurIndex < 0 || static_cast<std::size_t>(doc.CurIndex) >= state->cast.bitmaps.size())
+    return Fail(doc, "no bitmap at position " + std::to_string(doc.CurIndex));
+  const rifx::BitmapMember& m = state->cast.bitmaps[static_cast<std::size_t>(doc.CurIndex)];
+  const rifx::CastLibrary& lib = state->cast.libraries[static_cast<std::size_t>(m.library)];
+
+  std::string reason = rifx::RecordProblem(m);
+  if (!reason.empty()) return Fail(doc, reason);
+  if (!m.bitdChunk) return Fail(doc, "the member holds no picture data");
+  const std::optional<rifx::PictureColours> colours =
+      rifx::ChosenPaletteOf(state->cast, m, doc.Palette, reason);
+  if (!colours) return Fail(doc, reason);
+
+  MovieFile file(lib.source);
+  if (!file.is_open()) return Fail(doc, "the file holding the member cannot be opened");
+  const auto stored = rifx::ReadChunk(file, *lib.table, *m.bitdChunk, rifx::Tag("BITD"), reason);
+  if (!stored) return Fail(doc, reason);
+  if (!rifx::BuildRifxDib(m, *stored, colours->colours, doc, reason)) return Fail(doc, reason);
+  doc.ClutId = m.namesPalette ? m.palette : state->cast.config.moviePalette;
+  return 1;
+}
+
+}  // namespace vexil

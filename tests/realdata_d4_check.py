@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Exports every Director 4/5 movie of SHARED/realdata-d4 with vexil-export
+and compares the RGB pixels of each picture with
+SHARED/realdata-d4/expected/NAME/NNNN.png. A position without a PNG is a
+linked member: no picture may be written for it.
+
+usage: realdata_d4_check.py SHARED_DIR EXPORTER
+
+A MacBinary movie that this build of the exporter cannot open is checked
+through its data fork instead, and said so: unwrapping belongs to the
+container layer, the pictures to the reader.
+
+Exit 0 when every picture agrees, 1 on any difference, 77 (skipped) when the
+shared folder or PIL is absent.
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+
+def compare(actual_path, expected_path):
+    from PIL import Image
+    actual = Image.open(actual_path).convert("RGB")
+    expected = Image.open(expected_path).convert("RGB")
+    if actual.size != expected.size:
+        return "size %s, expected %s" % (actual.size, expected.size)
+    a, e = actual.tobytes(), expected.tobytes()
+    if a == e:
+        return None
+    width = actual.size[0]
+    bad = [i // 3 for i in range(0, len(a), 3) if a[i:i + 3] != e[i:i + 3]]
+    x, y = bad[0] % width, bad[0] // width
+    return "%d of %d pixels differ, first at (%d, %d): %s, expected %s" % (
+        len(bad), len(a) // 3, x, y, tuple(a[3 * bad[0]:3 * bad[0] + 3]),
+        tuple(e[3 * bad[0]:3 * bad[0] + 3]))
+
+
+def macbinary_data_fork(path):
+    """The data fork of a MacBinary file, or None when it is not one."""
+    with open(path, "rb") as f:
+        head = f.read(128)
+        if len(head) < 128 or head[0] != 0 or not 1 <= head[1] <= 63:
+            return None
+        length = struct.unpack(">I", head[83:87])[0]
+        data = f.read(length)
+        return data if len(data) == length else None
+
+
+def export(exporter, out, movie):
+    run = subprocess.run([exporter, "-o", out, movie], stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, timeout=120)
+    return run.returncode, run.stderr.decode(errors="replace").strip()
+
+
+def check(exporter, realdata, name):
+    expected_dir = os.path.join(realdata, "expected", name)
+    stem = os.path.splitext(name)[0]
+    wanted = sorted(f for f in os.listdir(expected_dir) if f.endswith(".png"))
+    with open(os.path.join(expected_dir, "members.tsv")) as f:
+        positions = [line.split("\t")[0] for line in f.read().splitlines()[1:] if line]
+    problems, notes = [], []
+    with tempfile.TemporaryDirectory() as out, tempfile.TemporaryDirectory() as scratch:
+        movie = os.path.join(realdata, name)
+        code, err = export(exporter, out, movie)
+        fork = macbinary_data_fork(movie)
+        if not os.listdir(out) and fork is not None:
+            notes.append("MacBinary not unwrapped by this build; checked its data fork")
+            movie = os.path.join(scratch, name)
+            with open(movie, "wb") as f:
+                f.write(fork)
+            code, err = export(exporter, out, movie)
+        linked = len(positions) != len(wanted)
+        # A linked member cannot be written, which the exit status reports.
+        if code not in ((0, 1) if linked else (0,)):
+            problems.append("exit %d: %s" % (code, err))
+        written = set(os.listdir(out))
+        for png in wanted:
+            bmp = "%s-%s.bmp" % (stem, png[:-len(".png")])
+            if bmp not in written:
+                problems.append("%s missing" % bmp)
+                continue
+            diff = compare(os.path.join(out, bmp), os.path.join(expected_dir, png))
+            if diff:
+                problems.append("%s: %s" % (bmp, diff))
+        extra = written - {"%s-%s.bmp" % (stem, p[:-len(".png")]) for p in wanted}
+        problems += ["unexpected %s" % e for e in sorted(extra)]
+    return problems, notes
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__.strip().splitlines()[5], file=sys.stderr)
+        return 2
+    shared, exporter = sys.argv[1], sys.argv[2]
+    realdata = os.path.join(shared, "realdata-d4")
+    if not os.path.isdir(os.path.join(realdata, "expected")):
+        print("realdata-d4 check skipped: %s not found" % realdata)
+        return 77
+    try:
+        import PIL  # noqa: F401
+    except ImportError:
+        system = "/usr/bin/python3"
+        if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system):
+            os.execv(system, [system] + sys.argv)
+        print("realdata-d4 check skipped: PIL is not installed")
+        return 77
+
+    failed = 0
+    names = sorted(os.listdir(os.path.join(realdata, "expected")))
+    for name in names:
+        problems, notes = check(exporter, realdata, name)
+        print("%s %s%s%s" % ("FAIL" if problems else "PASS", name,
+                             "" if not problems else ": " + "; ".join(problems),
+                             "" if not notes else " (" + "; ".join(notes) + ")"))
+        failed += bool(problems)
+    print("%d passed, %d failed" % (len(names) - failed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
