@@ -90,7 +90,8 @@ Unwrapped UnwrapApplePartitionMap(const MovieSource& source) {
   for (std::uint32_t i = 0; i < count; ++i) {
     if (!ReadAt(file, std::uint64_t{spacing} * (i + 1), entry) ||
         ReadBE16(entry, 0) != kEntrySignature) {
-      out.problem = "partition map entry " + std::to_string(i + 1) + " is missing";
+      if (out.problem.empty())
+        out.problem = "partition map entry " + std::to_string(i + 1) + " is missing";
       break;
     }
     const auto type = TextField(entry, 48, 32);
