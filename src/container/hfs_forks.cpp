@@ -15,7 +15,11 @@ constexpr std::size_t kOverflowKeyLength = 7;
 }  // namespace
 
 HfsForkMap::HfsForkMap(MovieSource volume, const HfsMasterBlock& mdb)
-    : volume_(std::move(volume)), mdb_(mdb), volumeBytes_(SourceSize(volume_)) {}
+    : mdb_(mdb), volumeBytes_(SourceSize(volume)) {
+  // Named as one explicit range, the volume is not measured again for each
+  // piece of each fork.
+  volume_ = SubSource(volume, 0, volumeBytes_);
+}
 
 std::string HfsForkMap::LoadOverflow() {
   // The overflow file's own runs all stand in the master block.
@@ -80,6 +84,11 @@ HfsForkMap::Located HfsForkMap::Locate(std::uint32_t fileId, HfsFork fork,
     if (!grew || have > 0xFFFF || next == overflow_.end()) {
       out.pieces.clear();
       out.problem = "is missing some of its blocks";
+      return out;
+    }
+    if (++overflowUsed_ > overflow_.size()) {
+      out.pieces.clear();
+      out.problem = "reuses another fork's overflow records";
       return out;
     }
     record = &next->second;

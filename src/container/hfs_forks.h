@@ -44,6 +44,9 @@ class HfsForkMap {
   HfsMasterBlock mdb_;
   std::uint64_t volumeBytes_ = 0;
   std::map<std::tuple<std::uint32_t, std::uint8_t, std::uint16_t>, HfsExtentRecord> overflow_;
+  // Overflow records handed out so far: each belongs to one fork, so a
+  // catalog that asks for more than there are repeats them to waste time.
+  mutable std::size_t overflowUsed_ = 0;
 };
 
 }  // namespace vexil

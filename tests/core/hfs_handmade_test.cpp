@@ -2,6 +2,7 @@
 // disk image seeds, which must stay readable to be worth seeding with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,22 @@ namespace {
 using fixtures::Bytes;
 using fixtures::MovieKind;
 using Paths = std::vector<std::string>;
+
+// Where a catalog record's key and data start, found by its parent and name.
+std::size_t KeyOf(const Bytes& volume, std::uint32_t parent, const std::string& name) {
+  Bytes pattern = {static_cast<std::uint8_t>(parent >> 24), static_cast<std::uint8_t>(parent >> 16),
+                   static_cast<std::uint8_t>(parent >> 8), static_cast<std::uint8_t>(parent),
+                   static_cast<std::uint8_t>(name.size())};
+  pattern.insert(pattern.end(), name.begin(), name.end());
+  const auto at = std::search(volume.begin(), volume.end(), pattern.begin(), pattern.end());
+  EXPECT_NE(at, volume.end()) << name;
+  return static_cast<std::size_t>(at - volume.begin()) - 2;
+}
+std::size_t DataOf(const Bytes& volume, std::uint32_t parent, const std::string& name) {
+  const std::size_t key = KeyOf(volume, parent, name);
+  return key + ((1 + volume[key] + 1) & ~std::size_t{1});
+}
+constexpr std::uint32_t kRoot = 2;
 
 // Blocks of 1536 bytes, each fork in one-block pieces: the catalog record
 // holds three pieces and the overflow file the rest.
@@ -44,6 +61,49 @@ TEST(HandMadeHfsVolume, OddBlockSizeAndForksInManyPieces) {
     EXPECT_EQ(fixtures::PicturesOf(movie.source, movie.format),
               fixtures::PicturesOf(MovieSource(bareFile.path())));
   }
+}
+
+// A folder whose record is lost still has its thread record, which names its
+// parent and itself.
+TEST(HandMadeHfsVolume, ThreadRecordsStandInForLostFolderRecords) {
+  Bytes volume =
+      fixtures::BuildHfsVolume({{.folders = {"Lost", "Inner"},
+                                 .name = "Movie",
+                                 .resource = fixtures::MovieBytes(MovieKind::ResourceFork, 1)}});
+  volume[KeyOf(volume, kRoot, "Lost")] = 0;  // a key of length 0: a deleted record
+  const fixtures::TempFile image(volume, "hand.dsk");
+  const FoundMovies found = FindMovies(image.path());
+  EXPECT_EQ(found.problems, Paths{});
+  EXPECT_EQ(fixtures::InnerPaths(found), Paths{"Lost/Inner/Movie"});
+}
+
+// Forks that claim the overflow records of another are refused once the
+// records run out, so repeating one long chain cannot make the walk slow.
+TEST(HandMadeHfsVolume, ForksReusingAnothersOverflowRecordsAreRefused) {
+  const Bytes small = fixtures::MovieBytes(MovieKind::ResourceFork, 1);
+  Bytes volume = fixtures::BuildHfsVolume(
+      {
+          {.name = "First", .resource = fixtures::MovieBytes(MovieKind::ResourceFork, 40)},
+          {.name = "Second", .resource = small},
+          {.name = "Third", .resource = small},
+      },
+      {.fragmentForks = true});
+  const std::size_t first = DataOf(volume, kRoot, "First");
+  for (const char* name : {"Second", "Third"}) {
+    const std::size_t copy = DataOf(volume, kRoot, name);
+    std::copy_n(volume.begin() + static_cast<long>(first) + 20, 4,
+                volume.begin() + static_cast<long>(copy) + 20);  // the file's number
+    std::copy_n(volume.begin() + static_cast<long>(first) + 36, 8,
+                volume.begin() + static_cast<long>(copy) + 36);  // the fork's lengths
+    std::copy_n(volume.begin() + static_cast<long>(first) + 86, 12,
+                volume.begin() + static_cast<long>(copy) + 86);  // its first runs
+  }
+  const fixtures::TempFile image(volume, "hand.dsk");
+  const FoundMovies found = FindMovies(image.path());
+  EXPECT_EQ(fixtures::InnerPaths(found), Paths{"First"});
+  EXPECT_EQ(found.problems,
+            Paths{"HFS volume: the resource fork of \"Second\" reuses another fork's overflow "
+                  "records"});
 }
 
 TEST(HandMadeHfsVolume, FuzzSeedsHoldTheirMovies) {
