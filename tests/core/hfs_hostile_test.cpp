@@ -13,6 +13,7 @@
 #include "document/byte_order.h"
 #include "fixtures/disk_image_builder.h"
 #include "fixtures/hfs_tools.h"
+#include "fixtures/hfs_volume_builder.h"
 #include "fixtures/temp_file.h"
 
 namespace vexil {
@@ -78,18 +79,29 @@ struct Spoiled {
   std::string problem;  // the one problem expected
 };
 
-TEST(HostileHfsVolume, EachDamageEndsWithOneClearProblem) {
-  if (!fixtures::HaveHfsutils()) GTEST_SKIP() << "hfsutils is not installed";
-  const TempDir dir;
-  const fs::path made = dir.path() / "sound.dsk";
-  HfsImageMaker maker(made, 800);
-  maker.Folder(":Movies").Forks(":Movies:Intro", {},
-                                fixtures::MovieBytes(MovieKind::ResourceFork, 2));
-  ASSERT_TRUE(maker.Finish());
-  const Bytes sound = ReadFileBytes(made);
-  const Layout layout = LayoutOf(sound);
-  ASSERT_EQ(FindMovies(made.string()).movies.size(), 1u);
+// The same sound volume as hfsutils makes it and as made by hand.
+std::vector<std::pair<std::string, Bytes>> SoundVolumes(const fs::path& dir) {
+  const Bytes movie = fixtures::MovieBytes(MovieKind::ResourceFork, 2);
+  std::vector<std::pair<std::string, Bytes>> volumes = {
+      {"hand-made",
+       fixtures::BuildHfsVolume({{.folders = {"Movies"}, .name = "Intro", .resource = movie}})}};
+  if (fixtures::HaveHfsutils()) {
+    const fs::path made = dir / "sound.dsk";
+    HfsImageMaker maker(made, 800);
+    maker.Folder(":Movies").Forks(":Movies:Intro", {}, movie);
+    EXPECT_TRUE(maker.Finish());
+    volumes.emplace_back("hfsutils", ReadFileBytes(made));
+  }
+  return volumes;
+}
 
+void ExpectOneProblemEach(const fs::path& dir, const Bytes& sound) {
+  const Layout layout = LayoutOf(sound);
+  {
+    const fs::path path = dir / "sound.dsk";
+    WriteFileBytes(path, sound);
+    ASSERT_EQ(FindMovies(path.string()).movies.size(), 1u);
+  }
   const std::string leaf = "node " + std::to_string(layout.firstLeaf);
   const Spoiled cases[] = {
       {"a leaf chain that loops",
@@ -119,7 +131,10 @@ TEST(HostileHfsVolume, EachDamageEndsWithOneClearProblem) {
        [](Bytes& b, const Layout& l) { SetBE32(b, l.DataOf(b, "Intro") + 36, 0xFFFFFFFF); },
        "the resource fork of \"Movies/Intro\" is longer than the volume"},
       {"a fork missing its overflow runs",
-       [](Bytes& b, const Layout& l) { SetBE32(b, l.DataOf(b, "Intro") + 36, 200 * 512); },
+       [](Bytes& b, const Layout& l) {
+         const std::size_t lengthAt = l.DataOf(b, "Intro") + 36;
+         SetBE32(b, lengthAt, (ReadBE32(b, lengthAt) + 511) / 512 * 512 + 1);
+       },
        "the resource fork of \"Movies/Intro\" is missing some of its blocks"},
       {"a name longer than 31", [](Bytes& b, const Layout& l) { b[l.KeyOf(b, "Intro") + 6] = 40; },
        "a name is longer than 31 characters"},
@@ -147,7 +162,7 @@ TEST(HostileHfsVolume, EachDamageEndsWithOneClearProblem) {
     SCOPED_TRACE(row.what);
     Bytes image = sound;
     row.spoil(image, layout);
-    const fs::path path = dir.path() / "spoiled.dsk";
+    const fs::path path = dir / "spoiled.dsk";
     WriteFileBytes(path, image);
     const FoundMovies found = FindMovies(path.string());
     EXPECT_TRUE(found.container);
@@ -155,16 +170,23 @@ TEST(HostileHfsVolume, EachDamageEndsWithOneClearProblem) {
   }
 }
 
-TEST(HostileHfsVolume, FoldersNestedTooDeeplyAreRefused) {
-  if (!fixtures::HaveHfsutils()) GTEST_SKIP() << "hfsutils is not installed";
+TEST(HostileHfsVolume, EachDamageEndsWithOneClearProblem) {
   const TempDir dir;
-  const fs::path image = dir.path() / "deep.dsk";
-  HfsImageMaker maker(image, 800);
-  std::string path;
-  for (int depth = 0; depth < 66; ++depth) maker.Folder(path += ":d");
-  maker.Forks(path + ":Intro", {}, fixtures::MovieBytes(MovieKind::ResourceFork, 1));
-  maker.Forks(":Shallow", {}, fixtures::MovieBytes(MovieKind::ResourceFork, 1));
-  ASSERT_TRUE(maker.Finish());
+  for (const auto& [maker, sound] : SoundVolumes(dir.path())) {
+    SCOPED_TRACE(maker);
+    ExpectOneProblemEach(dir.path(), sound);
+  }
+}
+
+TEST(HostileHfsVolume, FoldersNestedTooDeeplyAreRefused) {
+  const Bytes movie = fixtures::MovieBytes(MovieKind::ResourceFork, 1);
+  const fixtures::TempFile volume(
+      fixtures::BuildHfsVolume({
+          {.folders = std::vector<std::string>(66, "d"), .name = "Intro", .resource = movie},
+          {.name = "Shallow", .resource = movie},
+      }),
+      "deep.dsk");
+  const fs::path image = volume.path();
   const FoundMovies found = FindMovies(image.string());
   EXPECT_EQ(fixtures::InnerPaths(found), std::vector<std::string>{"Shallow"});
   EXPECT_EQ(found.problems,

@@ -1,6 +1,6 @@
 // Movies on classic Macintosh disk images: bare HFS volumes, partition maps,
 // DiskCopy 4.2 images and hybrid CDs, made at test time with hfsutils and
-// genisoimage, and the same images spoiled by hand.
+// genisoimage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
