@@ -144,8 +144,18 @@ class CatalogReader {
 }  // namespace
 
 std::string HfsNameToUtf8(std::span<const std::uint8_t> name) {
-  std::string text = Utf8FromMacRoman(name);
-  std::replace(text.begin(), text.end(), '/', ':');
+  std::string text;
+  for (const std::uint8_t c : name) {
+    if (c == '/') {
+      text.push_back(':');
+    } else if (c < 0x20) {
+      // Control pictures: U+2400 + c, three bytes in UTF-8.
+      text += "\xE2\x90";
+      text.push_back(static_cast<char>(0x80 + c));
+    } else {
+      text += Utf8FromMacRoman(std::span(&c, 1));
+    }
+  }
   return text;
 }
 

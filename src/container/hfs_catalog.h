@@ -40,7 +40,9 @@ HfsCatalog ReadHfsCatalog(const MovieSource& catalogFile);
 
 // A name as shown: Mac Roman as UTF-8, with the '/' an HFS name may hold
 // shown as ':', the one character no HFS name can hold (the system's own
-// path separator), so it is never taken for a folder boundary.
+// path separator), so it is never taken for a folder boundary. Control
+// characters (the carriage return that ends every custom icon's "Icon"
+// file) are shown as their Unicode control pictures, never as themselves.
 std::string HfsNameToUtf8(std::span<const std::uint8_t> name);
 
 }  // namespace vexil

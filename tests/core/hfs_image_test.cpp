@@ -212,7 +212,7 @@ TEST(HybridCd, FindsTheMoviesOfTheHfsSide) {
   }
 }
 
-TEST(HfsNames, MacRomanAsUtf8AndSlashesKeptApartFromFolders) {
+TEST(HfsNames, MacRomanAsUtf8WithSlashesAndControlsMadeSafe) {
   const struct {
     Bytes name;
     std::string shown;
@@ -222,6 +222,8 @@ TEST(HfsNames, MacRomanAsUtf8AndSlashesKeptApartFromFolders) {
       {{0x80, 0x8E, 0xA5}, "\xC3\x84\xC3\xA9\xE2\x80\xA2"},      // Äé•
       {{0xCA, 0xD2, 0xD3}, "\xC2\xA0\xE2\x80\x9C\xE2\x80\x9D"},  // no-break space “”
       {{0xF0, 0xFF}, "\xEF\xA3\xBF\xCB\x87"},                    // Apple logo, caron
+      {{'I', 'c', 'o', 'n', 0x0D}, "Icon\xE2\x90\x8D"},          // Icon U+240D
+      {{0x00, 0x1F}, "\xE2\x90\x80\xE2\x90\x9F"},
   };
   for (const auto& row : rows) EXPECT_EQ(HfsNameToUtf8(row.name), row.shown);
 }
