@@ -1,8 +1,10 @@
 // The real movies on the disk images people made of them: each published
-// MacBinary file and each bare fork put on an HFS volume, a DiskCopy image of
-// that volume and a hybrid CD gives the pictures of the bare fork.
+// MacBinary file and each bare fork put on an HFS volume (also laid in pieces
+// on a fragmented one), a DiskCopy image of that volume and a hybrid CD gives
+// the pictures of the bare fork.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,27 @@ TEST(RealMoviesOnDiskImages, GiveTheBareForksPictures) {
     }
     ASSERT_TRUE(maker.Finish());
   }
+  // The published files again, each laid in the holes of a full volume.
+  const fs::path fragmented = dir.path() / "fragmented.dsk";
+  {
+    fixtures::HfsImageMaker maker(fragmented, 2800, "Fragments");
+    maker.FillAndPunchHoles(4096).Folder(":Published");
+    for (const RealMovie& movie : movies)
+      maker.MacBinaryFile(movie.published, ":Published:" + movie.name);
+    ASSERT_TRUE(maker.Finish());
+  }
+  {
+    const FoundMovies found = FindMovies(fragmented.string());
+    EXPECT_EQ(found.problems, std::vector<std::string>{});
+    std::size_t mostPieces = 0;
+    for (const RealMovie& movie : movies) {
+      ExpectPictures(found, "Published/" + movie.name, movie);
+      if (const FoundMovie* onImage = FindByPath(found, "Published/" + movie.name))
+        mostPieces = std::max(mostPieces, onImage->source.extents.size());
+    }
+    EXPECT_GT(mostPieces, 3u) << "no fork needed the extents overflow file";
+  }
+
   const fs::path diskCopy = dir.path() / "movies.image";
   WriteFileBytes(diskCopy, fixtures::DiskCopy42Image(ReadFileBytes(volume), "Real Movies"));
 
