@@ -9,6 +9,7 @@
 #include "container/find_movies.h"
 #include "core/disk_image_checks.h"
 #include "core/viewer_movies.h"
+#include "fixtures/disk_image_builder.h"
 #include "fixtures/hfs_volume_builder.h"
 #include "fixtures/temp_file.h"
 
@@ -104,6 +105,27 @@ TEST(HandMadeHfsVolume, ForksReusingAnothersOverflowRecordsAreRefused) {
   EXPECT_EQ(found.problems,
             Paths{"HFS volume: the resource fork of \"Second\" reuses another fork's overflow "
                   "records"});
+}
+
+// Archive CDs keep floppy images as files: a DiskCopy image laid in pieces on
+// one volume holds another volume, whose forks are pieces of those pieces.
+TEST(HandMadeHfsVolume, AVolumeInAnImageOnAVolume) {
+  const Bytes fork = fixtures::MovieBytes(MovieKind::ResourceFork, 12);
+  const Bytes floppy = fixtures::DiskCopy42Image(fixtures::BuildHfsVolume(
+      {{.folders = {"Movies"}, .name = "Intro", .resource = fork}}, {.fragmentForks = true}));
+  const Bytes cd = fixtures::BuildHfsVolume(
+      {{.folders = {"Images"}, .name = "Disk.image", .data = floppy, .type = "dImg"}},
+      {.blockSize = 2048, .fragmentForks = true});
+  const fixtures::TempFile image(cd, "cd.iso");
+  const FoundMovies found = FindMovies(image.path());
+  EXPECT_EQ(found.problems, Paths{});
+  ASSERT_EQ(fixtures::InnerPaths(found), Paths{"Images/Disk.image/Movies/Intro"});
+  const FoundMovie& movie = found.movies.front();
+  EXPECT_EQ(movie.wrappers, (Paths{"HFS volume", "DiskCopy 4.2 image", "HFS volume"}));
+  EXPECT_EQ(fixtures::ReadAll(movie.source), fork);
+  const fixtures::TempFile bare(fork, "bare");
+  EXPECT_EQ(fixtures::PicturesOf(movie.source, movie.format),
+            fixtures::PicturesOf(MovieSource(bare.path())));
 }
 
 TEST(HandMadeHfsVolume, FuzzSeedsHoldTheirMovies) {
