@@ -14,6 +14,8 @@ packages=(
   # Optional at run time (StuffIt archives are unpacked with it); installed so
   # that the tests cover it.
   unar
+  # Test fixtures: HFS volumes and hybrid CDs are made at test time.
+  hfsutils genisoimage
 )
 
 missing=()

@@ -1,6 +1,9 @@
+#include "container/apple_partition_map.h"
 #include "container/apple_single.h"
 #include "container/binhex.h"
 #include "container/container_form.h"
+#include "container/diskcopy_image.h"
+#include "container/hfs_volume_form.h"
 #include "container/mac_binary.h"
 #include "container/stuffit.h"
 
@@ -13,6 +16,10 @@ std::span<const ContainerForm> ContainerForms() {
       {"BinHex", ProbeBinHex, UnwrapBinHex},
       {"StuffIt archive", ProbeStuffIt, UnwrapStuffIt},
       {"MacBinary", ProbeMacBinary, UnwrapMacBinary},
+      // Disk images, before any ISO 9660 probe: a hybrid CD carries both.
+      {"Apple partition map", ProbeApplePartitionMap, UnwrapApplePartitionMap},
+      {"DiskCopy 4.2 image", ProbeDiskCopyImage, UnwrapDiskCopyImage},
+      {"HFS volume", ProbeHfsVolume, UnwrapHfsVolume},
   };
   return kForms;
 }
