@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "document/byte_order.h"
 #include "document/movie_file.h"
@@ -32,6 +33,24 @@ bool ConsistentForkHeader(std::span<const std::uint8_t> head, std::uint64_t tota
   return apart;
 }
 
+// A resource map is at most 16 MiB long (its offsets are 24-bit); the type
+// list sits near its start, so a shorter read is enough to see it.
+constexpr std::uint32_t kMaxMapLength = 64 * 1024;
+
+// True when the map's type list names a type only Director movies hold:
+// bitmaps ("BITD") or any of the "VW" family (cast, score, config, ...).
+bool HasDirectorTypes(std::span<const std::uint8_t> map) {
+  const std::size_t typeList = ReadBE16(map, 24);
+  if (typeList + 2 > map.size()) return false;
+  const std::size_t count = static_cast<std::uint16_t>(ReadBE16(map, typeList) + 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t entry = typeList + 2 + 8 * i;
+    if (entry + 8 > map.size()) break;
+    if (TagIs(map, entry, "BITD") || (map[entry] == 'V' && map[entry + 1] == 'W')) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 MovieFormat IdentifyMovieBytes(std::span<const std::uint8_t> head, std::uint64_t totalSize) {
@@ -56,13 +75,18 @@ MovieFormat IdentifyMovie(const MovieSource& source) {
   if (format != MovieFormat::ResourceFork) return format;
   // The map starts with a copy of the header or with zeros; anything else is
   // some other file whose first words happen to fit.
-  std::array<std::uint8_t, 16> mapHead{};
-  if (!file.Seek(ReadBE32(head, 4)) || file.Read(mapHead) != mapHead.size())
-    return MovieFormat::None;
+  const std::uint32_t mapOffset = ReadBE32(head, 4);
+  const std::uint32_t mapLength = ReadBE32(head, 12);
+  std::vector<std::uint8_t> map(std::min<std::uint32_t>(mapLength, kMaxMapLength));
+  if (!file.Seek(mapOffset) || file.Read(map) != map.size()) return MovieFormat::None;
+  const auto mapHead = std::span(map).first(16);
   const bool copy = std::equal(mapHead.begin(), mapHead.end(), head.begin());
   const bool zeros =
       std::all_of(mapHead.begin(), mapHead.end(), [](std::uint8_t b) { return b == 0; });
-  return copy || zeros ? MovieFormat::ResourceFork : MovieFormat::None;
+  if (!copy && !zeros) return MovieFormat::None;
+  // Applications, fonts and icons have forks too: a movie's holds Director's
+  // own resource types.
+  return HasDirectorTypes(map) ? MovieFormat::ResourceFork : MovieFormat::None;
 }
 
 }  // namespace vexil

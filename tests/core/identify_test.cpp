@@ -40,6 +40,11 @@ TEST(IdentifyMovie, FixtureMoviesAndLookalikes) {
   EXPECT_EQ(Identify(Bytes(4096, 0)), MovieFormat::None);
   EXPECT_EQ(Identify(Bytes{}), MovieFormat::None);
 
+  // An application's or a font's fork is no movie: no Director types.
+  EXPECT_EQ(Identify(fixtures::BuildResourceFork({{"ICN#", 128, Bytes(256, 1)}})), MovieFormat::None);
+  EXPECT_EQ(Identify(fixtures::BuildResourceFork({{"VWSC", 1024, Bytes(8, 0)}})),
+            MovieFormat::ResourceFork);
+
   // A fork header whose map runs past the end of the file is no fork.
   Bytes cut = fixtures::MovieBytes(fixtures::MovieKind::ResourceFork, 2);
   cut.resize(cut.size() - 1);
