@@ -1,8 +1,11 @@
 #include "container/find_movies.h"
 
 #include <array>
+#include <set>
 
+#include "container/archive_forms.h"
 #include "container/container_form.h"
+#include "container/hybrid_disc.h"
 #include "container/identify.h"
 #include "document/movie_file.h"
 
@@ -10,11 +13,83 @@ namespace vexil {
 
 namespace {
 
+// The name of the form that reads the ISO 9660 side of a hybrid disc, and
+// of the one form that can never be a disc.
+constexpr std::string_view kIsoFormName = "ISO 9660";
+constexpr std::string_view kZipFormName = "zip";
+
+// Enough of a container to tell it from the containers around it: a quine
+// archive, or a form that hands back its own bytes, must not be entered
+// again.
+struct Fingerprint {
+  std::uint64_t size = 0;
+  std::uint64_t headHash = 0;
+  std::uint64_t tailHash = 0;
+  auto operator<=>(const Fingerprint&) const = default;
+};
+
+std::uint64_t Hash(std::span<const std::uint8_t> bytes) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (const std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+Fingerprint FingerprintOf(MovieFile& file, std::span<const std::uint8_t> head) {
+  Fingerprint print{file.Size(), Hash(head), 0};
+  std::array<std::uint8_t, kProbeLength> tail{};
+  const std::uint64_t from = print.size > tail.size() ? print.size - tail.size() : 0;
+  if (file.Seek(from)) print.tailHash = Hash(std::span(tail).first(file.Read(tail)));
+  return print;
+}
+
 struct Search {
+  std::span<const ContainerForm> forms;
+  SearchLimits limits;
   FoundMovies found;
+  std::uint64_t visited = 0;
+  std::uint64_t decoded = 0;
+  bool overBudget = false;
+  std::set<const void*> counted;       // decoded byte stores already counted
+  std::vector<Fingerprint> enclosing;  // the containers around the current file
+
+  void StopOverBudget(const std::string& why) {
+    if (!overBudget) found.problems.push_back(why);
+    overBudget = true;
+  }
+
+  // Holds the bytes of a source decoded on demand for as long as the file
+  // is looked at, and counts them once against the budget.
+  bool Decode(const MovieSource& source, SharedBytes& pin) {
+    if (!source.lazy && !source.memory) return true;
+    const void* store = source.lazy ? static_cast<const void*>(source.lazy.get())
+                                    : static_cast<const void*>(source.memory.get());
+    if (source.lazy) {
+      pin = source.lazy->Load();
+      if (!pin) {
+        const std::string why = source.lazy->problem();
+        found.problems.push_back(why.empty() ? "a file inside could not be decoded" : why);
+        return false;
+      }
+    }
+    if (!counted.insert(store).second) return true;
+    decoded += source.lazy ? pin->size() : source.memory->size();
+    if (decoded > limits.decodedBytes) {
+      StopOverBudget("the search stopped: its files decode to more than " +
+                     std::to_string(limits.decodedBytes) + " bytes");
+      return false;
+    }
+    return true;
+  }
 
   void Explore(const MovieSource& source, const std::string& innerPath,
                std::vector<std::string> wrappers, int depth) {
+    if (overBudget) return;
+    if (++visited > limits.files) {
+      StopOverBudget("the search stopped after " + std::to_string(limits.files) + " files");
+      return;
+    }
+    SharedBytes pin;
+    if (!Decode(source, pin)) return;
     const MovieFormat format = IdentifyMovie(source);
     if (format != MovieFormat::None) {
       found.movies.push_back({innerPath, format, source, std::move(wrappers)});
@@ -22,31 +97,58 @@ struct Search {
     }
     std::array<std::uint8_t, kProbeLength> head{};
     std::size_t got = 0;
-    {
-      MovieFile file(source);
-      if (!file.is_open()) return;
-      got = file.Read(head);
-    }
-    for (const ContainerForm& form : ContainerForms()) {
-      if (!form.probe(std::span(head).first(got), source)) continue;
+    MovieFile file(source);
+    if (!file.is_open()) return;
+    got = file.Read(head);
+    const std::span<const std::uint8_t> start = std::span(head).first(got);
+    for (const ContainerForm& form : forms) {
+      if (!form.probe(start, source)) continue;
       found.container = true;
-      if (depth >= kMaxNesting) {
+      if (depth >= limits.nesting) {
         found.problems.push_back(std::string(form.name) + " nested too deeply");
         return;
       }
-      Unwrapped inside = form.unwrap(source);
-      if (!inside.problem.empty())
-        found.problems.push_back(std::string(form.name) + ": " + inside.problem);
-      wrappers.emplace_back(form.name);
-      for (const WrappedFile& file : inside.files) {
-        const std::string path = Join(innerPath, file.path);
+      const Fingerprint print = FingerprintOf(file, start);
+      for (const Fingerprint& outer : enclosing)
+        if (outer == print) {
+          found.problems.push_back(std::string(form.name) + " holds itself; not opened again");
+          return;
+        }
+      std::vector<DiscFile> inside = Unwrap(form, source);
+      // A hybrid CD: the ISO 9660 side may hold files the HFS side lacks.
+      if (form.name != kIsoFormName && form.name != kZipFormName)
+        if (const ContainerForm* iso = IsoForm(); iso && iso->probe(start, source))
+          inside = MergeHybridSides(std::move(inside), Unwrap(*iso, source));
+      enclosing.push_back(print);
+      for (const DiscFile& each : inside) {
+        const WrappedFile& inner = each.file;
+        std::vector<std::string> within = wrappers;
+        within.push_back(each.form);
+        const std::string path = Join(innerPath, inner.path);
         // A Macintosh file keeps an early movie in its resource fork and a
         // later one in its data fork; either may hold it.
-        if (file.resource) Explore(*file.resource, path, wrappers, depth + 1);
-        Explore(file.data, path, wrappers, depth + 1);
+        if (inner.resource) Explore(*inner.resource, path, within, depth + 1);
+        Explore(inner.data, path, within, depth + 1);
       }
+      enclosing.pop_back();
       return;
     }
+  }
+
+  std::vector<DiscFile> Unwrap(const ContainerForm& form, const MovieSource& source) {
+    Unwrapped inside = form.unwrap(source);
+    if (!inside.problem.empty())
+      found.problems.push_back(std::string(form.name) + ": " + inside.problem);
+    std::vector<DiscFile> files;
+    for (WrappedFile& file : inside.files)
+      files.push_back({std::move(file), std::string(form.name)});
+    return files;
+  }
+
+  const ContainerForm* IsoForm() const {
+    for (const ContainerForm& form : forms)
+      if (form.name == kIsoFormName) return &form;
+    return nullptr;
   }
 
   static std::string Join(const std::string& outer, const std::string& inner) {
@@ -58,10 +160,15 @@ struct Search {
 
 }  // namespace
 
-FoundMovies FindMovies(const std::string& path) {
-  Search search;
-  search.Explore(MovieSource(path), std::string{}, {}, 0);
+FoundMovies FindMovies(const MovieSource& source, std::span<const ContainerForm> forms,
+                       const SearchLimits& limits) {
+  Search search{forms, limits, {}, 0, 0, false, {}, {}};
+  search.Explore(source, std::string{}, {}, 0);
   return std::move(search.found);
+}
+
+FoundMovies FindMovies(const std::string& path) {
+  return FindMovies(MovieSource(path), ContainerForms());
 }
 
 }  // namespace vexil

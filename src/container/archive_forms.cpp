@@ -1,0 +1,150 @@
+#include "container/archive_forms.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <new>
+
+#include "container/archive_member.h"
+#include "container/archive_names.h"
+#include "container/archive_reader.h"
+#include "document/block.h"
+#include "document/movie_file.h"
+
+namespace vexil {
+
+namespace {
+
+std::uint64_t MostEntryBytes(std::uint64_t containerSize, std::uint64_t expansion) {
+  const std::uint64_t ceiling = kBlockCeiling;
+  if (containerSize > ceiling / expansion) return ceiling;
+  return std::min(ceiling, containerSize * expansion);
+}
+
+std::string Counted(std::uint64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void AddProblem(std::string& problems, const std::string& problem) {
+  if (problem.empty()) return;
+  if (!problems.empty()) problems += "; ";
+  problems += problem;
+}
+
+Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t expansion) {
+  Unwrapped out;
+  try {
+    ArchiveReader reader(source, kind);
+    const std::uint64_t most = MostEntryBytes(reader.ContainerSize(), expansion);
+    // Entries whose size only their data tells are measured by decoding
+    // them, all together no more than one entry may decode to.
+    std::uint64_t measureBudget = most;
+    std::uint64_t encrypted = 0;
+    std::uint64_t tooLarge = 0;
+    std::uint64_t unmeasured = 0;
+    std::map<std::string, MovieSource> byStoredName;
+    ArchiveEntry entry;
+    std::uint64_t ordinal = 0;
+    for (;; ++ordinal) {
+      const ArchiveReader::Step step = reader.Next(entry);
+      if (step == ArchiveReader::Step::End) break;
+      if (step == ArchiveReader::Step::Failed) {
+        AddProblem(out.problem, out.files.empty() && ordinal == 0
+                                    ? reader.Problem()
+                                    : "read only in part: " + reader.Problem());
+        break;
+      }
+      if (!entry.regular) continue;
+      if (entry.encrypted) {
+        ++encrypted;
+        continue;
+      }
+      const std::string path = SafeInnerPath(entry.path);
+      if (path.empty()) continue;
+      if (!entry.hardlinkTo.empty() && entry.size == 0) {
+        const auto target = byStoredName.find(entry.hardlinkTo);
+        if (target != byStoredName.end()) out.files.push_back({path, target->second, {}});
+        continue;
+      }
+      std::uint64_t size = entry.size;
+      if (!entry.sizeKnown) {
+        std::string why;
+        const SharedBytes data = ReadEntryData(reader, 0, std::min(most, measureBudget), why);
+        if (!data) {
+          ++unmeasured;
+          continue;
+        }
+        size = data->size();
+        measureBudget -= size;
+      }
+      if (size > most) {
+        ++tooLarge;
+        continue;
+      }
+      auto member = std::make_shared<const ArchiveMember>(source, kind, ordinal, entry.path, size);
+      MovieSource data =
+          MovieSource::Lazy(member, source.path.empty() ? path : source.path + "/" + path);
+      byStoredName.emplace(entry.path, data);
+      out.files.push_back({path, std::move(data), {}});
+    }
+    if (encrypted)
+      AddProblem(out.problem,
+                 Counted(encrypted, "entry is", "entries are") + " encrypted and cannot be read");
+    if (tooLarge)
+      AddProblem(out.problem, Counted(tooLarge, "entry declares", "entries declare") +
+                                  " more bytes than the archive can justify");
+    if (unmeasured)
+      AddProblem(out.problem,
+                 Counted(unmeasured, "entry", "entries") + " of unknown size could not be read");
+  } catch (const std::bad_alloc&) {
+    AddProblem(out.problem, "not enough memory to list the archive");
+  }
+  PairAppleDoubleSidecars(out.files);
+  return out;
+}
+
+bool ProbeZip(std::span<const std::uint8_t> head, const MovieSource&) {
+  static constexpr std::array<std::uint8_t, 4> kLocal{'P', 'K', 3, 4};
+  static constexpr std::array<std::uint8_t, 4> kEnd{'P', 'K', 5, 6};
+  if (head.size() < 4) return false;
+  return std::equal(kLocal.begin(), kLocal.end(), head.begin()) ||
+         std::equal(kEnd.begin(), kEnd.end(), head.begin());
+}
+
+bool ProbeIso9660(std::span<const std::uint8_t>, const MovieSource& source) {
+  return CarriesIso9660(source);
+}
+
+Unwrapped UnwrapZip(const MovieSource& source) {
+  return ListArchive(source, ArchiveKind::Zip, kZipMostExpansion);
+}
+
+Unwrapped UnwrapIso9660(const MovieSource& source) {
+  return ListArchive(source, ArchiveKind::Iso9660, 1);
+}
+
+}  // namespace
+
+bool CarriesIso9660(const MovieSource& source) {
+  MovieFile file(source);
+  if (!file.is_open()) return false;
+  // Sectors 16 to 18 of 2048 bytes: the first volume descriptors, each with
+  // its identifier one byte in.
+  for (const std::uint64_t sector : {16, 17, 18}) {
+    std::array<std::uint8_t, 5> id{};
+    if (!file.Seek(sector * 2048 + 1) || file.Read(id) != id.size()) return false;
+    if (std::memcmp(id.data(), "CD001", id.size()) == 0) return true;
+  }
+  return false;
+}
+
+ContainerForm ZipForm() {
+  return {"zip", &ProbeZip, &UnwrapZip};
+}
+
+ContainerForm Iso9660Form() {
+  return {"ISO 9660", &ProbeIso9660, &UnwrapIso9660};
+}
+
+}  // namespace vexil
