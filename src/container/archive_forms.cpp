@@ -116,8 +116,26 @@ bool ProbeIso9660(std::span<const std::uint8_t>, const MovieSource& source) {
   return CarriesIso9660(source);
 }
 
+// The end record sits in the last 22 bytes, or before a comment of up to
+// 65535 bytes.
+bool HasZipEndRecord(const MovieSource& source) {
+  MovieFile file(source);
+  constexpr std::uint64_t kMostTail = 22 + 65535;
+  const std::uint64_t size = file.Size();
+  const std::uint64_t from = size > kMostTail ? size - kMostTail : 0;
+  std::vector<std::uint8_t> tail(static_cast<std::size_t>(size - from));
+  if (!file.Seek(from) || file.Read(tail) != tail.size()) return false;
+  static constexpr std::array<std::uint8_t, 4> kEnd{'P', 'K', 5, 6};
+  return std::search(tail.begin(), tail.end(), kEnd.begin(), kEnd.end()) != tail.end();
+}
+
 Unwrapped UnwrapZip(const MovieSource& source) {
-  return ListArchive(source, ArchiveKind::Zip, kZipMostExpansion);
+  Unwrapped out = ListArchive(source, ArchiveKind::Zip, kZipMostExpansion);
+  // Without its directory a zip reads from its entries' own headers, and
+  // whatever followed the cut is gone.
+  if (out.problem.empty() && !HasZipEndRecord(source))
+    out.problem = "the archive is cut short: its directory is missing";
+  return out;
 }
 
 Unwrapped UnwrapIso9660(const MovieSource& source) {

@@ -59,7 +59,8 @@ struct Search {
 
   // Holds the bytes of a source decoded on demand for as long as the file
   // is looked at, and counts them once against the budget.
-  bool Decode(const MovieSource& source, SharedBytes& pin) {
+  bool Decode(const MovieSource& source, SharedBytes& pin,
+              const std::vector<std::string>& wrappers) {
     if (!source.lazy && !source.memory) return true;
     const void* store = source.lazy ? static_cast<const void*>(source.lazy.get())
                                     : static_cast<const void*>(source.memory.get());
@@ -67,7 +68,8 @@ struct Search {
       pin = source.lazy->Load();
       if (!pin) {
         const std::string why = source.lazy->problem();
-        found.problems.push_back(why.empty() ? "a file inside could not be decoded" : why);
+        found.problems.push_back((wrappers.empty() ? std::string() : wrappers.back() + ": ") +
+                                 (why.empty() ? "a file inside cannot be decoded" : why));
         return false;
       }
     }
@@ -89,7 +91,7 @@ struct Search {
       return;
     }
     SharedBytes pin;
-    if (!Decode(source, pin)) return;
+    if (!Decode(source, pin, wrappers)) return;
     const MovieFormat format = IdentifyMovie(source);
     if (format != MovieFormat::None) {
       found.movies.push_back({innerPath, format, source, std::move(wrappers)});
