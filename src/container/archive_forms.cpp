@@ -36,6 +36,7 @@ Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t
   Unwrapped out;
   try {
     ArchiveReader reader(source, kind);
+    const auto listing = std::make_shared<const ArchiveListing>(source, kind);
     const std::uint64_t most = MostEntryBytes(reader.ContainerSize(), expansion);
     // Entries whose size only their data tells are measured by decoding
     // them, all together no more than one entry may decode to.
@@ -82,7 +83,7 @@ Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t
         ++tooLarge;
         continue;
       }
-      auto member = std::make_shared<const ArchiveMember>(source, kind, ordinal, entry.path, size);
+      auto member = std::make_shared<const ArchiveMember>(listing, ordinal, entry.path, size);
       MovieSource data =
           MovieSource::Lazy(member, source.path.empty() ? path : source.path + "/" + path);
       byStoredName.emplace(entry.path, data);

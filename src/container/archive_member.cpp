@@ -1,6 +1,7 @@
 #include "container/archive_member.h"
 
 #include <algorithm>
+#include <deque>
 #include <new>
 #include <vector>
 
@@ -9,6 +10,27 @@ namespace vexil {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+
+// The walks kept open, newest last: enough for every level of a nested
+// search, few enough that open files and buffers stay bounded.
+constexpr std::size_t kOpenWalks = 8;
+
+void KeepOpen(std::shared_ptr<void> walk) {
+  static std::mutex mutex;
+  static std::deque<std::shared_ptr<void>> open;
+  std::shared_ptr<void> evicted;
+  {
+    const std::lock_guard lock(mutex);
+    const auto known = std::find(open.begin(), open.end(), walk);
+    if (known != open.end()) open.erase(known);
+    open.push_back(std::move(walk));
+    if (open.size() > kOpenWalks) {
+      evicted = std::move(open.front());
+      open.pop_front();
+    }
+  }
+  // evicted closes here, outside the lock.
+}
 
 }  // namespace
 
@@ -40,18 +62,10 @@ SharedBytes ReadEntryData(ArchiveReader& reader, std::uint64_t expected, std::ui
   }
 }
 
-ArchiveMember::ArchiveMember(MovieSource container, ArchiveKind kind, std::uint64_t ordinal,
-                             std::string path, std::uint64_t size)
-    : container_(std::move(container)),
-      kind_(kind),
-      ordinal_(ordinal),
-      path_(std::move(path)),
-      size_(size) {}
-
 SharedBytes ArchiveMember::Load() const {
   const std::lock_guard lock(mutex_);
   if (SharedBytes held = cache_.lock()) return held;
-  SharedBytes bytes = Decode();
+  SharedBytes bytes = listing_->Read(ordinal_, path_, size_, problem_);
   cache_ = bytes;
   return bytes;
 }
@@ -61,23 +75,39 @@ std::string ArchiveMember::problem() const {
   return problem_;
 }
 
-SharedBytes ArchiveMember::Decode() const {
-  ArchiveReader reader(container_, kind_);
+SharedBytes ArchiveListing::Read(std::uint64_t ordinal, const std::string& path, std::uint64_t size,
+                                 std::string& problem) const {
+  const std::lock_guard lock(mutex_);
+  std::shared_ptr<Walk> walk = walk_.lock();
+  if (!walk || walk->next > ordinal) {
+    walk = std::make_shared<Walk>(container_, kind_);
+    walk_ = walk;
+  }
   ArchiveEntry entry;
-  for (std::uint64_t n = 0; n <= ordinal_; ++n) {
-    if (reader.Next(entry) != ArchiveReader::Step::Entry) {
-      problem_ = reader.Problem().empty() ? "the archive no longer holds an entry it listed"
-                                          : reader.Problem();
+  bool named = false;
+  while (walk->next <= ordinal) {
+    if (walk->reader.Next(entry) != ArchiveReader::Step::Entry) {
+      problem = walk->reader.Problem().empty() ? "the archive no longer holds an entry it listed"
+                                               : walk->reader.Problem();
+      walk_.reset();
       return nullptr;
     }
+    named = walk->next == ordinal && entry.path == path;
+    ++walk->next;
   }
-  if (entry.path != path_) {
-    problem_ = "the archive no longer holds an entry it listed";
+  if (!named) {
+    problem = "the archive no longer holds an entry it listed";
+    walk_.reset();
     return nullptr;
   }
-  SharedBytes bytes = ReadEntryData(reader, size_, size_, problem_);
-  if (bytes && bytes->size() != size_) {
-    problem_ = "an entry's data ends before its declared size";
+  SharedBytes bytes = ReadEntryData(walk->reader, size, size, problem);
+  if (!bytes) {
+    walk_.reset();
+    return nullptr;
+  }
+  KeepOpen(std::move(walk));
+  if (bytes->size() != size) {
+    problem = "an entry's data ends before its declared size";
     return nullptr;
   }
   return bytes;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -12,22 +13,45 @@
 
 namespace vexil {
 
+// What the members of one listing share: the container, and a walk through
+// it that stays open for a while, so that members decoded in order (as a
+// search does) cost one pass over the archive instead of one each.
+class ArchiveListing {
+ public:
+  ArchiveListing(MovieSource container, ArchiveKind kind)
+      : container_(std::move(container)), kind_(kind) {}
+
+  // The data of the entry at ordinal, which must still be named path and
+  // hold exactly size bytes. Empty on failure, with why in problem.
+  SharedBytes Read(std::uint64_t ordinal, const std::string& path, std::uint64_t size,
+                   std::string& problem) const;
+
+ private:
+  struct Walk {
+    Walk(const MovieSource& container, ArchiveKind kind) : reader(container, kind) {}
+    ArchiveReader reader;
+    std::uint64_t next = 0;  // the ordinal the next step reaches
+  };
+  MovieSource container_;
+  ArchiveKind kind_;
+  mutable std::mutex mutex_;
+  mutable std::weak_ptr<Walk> walk_;
+};
+
 class ArchiveMember : public LazyBytes {
  public:
   // ordinal counts every entry before this one, folders included; size is
   // the size the listing found, already checked against the archive's limits.
-  ArchiveMember(MovieSource container, ArchiveKind kind, std::uint64_t ordinal, std::string path,
-                std::uint64_t size);
+  ArchiveMember(std::shared_ptr<const ArchiveListing> listing, std::uint64_t ordinal,
+                std::string path, std::uint64_t size)
+      : listing_(std::move(listing)), ordinal_(ordinal), path_(std::move(path)), size_(size) {}
 
   SharedBytes Load() const override;
   std::uint64_t size() const override { return size_; }
   std::string problem() const override;
 
  private:
-  SharedBytes Decode() const;
-
-  MovieSource container_;
-  ArchiveKind kind_;
+  std::shared_ptr<const ArchiveListing> listing_;
   std::uint64_t ordinal_;
   std::string path_;
   std::uint64_t size_;

@@ -1,8 +1,6 @@
 #include "container/hybrid_disc.h"
 
 #include <algorithm>
-#include <array>
-#include <optional>
 
 #include "document/movie_file.h"
 
@@ -22,51 +20,55 @@ std::string Folded(const std::string& path) {
   return out;
 }
 
-struct Print {
-  std::uint64_t size = 0;
-  std::vector<std::uint8_t> head;
+// The first bytes of a file, read only when another file's size matches.
+class Print {
+ public:
+  explicit Print(const MovieSource& source) : source_(source), size_(SourceSize(source)) {}
+  std::uint64_t size() const { return size_; }
+  const std::vector<std::uint8_t>& head() const {
+    if (!read_) {
+      read_ = true;
+      MovieFile file(source_);
+      head_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size_, kCompared)));
+      head_.resize(file.is_open() ? file.Read(head_) : 0);
+    }
+    return head_;
+  }
+  bool SameBytes(const Print& other) const {
+    if (source_ == other.source_) return true;
+    return size_ == other.size_ && head() == other.head();
+  }
+
+ private:
+  const MovieSource& source_;
+  std::uint64_t size_;
+  mutable bool read_ = false;
+  mutable std::vector<std::uint8_t> head_;
 };
-
-std::optional<Print> PrintOf(const MovieSource& source) {
-  MovieFile file(source);
-  if (!file.is_open()) return std::nullopt;
-  Print print;
-  print.size = file.Size();
-  print.head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(print.size, kCompared)));
-  print.head.resize(file.Read(print.head));
-  return print;
-}
-
-bool SameBytes(const MovieSource& a, const std::optional<Print>& printA, const MovieSource& b,
-               const std::optional<Print>& printB) {
-  if (a == b) return true;
-  if (!printA || !printB) return false;
-  return printA->size == printB->size && printA->head == printB->head;
-}
 
 }  // namespace
 
 std::vector<DiscFile> MergeHybridSides(std::vector<DiscFile> macSide,
                                        std::vector<DiscFile> isoSide) {
   std::vector<std::string> macPaths;
-  std::vector<std::optional<Print>> macPrints;
+  std::vector<Print> macPrints;
+  macPrints.reserve(macSide.size());
   for (const DiscFile& mac : macSide) {
     macPaths.push_back(Folded(mac.file.path));
-    macPrints.push_back(PrintOf(mac.file.data));
+    macPrints.emplace_back(mac.file.data);
   }
-  std::vector<DiscFile> merged = std::move(macSide);
-  const std::size_t macCount = merged.size();
+  std::vector<DiscFile> isoOnly;
   for (DiscFile& iso : isoSide) {
-    const std::optional<Print> print = PrintOf(iso.file.data);
-    if (!iso.file.resource && (!print || print->size == 0)) continue;
+    const Print print(iso.file.data);
+    if (!iso.file.resource && print.size() == 0) continue;
     const std::string path = Folded(iso.file.path);
     bool shared = false;
-    for (std::size_t i = 0; i < macCount && !shared; ++i)
-      shared =
-          macPaths[i] == path || SameBytes(merged[i].file.data, macPrints[i], iso.file.data, print);
-    if (!shared) merged.push_back(std::move(iso));
+    for (std::size_t i = 0; i < macSide.size() && !shared; ++i)
+      shared = macPaths[i] == path || macPrints[i].SameBytes(print);
+    if (!shared) isoOnly.push_back(std::move(iso));
   }
-  return merged;
+  for (DiscFile& iso : isoOnly) macSide.push_back(std::move(iso));
+  return macSide;
 }
 
 }  // namespace vexil
