@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fixtures/container_seeds.h"
 #include "fixtures/riff_seed_movies.h"
 #include "fixtures/seed_movies.h"
 
@@ -19,13 +20,14 @@ struct Kind {
 constexpr Kind kKinds[] = {
     {"mac", vexil::fixtures::MacSeedMovies},
     {"riff", vexil::fixtures::RiffSeedMovies},
+    {"container", vexil::fixtures::ContainerSeeds},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: vexil_write_seeds KIND DIR  (KIND: mac, riff)\n", stderr);
+    std::fputs("usage: vexil_write_seeds KIND DIR  (KIND: mac, riff, container)\n", stderr);
     return 64;
   }
   const std::string_view kind = argv[1];

@@ -20,6 +20,26 @@ shared_movies() {
   case "$1" in
     mac) printf '%s\n' "$shared"/corpus/*/movie.vwm "$shared"/realdata/*.rsrc ;;
     riff) printf '%s\n' "$shared"/corpus/*/MOVIE.MMM ;;
+    container) printf '%s\n' "$shared"/realdata/*.bin "$shared/realdata/Transitions S-Z" ;;
+  esac
+}
+
+# Seeds made at seed time by tools that may be missing.
+tool_seeds() {
+  local kind=$1 dir=$2
+  case "$kind" in
+    container)
+      if command -v genisoimage >/dev/null 2>&1; then
+        local tree
+        tree=$(mktemp -d)
+        mkdir "$tree/MOVIES"
+        cp "$dir"/*.MMM "$dir"/*.vwm "$tree/MOVIES/"
+        genisoimage -quiet -r -o "$dir/movies.iso" "$tree"
+        rm -rf "$tree"
+      else
+        echo "fuzz.sh: genisoimage is not installed; no ISO 9660 seed"
+      fi
+      ;;
   esac
 }
 
@@ -28,6 +48,7 @@ seed() {
   mkdir -p "$dir"
   build-fuzz/fuzz/vexil_write_seeds "$kind" "$dir" ||
     echo "fuzz.sh: no fixture seeds for $name (kind $kind)"
+  tool_seeds "$kind" "$dir"
   local movie
   while IFS= read -r movie; do
     [ -f "$movie" ] || continue
