@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <new>
 
@@ -16,10 +17,10 @@ namespace vexil {
 
 namespace {
 
-std::uint64_t MostEntryBytes(std::uint64_t containerSize, std::uint64_t expansion) {
-  const std::uint64_t ceiling = kBlockCeiling;
-  if (containerSize > ceiling / expansion) return ceiling;
-  return std::min(ceiling, containerSize * expansion);
+// The most bytes an entry of this container can truly hold.
+std::uint64_t MostJustified(std::uint64_t containerSize, std::uint64_t expansion) {
+  const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  return containerSize > most / expansion ? most : containerSize * expansion;
 }
 
 std::string Counted(std::uint64_t n, const char* one, const char* many) {
@@ -37,11 +38,14 @@ Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t
   try {
     ArchiveReader reader(source, kind);
     const auto listing = std::make_shared<const ArchiveListing>(source, kind);
-    const std::uint64_t most = MostEntryBytes(reader.ContainerSize(), expansion);
+    const std::uint64_t justified = MostJustified(reader.ContainerSize(), expansion);
+    // Members are decoded into one block of memory each.
+    const std::uint64_t most = std::min<std::uint64_t>(justified, kBlockCeiling);
     // Entries whose size only their data tells are measured by decoding
     // them, all together no more than one entry may decode to.
     std::uint64_t measureBudget = most;
     std::uint64_t encrypted = 0;
+    std::uint64_t unjustified = 0;
     std::uint64_t tooLarge = 0;
     std::uint64_t unmeasured = 0;
     std::map<std::string, MovieSource> byStoredName;
@@ -79,6 +83,10 @@ Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t
         size = data->size();
         measureBudget -= size;
       }
+      if (size > justified) {
+        ++unjustified;
+        continue;
+      }
       if (size > most) {
         ++tooLarge;
         continue;
@@ -92,9 +100,13 @@ Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t
     if (encrypted)
       AddProblem(out.problem,
                  Counted(encrypted, "entry is", "entries are") + " encrypted and cannot be read");
-    if (tooLarge)
-      AddProblem(out.problem, Counted(tooLarge, "entry declares", "entries declare") +
+    if (unjustified)
+      AddProblem(out.problem, Counted(unjustified, "entry declares", "entries declare") +
                                   " more bytes than the archive can justify");
+    if (tooLarge)
+      AddProblem(out.problem, Counted(tooLarge, "entry is", "entries are") +
+                                  " too large to open (over " +
+                                  std::to_string(kBlockCeiling / (1024 * 1024)) + " MiB)");
     if (unmeasured)
       AddProblem(out.problem,
                  Counted(unmeasured, "entry", "entries") + " of unknown size could not be read");
