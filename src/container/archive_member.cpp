@@ -15,21 +15,23 @@ constexpr std::size_t kChunk = 64 * 1024;
 // search, few enough that open files and buffers stay bounded.
 constexpr std::size_t kOpenWalks = 8;
 
+struct OpenWalks {
+  int scopes = 0;
+  std::deque<std::shared_ptr<void>> walks;
+};
+
+OpenWalks& ThisThreadsWalks() {
+  thread_local OpenWalks open;
+  return open;
+}
+
 void KeepOpen(std::shared_ptr<void> walk) {
-  static std::mutex mutex;
-  static std::deque<std::shared_ptr<void>> open;
-  std::shared_ptr<void> evicted;
-  {
-    const std::lock_guard lock(mutex);
-    const auto known = std::find(open.begin(), open.end(), walk);
-    if (known != open.end()) open.erase(known);
-    open.push_back(std::move(walk));
-    if (open.size() > kOpenWalks) {
-      evicted = std::move(open.front());
-      open.pop_front();
-    }
-  }
-  // evicted closes here, outside the lock.
+  OpenWalks& open = ThisThreadsWalks();
+  if (open.scopes == 0) return;
+  const auto known = std::find(open.walks.begin(), open.walks.end(), walk);
+  if (known != open.walks.end()) open.walks.erase(known);
+  open.walks.push_back(std::move(walk));
+  if (open.walks.size() > kOpenWalks) open.walks.pop_front();
 }
 
 }  // namespace
@@ -60,6 +62,15 @@ SharedBytes ReadEntryData(ArchiveReader& reader, std::uint64_t expected, std::ui
     problem = "not enough memory for an entry";
     return nullptr;
   }
+}
+
+ArchiveWalkScope::ArchiveWalkScope() {
+  ++ThisThreadsWalks().scopes;
+}
+
+ArchiveWalkScope::~ArchiveWalkScope() {
+  OpenWalks& open = ThisThreadsWalks();
+  if (--open.scopes == 0) open.walks.clear();
 }
 
 SharedBytes ArchiveMember::Load() const {

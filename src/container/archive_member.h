@@ -60,6 +60,18 @@ class ArchiveMember : public LazyBytes {
   mutable std::string problem_;
 };
 
+// While one lives on a thread, the archive walks that thread makes stay open
+// between members (a few of them, the latest), so that a search decoding
+// members in order passes over each archive once. When the last one goes,
+// so do the walks and whatever containers they held.
+class ArchiveWalkScope {
+ public:
+  ArchiveWalkScope();
+  ~ArchiveWalkScope();
+  ArchiveWalkScope(const ArchiveWalkScope&) = delete;
+  ArchiveWalkScope& operator=(const ArchiveWalkScope&) = delete;
+};
+
 // Reads the current entry of reader to its end into memory, refusing more
 // than most bytes. Empty on failure, with why in problem.
 SharedBytes ReadEntryData(ArchiveReader& reader, std::uint64_t expected, std::uint64_t most,

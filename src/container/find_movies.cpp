@@ -4,6 +4,7 @@
 #include <set>
 
 #include "container/archive_forms.h"
+#include "container/archive_member.h"
 #include "container/container_form.h"
 #include "container/hybrid_disc.h"
 #include "container/identify.h"
@@ -164,6 +165,7 @@ struct Search {
 
 FoundMovies FindMovies(const MovieSource& source, std::span<const ContainerForm> forms,
                        const SearchLimits& limits) {
+  const ArchiveWalkScope walks;
   Search search{forms, limits, {}, 0, 0, false, {}, {}};
   search.Explore(source, std::string{}, {}, 0);
   return std::move(search.found);
