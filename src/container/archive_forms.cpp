@@ -33,7 +33,10 @@ void AddProblem(std::string& problems, const std::string& problem) {
   problems += problem;
 }
 
-Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t expansion) {
+// The files of an archive; a failure to read on goes to failure, the other
+// problems into the result.
+Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t expansion,
+                      std::string& failure) {
   Unwrapped out;
   try {
     ArchiveReader reader(source, kind);
@@ -55,9 +58,7 @@ Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t
       const ArchiveReader::Step step = reader.Next(entry);
       if (step == ArchiveReader::Step::End) break;
       if (step == ArchiveReader::Step::Failed) {
-        AddProblem(out.problem, out.files.empty() && ordinal == 0
-                                    ? reader.Problem()
-                                    : "read only in part: " + reader.Problem());
+        failure = reader.Problem();
         break;
       }
       if (!entry.regular) continue;
@@ -111,7 +112,7 @@ Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t
       AddProblem(out.problem,
                  Counted(unmeasured, "entry", "entries") + " of unknown size could not be read");
   } catch (const std::bad_alloc&) {
-    AddProblem(out.problem, "not enough memory to list the archive");
+    failure = "not enough memory to list the archive";
   }
   PairAppleDoubleSidecars(out.files);
   return out;
@@ -142,17 +143,34 @@ bool HasZipEndRecord(const MovieSource& source) {
   return std::search(tail.begin(), tail.end(), kEnd.begin(), kEnd.end()) != tail.end();
 }
 
-Unwrapped UnwrapZip(const MovieSource& source) {
-  Unwrapped out = ListArchive(source, ArchiveKind::Zip, kZipMostExpansion);
-  // Without its directory a zip reads from its entries' own headers, and
-  // whatever followed the cut is gone.
-  if (out.problem.empty() && !HasZipEndRecord(source))
-    out.problem = "the archive is cut short: its directory is missing";
+// The failure to read on first, then the other problems.
+Unwrapped WithFailure(Unwrapped out, std::string failure) {
+  if (failure.empty()) return out;
+  if (!out.files.empty()) failure = "read only in part: " + failure;
+  AddProblem(failure, out.problem);
+  out.problem = std::move(failure);
   return out;
 }
 
+Unwrapped UnwrapZip(const MovieSource& source) {
+  std::string failure;
+  Unwrapped out = ListArchive(source, ArchiveKind::Zip, kZipMostExpansion, failure);
+  // Without its directory a zip reads from its entries' own headers, and
+  // whatever followed the cut is gone: that, not how reading stopped, is
+  // what went wrong.
+  if (!HasZipEndRecord(source)) {
+    std::string problem = "the archive is cut short: its directory is missing";
+    AddProblem(problem, out.problem);
+    out.problem = std::move(problem);
+    return out;
+  }
+  return WithFailure(std::move(out), std::move(failure));
+}
+
 Unwrapped UnwrapIso9660(const MovieSource& source) {
-  return ListArchive(source, ArchiveKind::Iso9660, 1);
+  std::string failure;
+  Unwrapped out = ListArchive(source, ArchiveKind::Iso9660, 1, failure);
+  return WithFailure(std::move(out), std::move(failure));
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(HostileArchives, EndWithAClearProblem) {
        Bytes(two.begin(), two.begin() + static_cast<long>(two.size() * 2 / 3)),
        "zip: the archive is cut short: its directory is missing"},
       {"cut in an entry", Bytes(two.begin(), two.begin() + static_cast<long>(two.size() / 2)),
-       "zip: read only in part: "},
+       "zip: the archive is cut short: its directory is missing"},
       {"nothing after its signature", Bytes{'P', 'K', 3, 4, 0, 0, 0}, "zip: "},
   };
   for (const Row& row : rows) {
@@ -103,6 +103,25 @@ TEST(HostileArchives, EndWithAClearProblem) {
     // Whatever was found is a movie that opens whole.
     for (const FoundMovie& movie : found.movies)
       EXPECT_EQ(fixtures::PicturesOf(movie.source, movie.format).size(), 1u);
+  }
+}
+
+// A streamed zip cut before its directory: its entries' sizes are known
+// only by decoding them, and its movies still open whole.
+TEST(HostileArchives, StreamedZipWithoutItsDirectory) {
+  const Bytes zip =
+      BuildZip({{"one.MMM", kMovie}, {"two.MMM", kMovie}}, fixtures::ZipMethod::Streamed);
+  const std::size_t directory = Find(zip, std::string_view("PK\1\2", 4));
+  ASSERT_NE(directory, std::string::npos);
+  const Bytes cut(zip.begin(), zip.begin() + static_cast<long>(directory));
+  const FoundMovies found = FindMovies(InMemory(cut), ContainerForms());
+  EXPECT_EQ(found.problems,
+            std::vector<std::string>{"zip: the archive is cut short: its directory is missing"});
+  EXPECT_EQ(PathsOf(found), (std::vector<std::string>{"one.MMM", "two.MMM"}));
+  for (const FoundMovie& movie : found.movies) {
+    EXPECT_EQ(SourceSize(movie.source), kMovie.size());
+    EXPECT_EQ(fixtures::PicturesOf(movie.source, movie.format),
+              fixtures::PicturesOf(InMemory(kMovie), MovieFormat::Riff));
   }
 }
 
