@@ -117,35 +117,49 @@ struct Search {
           found.problems.push_back(std::string(form.name) + " holds itself; not opened again");
           return;
         }
-      std::vector<DiscFile> inside = Unwrap(form, source);
-      // A hybrid CD: the ISO 9660 side may hold files the HFS side lacks.
+      enclosing.push_back(print);
+      const std::size_t macStart = found.movies.size();
+      ExploreFiles(form, source, innerPath, wrappers, depth);
+      // A hybrid CD: the ISO 9660 side may hold movies the HFS side lacks.
       if (form.name != kIsoFormName && form.name != kZipFormName)
         if (const ContainerForm* iso = IsoForm(); iso && iso->probe(start, source))
-          inside = MergeHybridSides(std::move(inside), Unwrap(*iso, source));
-      enclosing.push_back(print);
-      for (const DiscFile& each : inside) {
-        const WrappedFile& inner = each.file;
-        std::vector<std::string> within = wrappers;
-        within.push_back(each.form);
-        const std::string path = Join(innerPath, inner.path);
-        // A Macintosh file keeps an early movie in its resource fork and a
-        // later one in its data fork; either may hold it.
-        if (inner.resource) Explore(*inner.resource, path, within, depth + 1);
-        Explore(inner.data, path, within, depth + 1);
-      }
+          ExploreIsoSide(*iso, source, innerPath, wrappers, depth, macStart);
       enclosing.pop_back();
       return;
     }
   }
 
-  std::vector<DiscFile> Unwrap(const ContainerForm& form, const MovieSource& source) {
-    Unwrapped inside = form.unwrap(source);
+  // Unwraps a container and explores each file it holds.
+  void ExploreFiles(const ContainerForm& form, const MovieSource& source,
+                    const std::string& innerPath, const std::vector<std::string>& wrappers,
+                    int depth) {
+    const Unwrapped inside = form.unwrap(source);
     if (!inside.problem.empty())
       found.problems.push_back(std::string(form.name) + ": " + inside.problem);
-    std::vector<DiscFile> files;
-    for (WrappedFile& file : inside.files)
-      files.push_back({std::move(file), std::string(form.name)});
-    return files;
+    std::vector<std::string> within = wrappers;
+    within.emplace_back(form.name);
+    for (const WrappedFile& inner : inside.files) {
+      const std::string path = Join(innerPath, inner.path);
+      // A Macintosh file keeps an early movie in its resource fork and a
+      // later one in its data fork; either may hold it.
+      if (inner.resource) Explore(*inner.resource, path, within, depth + 1);
+      Explore(inner.data, path, within, depth + 1);
+    }
+  }
+
+  // Explores the ISO side of a disc whose Macintosh side was just explored
+  // (its movies found from macStart on), keeping the movies it alone holds.
+  void ExploreIsoSide(const ContainerForm& iso, const MovieSource& source,
+                      const std::string& innerPath, const std::vector<std::string>& wrappers,
+                      int depth, std::size_t macStart) {
+    const std::vector<FoundMovie> macSide(found.movies.begin() + static_cast<long>(macStart),
+                                          found.movies.end());
+    std::vector<FoundMovie> earlier = std::move(found.movies);
+    found.movies.clear();
+    ExploreFiles(iso, source, innerPath, wrappers, depth);
+    std::vector<FoundMovie> isoOnly = IsoOnlyMovies(macSide, std::move(found.movies), innerPath);
+    found.movies = std::move(earlier);
+    for (FoundMovie& movie : isoOnly) found.movies.push_back(std::move(movie));
   }
 
   const ContainerForm* IsoForm() const {

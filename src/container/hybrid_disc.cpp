@@ -8,23 +8,35 @@ namespace vexil {
 
 namespace {
 
-// How many first bytes of two files of the same size must agree for them to
-// count as one.
+// How many first bytes of two movies of the same size must agree for them
+// to count as one.
 constexpr std::size_t kCompared = 4096;
 
-std::string Folded(const std::string& path) {
+// The path after the disc's own, in lower case (ASCII: ISO 9660 names are).
+std::string OnDisc(const std::string& path, const std::string& discPath) {
   std::string out = path;
+  if (!discPath.empty() && out.starts_with(discPath + "/")) out.erase(0, discPath.size() + 1);
   std::transform(out.begin(), out.end(), out.begin(), [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   });
   return out;
 }
 
-// The first bytes of a file, read only when another file's size matches.
+bool SamePath(const std::string& mac, const std::string& iso) {
+  if (mac == iso) return true;
+  return mac.size() > iso.size() && mac.ends_with(iso) && mac[mac.size() - iso.size() - 1] == '/';
+}
+
+// The first bytes of a movie, read only when another movie's size matches.
 class Print {
  public:
   explicit Print(const MovieSource& source) : source_(source), size_(SourceSize(source)) {}
-  std::uint64_t size() const { return size_; }
+  bool SameBytes(const Print& other) const {
+    if (source_ == other.source_) return true;
+    return size_ == other.size_ && head() == other.head();
+  }
+
+ private:
   const std::vector<std::uint8_t>& head() const {
     if (!read_) {
       read_ = true;
@@ -34,12 +46,7 @@ class Print {
     }
     return head_;
   }
-  bool SameBytes(const Print& other) const {
-    if (source_ == other.source_) return true;
-    return size_ == other.size_ && head() == other.head();
-  }
 
- private:
   const MovieSource& source_;
   std::uint64_t size_;
   mutable bool read_ = false;
@@ -48,27 +55,26 @@ class Print {
 
 }  // namespace
 
-std::vector<DiscFile> MergeHybridSides(std::vector<DiscFile> macSide,
-                                       std::vector<DiscFile> isoSide) {
+std::vector<FoundMovie> IsoOnlyMovies(const std::vector<FoundMovie>& macSide,
+                                      std::vector<FoundMovie> isoSide,
+                                      const std::string& discPath) {
   std::vector<std::string> macPaths;
   std::vector<Print> macPrints;
   macPrints.reserve(macSide.size());
-  for (const DiscFile& mac : macSide) {
-    macPaths.push_back(Folded(mac.file.path));
-    macPrints.emplace_back(mac.file.data);
+  for (const FoundMovie& mac : macSide) {
+    macPaths.push_back(OnDisc(mac.innerPath, discPath));
+    macPrints.emplace_back(mac.source);
   }
-  std::vector<DiscFile> isoOnly;
-  for (DiscFile& iso : isoSide) {
-    const Print print(iso.file.data);
-    if (!iso.file.resource && print.size() == 0) continue;
-    const std::string path = Folded(iso.file.path);
+  std::vector<FoundMovie> isoOnly;
+  for (FoundMovie& iso : isoSide) {
+    const Print print(iso.source);
+    const std::string path = OnDisc(iso.innerPath, discPath);
     bool shared = false;
     for (std::size_t i = 0; i < macSide.size() && !shared; ++i)
-      shared = macPaths[i] == path || macPrints[i].SameBytes(print);
+      shared = SamePath(macPaths[i], path) || macPrints[i].SameBytes(print);
     if (!shared) isoOnly.push_back(std::move(iso));
   }
-  for (DiscFile& iso : isoOnly) macSide.push_back(std::move(iso));
-  return macSide;
+  return isoOnly;
 }
 
 }  // namespace vexil

@@ -1,26 +1,23 @@
 // A hybrid CD carries two file systems over the same sectors: an HFS volume
-// (behind an Apple partition map) for Macintosh and ISO 9660 for everything
-// else. Each side may hold files the other lacks; most files are on both.
+// (bare, or behind an Apple partition map) for Macintosh and ISO 9660 for
+// everything else. Each side may hold movies the other lacks; most movies
+// are on both.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "container/container_form.h"
+#include "container/find_movies.h"
 
 namespace vexil {
 
-// A file found on one side of a disc, with the name of the form that found it.
-struct DiscFile {
-  WrappedFile file;
-  std::string form;
-};
-
-// The Macintosh side's files, then those of the ISO side that it does not
-// share: not the same path (letter case aside), not the same bytes (the
-// same pieces of the disc, or the same size and first bytes), and not an
-// empty ISO name standing for a Macintosh file whose fork only HFS can see.
-std::vector<DiscFile> MergeHybridSides(std::vector<DiscFile> macSide,
-                                       std::vector<DiscFile> isoSide);
+// The movies of the ISO side that the Macintosh side does not also hold.
+// Both sides' paths start with discPath (the disc's own path inside its
+// file); after it, a movie is shared when its path equals a Macintosh one
+// or ends one (letter case aside: a volume or partition name may come
+// first on the Macintosh side), or when its bytes are the same (the same
+// pieces of the disc, or the same size and first bytes).
+std::vector<FoundMovie> IsoOnlyMovies(const std::vector<FoundMovie>& macSide,
+                                      std::vector<FoundMovie> isoSide, const std::string& discPath);
 
 }  // namespace vexil
