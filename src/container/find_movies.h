@@ -42,10 +42,13 @@ inline constexpr int kMaxNesting = 4;
 // each many times over) ends with a problem instead of a hang.
 struct SearchLimits {
   int nesting = kMaxNesting;
-  // Files looked at, at every level together.
-  std::uint64_t files = 20000;
-  // Bytes decoded into memory (archive members, decoded wrappers), together.
-  std::uint64_t decodedBytes = std::uint64_t{4} * kBlockCeiling;
+  // Files looked at, at every level together: well above the files of a
+  // CD-ROM's two sides.
+  std::uint64_t files = 100000;
+  // Bytes decoded into memory (archive members, decoded wrappers), together;
+  // each is dropped once looked at, so this bounds time, not memory. Enough
+  // for every member of a DVD image.
+  std::uint64_t decodedBytes = std::uint64_t{32} * kBlockCeiling;
 };
 
 FoundMovies FindMovies(const std::string& path);
