@@ -6,9 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "container/archive_reader.h"
 #include "container/container_form.h"
 
 namespace vexil {
+
+// A stored name as UTF-8: as it is when it already is valid UTF-8, else read
+// the way such names were written: code page 437 for a zip (the format's own
+// rule when an entry is not marked UTF-8), Latin-1 for an ISO 9660 image.
+std::string NameAsUtf8(std::string_view stored, ArchiveKind kind);
 
 // A stored entry name as a relative path: '\' read as '/', leading '/',
 // empty and "." parts dropped, ".." parts renamed "__" so that no name can

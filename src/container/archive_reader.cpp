@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "container/archive_names.h"
+
 namespace vexil {
 
 namespace {
@@ -51,7 +53,7 @@ struct ArchiveReader::Callbacks {
 };
 
 ArchiveReader::ArchiveReader(const MovieSource& container, ArchiveKind kind)
-    : file_(container), buffer_(std::make_unique<std::uint8_t[]>(kReadChunk)) {
+    : file_(container), kind_(kind), buffer_(std::make_unique<std::uint8_t[]>(kReadChunk)) {
   if (!file_.is_open()) {
     failure_ = "cannot read the archive's bytes";
     return;
@@ -94,7 +96,7 @@ ArchiveReader::Step ArchiveReader::Next(ArchiveEntry& entry) {
   }
   const char* utf8 = archive_entry_pathname_utf8(header);
   const char* raw = archive_entry_pathname(header);
-  entry.path = utf8 ? utf8 : (raw ? raw : "");
+  entry.path = utf8 ? utf8 : NameAsUtf8(raw ? raw : "", kind_);
   entry.regular = archive_entry_filetype(header) == AE_IFREG;
   entry.sizeKnown = archive_entry_size_is_set(header) != 0;
   const la_int64_t size = archive_entry_size(header);

@@ -50,6 +50,7 @@ class ArchiveReader {
  private:
   struct Callbacks;
   MovieFile file_;
+  ArchiveKind kind_;
   std::uint64_t size_ = 0;
   std::unique_ptr<std::uint8_t[]> buffer_;
   struct archive* archive_ = nullptr;

@@ -168,6 +168,37 @@ TEST(ArchiveNames, StoredNamesBecomeSafeRelativePaths) {
   for (const Row& row : rows) EXPECT_EQ(SafeInnerPath(row.stored), row.safe) << row.stored;
 }
 
+TEST(ArchiveNames, StoredNamesBecomeUtf8) {
+  struct Row {
+    std::string stored;
+    ArchiveKind kind;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"caf\xC3\xA9", ArchiveKind::Zip, "caf\xC3\xA9"},  // already UTF-8
+      {"caf\x82", ArchiveKind::Zip, "caf\xC3\xA9"},      // code page 437
+      {"\xE1\xFE", ArchiveKind::Zip, "\xC3\x9F\xE2\x96\xA0"},
+      {"caf\xE9", ArchiveKind::Iso9660, "caf\xC3\xA9"},        // Latin-1
+      {"\xC0\xAF", ArchiveKind::Iso9660, "\xC3\x80\xC2\xAF"},  // an overlong '/' is not UTF-8
+      {"\xE2\x82", ArchiveKind::Iso9660, "\xC3\xA2\xC2\x82"},  // cut short
+  };
+  for (const Row& row : rows) EXPECT_EQ(NameAsUtf8(row.stored, row.kind), row.shown) << row.stored;
+
+  // Through libarchive: a name marked UTF-8, and one in code page 437.
+  Bytes zip = fixtures::BuildZip({{"Fr\xC3\xA9"
+                                   "d/Intro.MMM",
+                                   kRiff},
+                                  {"cafe/Intro.MMM", kRiff}});
+  const std::string_view plain = "cafe/Intro.MMM";
+  for (auto at = std::search(zip.begin(), zip.end(), plain.begin(), plain.end()); at != zip.end();
+       at = std::search(at + 1, zip.end(), plain.begin(), plain.end()))
+    at[3] = 0x82;
+  const FoundMovies found = FindMovies(InMemory(zip), ContainerForms());
+  EXPECT_EQ(PathsOf(found), (std::vector<std::string>{"Fr\xC3\xA9"
+                                                      "d/Intro.MMM",
+                                                      "caf\xC3\xA9/Intro.MMM"}));
+}
+
 // A Macintosh archiver's AppleDouble halves join their files: under
 // __MACOSX, beside the file, or standing alone for a file not stored.
 TEST(ArchiveForms, AppleDoubleHalvesJoinTheirFiles) {
