@@ -114,6 +114,7 @@ Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t
   } catch (const std::bad_alloc&) {
     failure = "not enough memory to list the archive";
   }
+  if (kind == ArchiveKind::Iso9660) PairAssociatedFiles(out.files);
   PairAppleDoubleSidecars(out.files);
   return out;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "container/archive_names.h"
 #include "core/archive_search_helpers.h"
@@ -227,6 +228,20 @@ TEST(ArchiveForms, AppleDoubleHalvesJoinTheirFiles) {
             (std::vector<std::string>{"Lonely/Orphan", "Movies/Fork", "Other/Side", "Top"}));
 }
 
+// genisoimage with Apple extensions takes a file's fork from its AppleDouble
+// half and stores it as an associated file: one file with both forks.
+TEST(ArchiveForms, IsoAssociatedFileIsTheResourceFork) {
+  const std::optional<Bytes> iso = fixtures::BuildIso(
+      {{"Mac/Fork", {}}, {"Mac/._Fork", AppleDoubleOf(kFork)}}, "-r -hfs --osx-double");
+  if (!iso) GTEST_SKIP() << "genisoimage is not installed";
+  const Unwrapped listed = Iso9660Form().unwrap(InMemory(*iso));
+  ASSERT_EQ(listed.files.size(), 1u);
+  EXPECT_EQ(listed.files[0].path, "Mac/Fork");
+  EXPECT_EQ(SourceSize(listed.files[0].data), 0u);
+  ASSERT_TRUE(listed.files[0].resource);
+  EXPECT_EQ(BytesOf(*listed.files[0].resource), kFork);
+}
+
 // Each real movie zipped as a Macintosh archiver stores it: an empty file
 // and its fork in __MACOSX/._NAME. It opens through the AppleDouble form.
 TEST(ArchiveForms, RealMoviesZippedWithMacOsxFolder) {
@@ -251,6 +266,41 @@ TEST(ArchiveForms, RealMoviesZippedWithMacOsxFolder) {
     ++movies;
   }
   EXPECT_GT(movies, 0);
+}
+
+// The real movies on a hybrid CD made from their AppleDouble pairs: each is
+// found once (from the HFS side where an HFS reader is registered, else
+// from the ISO side's associated files) and gives the bare fork's pictures.
+TEST(ArchiveForms, RealMoviesOnAHybridCd) {
+  const std::filesystem::path realdata = std::filesystem::path(VEXIL_SHARED_DIR) / "realdata";
+  if (!std::filesystem::is_directory(realdata)) GTEST_SKIP() << "no " << realdata;
+  std::vector<ArchiveFile> files;
+  std::map<std::string, Bytes> forks;
+  for (const auto& entry : std::filesystem::directory_iterator(realdata)) {
+    if (entry.path().extension() != ".rsrc") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string name = entry.path().stem().string();
+    forks[name] = Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    files.push_back({"Movies/" + name, {}});
+    files.push_back({"Movies/._" + name, AppleDoubleOf(forks[name])});
+  }
+  ASSERT_FALSE(forks.empty());
+  const std::optional<Bytes> iso = fixtures::BuildIso(files, "-r -hfs --osx-double");
+  if (!iso) GTEST_SKIP() << "genisoimage is not installed";
+  const TempFile disc(*iso, "movies.iso");
+  const FoundMovies found = FindMovies(disc.path());
+  EXPECT_EQ(found.problems, std::vector<std::string>{});
+  std::map<std::string, int> seen;
+  for (const FoundMovie& movie : found.movies) {
+    SCOPED_TRACE(movie.innerPath);
+    const std::string name = movie.innerPath.substr(movie.innerPath.rfind('/') + 1);
+    ASSERT_TRUE(forks.contains(name));
+    ++seen[name];
+    EXPECT_EQ(movie.format, MovieFormat::ResourceFork);
+    EXPECT_EQ(PicturesOf(movie.source, movie.format),
+              PicturesOf(InMemory(forks[name]), MovieFormat::ResourceFork));
+  }
+  for (const auto& [name, fork] : forks) EXPECT_EQ(seen[name], 1) << name;
 }
 
 // The corpus's RIFF movies on a CD image with 8.3 names, as Windows discs
