@@ -21,6 +21,26 @@ shared_movies() {
     mac) printf '%s\n' "$shared"/corpus/*/movie.vwm "$shared"/realdata/*.rsrc ;;
     riff) printf '%s\n' "$shared"/corpus/*/MOVIE.MMM ;;
     rifx) find "$shared"/realdata-d4 -maxdepth 1 -type f ! -name '*.BMP' ! -name '*.md' ! -name '*.tsv' 2>/dev/null ;;
+    container) printf '%s\n' "$shared"/realdata/*.bin "$shared/realdata/Transitions S-Z" ;;
+  esac
+}
+
+# Seeds made at seed time by tools that may be missing.
+tool_seeds() {
+  local kind=$1 dir=$2
+  case "$kind" in
+    container)
+      if command -v genisoimage >/dev/null 2>&1; then
+        local tree
+        tree=$(mktemp -d)
+        mkdir "$tree/MOVIES"
+        cp "$dir"/*.MMM "$dir"/*.vwm "$tree/MOVIES/"
+        genisoimage -quiet -r -o "$dir/movies.iso" "$tree"
+        rm -rf "$tree"
+      else
+        echo "fuzz.sh: genisoimage is not installed; no ISO 9660 seed"
+      fi
+      ;;
   esac
 }
 
@@ -29,6 +49,7 @@ seed() {
   mkdir -p "$dir"
   build-fuzz/fuzz/vexil_write_seeds "$kind" "$dir" ||
     echo "fuzz.sh: no fixture seeds for $name (kind $kind)"
+  tool_seeds "$kind" "$dir"
   local movie
   while IFS= read -r movie; do
     [ -f "$movie" ] || continue

@@ -16,6 +16,7 @@ packages=(
   unar
   # Test fixtures: HFS volumes and hybrid CDs are made at test time.
   hfsutils genisoimage
+  libarchive-dev
 )
 
 missing=()

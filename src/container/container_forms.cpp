@@ -1,5 +1,6 @@
 #include "container/apple_partition_map.h"
 #include "container/apple_single.h"
+#include "container/archive_forms.h"
 #include "container/binhex.h"
 #include "container/container_form.h"
 #include "container/diskcopy_image.h"
@@ -20,6 +21,9 @@ std::span<const ContainerForm> ContainerForms() {
       {"Apple partition map", ProbeApplePartitionMap, UnwrapApplePartitionMap},
       {"DiskCopy 4.2 image", ProbeDiskCopyImage, UnwrapDiskCopyImage},
       {"HFS volume", ProbeHfsVolume, UnwrapHfsVolume},
+      // After the disk images: a hybrid CD also carries an HFS volume.
+      Iso9660Form(),
+      ZipForm(),
   };
   return kForms;
 }

@@ -1,8 +1,12 @@
 #include "container/find_movies.h"
 
 #include <array>
+#include <set>
 
+#include "container/archive_forms.h"
+#include "container/archive_member.h"
 #include "container/container_form.h"
+#include "container/hybrid_disc.h"
 #include "container/identify.h"
 #include "container/sidecars.h"
 #include "document/movie_file.h"
@@ -11,11 +15,85 @@ namespace vexil {
 
 namespace {
 
+// The name of the form that reads the ISO 9660 side of a hybrid disc, and
+// of the one form that can never be a disc.
+constexpr std::string_view kIsoFormName = "ISO 9660";
+constexpr std::string_view kZipFormName = "zip";
+
+// Enough of a container to tell it from the containers around it: a quine
+// archive, or a form that hands back its own bytes, must not be entered
+// again.
+struct Fingerprint {
+  std::uint64_t size = 0;
+  std::uint64_t headHash = 0;
+  std::uint64_t tailHash = 0;
+  auto operator<=>(const Fingerprint&) const = default;
+};
+
+std::uint64_t Hash(std::span<const std::uint8_t> bytes) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (const std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+Fingerprint FingerprintOf(MovieFile& file, std::span<const std::uint8_t> head) {
+  Fingerprint print{file.Size(), Hash(head), 0};
+  std::array<std::uint8_t, kProbeLength> tail{};
+  const std::uint64_t from = print.size > tail.size() ? print.size - tail.size() : 0;
+  if (file.Seek(from)) print.tailHash = Hash(std::span(tail).first(file.Read(tail)));
+  return print;
+}
+
 struct Search {
+  std::span<const ContainerForm> forms;
+  SearchLimits limits;
   FoundMovies found;
+  std::uint64_t visited = 0;
+  std::uint64_t decoded = 0;
+  bool overBudget = false;
+  std::set<const void*> counted;       // decoded byte stores already counted
+  std::vector<Fingerprint> enclosing;  // the containers around the current file
+
+  void StopOverBudget(const std::string& why) {
+    if (!overBudget) found.problems.push_back(why);
+    overBudget = true;
+  }
+
+  // Holds the bytes of a source decoded on demand for as long as the file
+  // is looked at, and counts them once against the budget.
+  bool Decode(const MovieSource& source, SharedBytes& pin,
+              const std::vector<std::string>& wrappers) {
+    if (!source.lazy && !source.memory) return true;
+    const void* store = source.lazy ? static_cast<const void*>(source.lazy.get())
+                                    : static_cast<const void*>(source.memory.get());
+    if (source.lazy) {
+      pin = source.lazy->Load();
+      if (!pin) {
+        const std::string why = source.lazy->problem();
+        found.problems.push_back((wrappers.empty() ? std::string() : wrappers.back() + ": ") +
+                                 (why.empty() ? "a file inside cannot be decoded" : why));
+        return false;
+      }
+    }
+    if (!counted.insert(store).second) return true;
+    decoded += source.lazy ? pin->size() : source.memory->size();
+    if (decoded > limits.decodedBytes) {
+      StopOverBudget("the search stopped: its files decode to more than " +
+                     std::to_string(limits.decodedBytes) + " bytes");
+      return false;
+    }
+    return true;
+  }
 
   void Explore(const MovieSource& source, const std::string& innerPath,
                std::vector<std::string> wrappers, int depth) {
+    if (overBudget) return;
+    if (++visited > limits.files) {
+      StopOverBudget("the search stopped after " + std::to_string(limits.files) + " files");
+      return;
+    }
+    SharedBytes pin;
+    if (!Decode(source, pin, wrappers)) return;
     const MovieFormat format = IdentifyMovie(source);
     if (format != MovieFormat::None) {
       found.movies.push_back({innerPath, format, source, std::move(wrappers)});
@@ -23,31 +101,72 @@ struct Search {
     }
     std::array<std::uint8_t, kProbeLength> head{};
     std::size_t got = 0;
-    {
-      MovieFile file(source);
-      if (!file.is_open()) return;
-      got = file.Read(head);
-    }
-    for (const ContainerForm& form : ContainerForms()) {
-      if (!form.probe(std::span(head).first(got), source)) continue;
+    MovieFile file(source);
+    if (!file.is_open()) return;
+    got = file.Read(head);
+    const std::span<const std::uint8_t> start = std::span(head).first(got);
+    for (const ContainerForm& form : forms) {
+      if (!form.probe(start, source)) continue;
       found.container = true;
-      if (depth >= kMaxNesting) {
+      if (depth >= limits.nesting) {
         found.problems.push_back(std::string(form.name) + " nested too deeply");
         return;
       }
-      Unwrapped inside = form.unwrap(source);
-      if (!inside.problem.empty())
-        found.problems.push_back(std::string(form.name) + ": " + inside.problem);
-      wrappers.emplace_back(form.name);
-      for (const WrappedFile& file : inside.files) {
-        const std::string path = Join(innerPath, file.path);
-        // A Macintosh file keeps an early movie in its resource fork and a
-        // later one in its data fork; either may hold it.
-        if (file.resource) Explore(*file.resource, path, wrappers, depth + 1);
-        Explore(file.data, path, wrappers, depth + 1);
-      }
+      const Fingerprint print = FingerprintOf(file, start);
+      for (const Fingerprint& outer : enclosing)
+        if (outer == print) {
+          found.problems.push_back(std::string(form.name) + " holds itself; not opened again");
+          return;
+        }
+      enclosing.push_back(print);
+      const std::size_t macStart = found.movies.size();
+      ExploreFiles(form, source, innerPath, wrappers, depth);
+      // A hybrid CD: the ISO 9660 side may hold movies the HFS side lacks.
+      if (form.name != kIsoFormName && form.name != kZipFormName)
+        if (const ContainerForm* iso = IsoForm(); iso && iso->probe(start, source))
+          ExploreIsoSide(*iso, source, innerPath, wrappers, depth, macStart);
+      enclosing.pop_back();
       return;
     }
+  }
+
+  // Unwraps a container and explores each file it holds.
+  void ExploreFiles(const ContainerForm& form, const MovieSource& source,
+                    const std::string& innerPath, const std::vector<std::string>& wrappers,
+                    int depth) {
+    const Unwrapped inside = form.unwrap(source);
+    if (!inside.problem.empty())
+      found.problems.push_back(std::string(form.name) + ": " + inside.problem);
+    std::vector<std::string> within = wrappers;
+    within.emplace_back(form.name);
+    for (const WrappedFile& inner : inside.files) {
+      const std::string path = Join(innerPath, inner.path);
+      // A Macintosh file keeps an early movie in its resource fork and a
+      // later one in its data fork; either may hold it.
+      if (inner.resource) Explore(*inner.resource, path, within, depth + 1);
+      Explore(inner.data, path, within, depth + 1);
+    }
+  }
+
+  // Explores the ISO side of a disc whose Macintosh side was just explored
+  // (its movies found from macStart on), keeping the movies it alone holds.
+  void ExploreIsoSide(const ContainerForm& iso, const MovieSource& source,
+                      const std::string& innerPath, const std::vector<std::string>& wrappers,
+                      int depth, std::size_t macStart) {
+    const std::vector<FoundMovie> macSide(found.movies.begin() + static_cast<long>(macStart),
+                                          found.movies.end());
+    std::vector<FoundMovie> earlier = std::move(found.movies);
+    found.movies.clear();
+    ExploreFiles(iso, source, innerPath, wrappers, depth);
+    std::vector<FoundMovie> isoOnly = IsoOnlyMovies(macSide, std::move(found.movies), innerPath);
+    found.movies = std::move(earlier);
+    for (FoundMovie& movie : isoOnly) found.movies.push_back(std::move(movie));
+  }
+
+  const ContainerForm* IsoForm() const {
+    for (const ContainerForm& form : forms)
+      if (form.name == kIsoFormName) return &form;
+    return nullptr;
   }
 
   static std::string Join(const std::string& outer, const std::string& inner) {
@@ -59,21 +178,27 @@ struct Search {
 
 }  // namespace
 
+FoundMovies FindMovies(const MovieSource& source, std::span<const ContainerForm> forms,
+                       const SearchLimits& limits) {
+  const ArchiveWalkScope walks;
+  Search search{forms, limits, {}, 0, 0, false, {}, {}};
+  search.Explore(source, std::string{}, {}, 0);
+  return std::move(search.found);
+}
+
 FoundMovies FindMovies(const std::string& path) {
-  Search search;
-  search.Explore(MovieSource(path), std::string{}, {}, 0);
+  FoundMovies found = FindMovies(MovieSource(path), ContainerForms());
   // A file whose own bytes say nothing (the empty data fork a copy leaves)
   // may have its fork beside it; the first sidecar that holds a movie wins.
-  if (search.found.movies.empty() && !search.found.container) {
+  if (found.movies.empty() && !found.container) {
     for (const std::string& sidecar : SidecarsOf(path)) {
-      Search beside;
-      beside.Explore(MovieSource(sidecar), std::string{}, {}, 0);
-      if (!beside.found.movies.empty()) return std::move(beside.found);
-      for (const std::string& problem : beside.found.problems)
-        search.found.problems.push_back("the fork beside it: " + problem);
+      FoundMovies beside = FindMovies(MovieSource(sidecar), ContainerForms());
+      if (!beside.movies.empty()) return beside;
+      for (const std::string& problem : beside.problems)
+        found.problems.push_back("the fork beside it: " + problem);
     }
   }
-  return std::move(search.found);
+  return found;
 }
 
 }  // namespace vexil

@@ -4,9 +4,13 @@
 // down to a fixed depth.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "container/container_form.h"
+#include "document/block.h"
 #include "document/movie_format.h"
 #include "document/movie_source.h"
 
@@ -34,6 +38,24 @@ struct FoundMovies {
 // How deep wrappers may nest: a DiskCopy image in MacBinary in a zip is 3.
 inline constexpr int kMaxNesting = 4;
 
+// What one search may spend, so that a nesting bomb (archives of archives,
+// each many times over) ends with a problem instead of a hang.
+struct SearchLimits {
+  int nesting = kMaxNesting;
+  // Files looked at, at every level together: well above the files of a
+  // CD-ROM's two sides.
+  std::uint64_t files = 100000;
+  // Bytes decoded into memory (archive members, decoded wrappers), together;
+  // each is dropped once looked at, so this bounds time, not memory. Enough
+  // for every member of a DVD image.
+  std::uint64_t decodedBytes = std::uint64_t{32} * kBlockCeiling;
+};
+
 FoundMovies FindMovies(const std::string& path);
+
+// The same search over any source, trying the given forms in order (tests
+// pass forms of their own).
+FoundMovies FindMovies(const MovieSource& source, std::span<const ContainerForm> forms,
+                       const SearchLimits& limits = {});
 
 }  // namespace vexil

@@ -31,6 +31,8 @@ class LazyBytes {
   virtual SharedBytes Load() const = 0;
   // Their number, known before they are made.
   virtual std::uint64_t size() const = 0;
+  // Why the last Load gave nothing (English, one line, no file name).
+  virtual std::string problem() const { return {}; }
 };
 
 struct MovieSource {
