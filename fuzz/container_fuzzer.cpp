@@ -19,6 +19,13 @@ constexpr int kMostBitmaps = 4;
 
 }  // namespace
 
+// StuffIt-looking inputs would start unar for every run: the fuzzer searches
+// without it, which still covers detection and the missing-tool answer.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("PATH", "/nonexistent", 1);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const vexil::fuzz::ScratchFile input(".bin");
   if (!input.Write(data, size)) std::abort();  // the fuzzer cannot work without its file
