@@ -6,8 +6,10 @@
 #include <string>
 
 #include "document/block.h"
+#include "document/cast_record_table.h"
 #include "document/movie_format.h"
 #include "document/movie_source.h"
+#include "document/outcome.h"
 #include "document/palette_override.h"
 
 namespace vexil {
@@ -59,6 +61,11 @@ struct ViewerDocument {
   // name, for the exporter's diagnostics and the viewer's message boxes;
   // empty when there is no reason to give.
   std::string Reason;
+  // What the last load, build or save came to; a load answering 1 with fewer
+  // bitmaps than the cast lists says Partial and gives its Reason too.
+  Outcome Result = Outcome::Done;
+  // Where the bitmap records of hCastData start, made by the loaders.
+  CastRecordTable CastRecords;
 
   bool MovieLoaded() const { return hCastData.present() && hBitmapIndex.present(); }
   bool PicturePresent() const { return hDibHeader.present() && hDibBits.present(); }
