@@ -7,6 +7,7 @@
 
 #include "container/find_movies.h"
 #include "document/message_sink.h"
+#include "document/movie_file.h"
 #include "document/viewer_document.h"
 
 namespace vexil {
