@@ -1,5 +1,6 @@
 #include "document/reason.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -22,11 +23,15 @@ std::string SystemReason(int error) {
   return std::generic_category().message(error);
 }
 
+bool IsFolder(const MovieSource& source) {
+  std::error_code ec;
+  return !source.memory && !source.lazy && std::filesystem::is_directory(source.path, ec);
+}
+
 std::string OpenFailure(const MovieSource& source, int error) {
   if (source.memory || source.lazy) return "its bytes cannot be made";
-  std::error_code ec;
   // fopen accepts a folder for reading on some systems; say what it is.
-  if (std::filesystem::is_directory(source.path, ec)) return SystemReason(EISDIR);
+  if (IsFolder(source)) return SystemReason(EISDIR);
   return SystemReason(error);
 }
 

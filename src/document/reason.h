@@ -25,6 +25,9 @@ std::string SystemReason(int error);
 // the errno of the failed open), or that bytes in memory could not be made.
 std::string OpenFailure(const MovieSource& source, int error);
 
+// True when the source is a folder on disk, which opens but holds no bytes.
+bool IsFolder(const MovieSource& source);
+
 // "1 bitmap", "218 bitmaps".
 std::string CountOf(std::uint64_t n, std::string_view noun);
 

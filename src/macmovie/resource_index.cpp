@@ -220,11 +220,8 @@ std::int16_t LoadResFile(ViewerDocument& doc, const MovieSource& source, Message
   std::array<std::uint8_t, kHeaderLength> header{};
   const std::size_t headerRead = file.Seek(0) ? file.Read(header) : 0;
   if (headerRead < kHeaderFieldsLength) {
-    if (file.Size() == 0) {
-      const std::string why = OpenFailure(source, EISDIR);
-      if (why == SystemReason(EISDIR)) return Fail(doc, Outcome::CannotRead, why);
-      return Fail(doc, Outcome::NotThisKind, "the file is empty");
-    }
+    if (IsFolder(source)) return Fail(doc, Outcome::CannotRead, SystemReason(EISDIR));
+    if (file.Size() == 0) return Fail(doc, Outcome::NotThisKind, "the file is empty");
     return Fail(doc, Outcome::NotThisKind,
                 "too short for a resource fork (" + CountOf(file.Size(), "byte") + ")");
   }

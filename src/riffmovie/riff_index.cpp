@@ -150,7 +150,10 @@ std::int16_t LoadMMMFile(ViewerDocument& doc, const MovieSource& source, Message
   MovieFile file(source);
   if (!file.is_open()) return Fail(doc, Outcome::CannotRead, OpenFailure(source, errno));
   RiffWalker walker(file);
-  if (!walker.Enter(FourCC("RMMP"))) return ExplainNotAMovie(doc, file);
+  if (!walker.Enter(FourCC("RMMP"))) {
+    if (IsFolder(source)) return Fail(doc, Outcome::CannotRead, SystemReason(EISDIR));
+    return ExplainNotAMovie(doc, file);
+  }
 
   OrderCheck order;
   const bool read =
