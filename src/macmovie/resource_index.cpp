@@ -98,9 +98,10 @@ Block ReadResourceData(MovieFile& file, std::uint32_t fileOffset) {
 
 // What the walk of the type list met, for the load's answer and reason.
 struct Scan {
-  bool stopped = false;  // a block could not be obtained
-  bool bitmaps = false;  // a BITD type was listed
-  bool cast = false;     // a VWCR resource was read
+  bool stopped = false;   // a block could not be obtained
+  bool bitmaps = false;   // a BITD type was listed
+  bool cast = false;      // a VWCR resource was read
+  bool typesCut = false;  // the type list reaches past the end of the map
   std::size_t bitmapsDeclared = 0;
 };
 
@@ -108,14 +109,19 @@ struct Scan {
 // knows. Stops at the first block that cannot be obtained.
 Scan ScanTypes(ViewerDocument& doc, MovieFile& file, std::span<const std::uint8_t> map) {
   Scan scan;
+  // A map too short to hold the type list's offset reads it as 0.
+  scan.typesCut = map.size() < kTypeListOffsetField + 2;
   const std::size_t typeList = ReadBE16(map, kTypeListOffsetField);
   // A type list whose count word lies outside the map holds no types.
-  if (typeList + 2 > map.size()) return scan;
+  if (typeList + 2 > map.size()) return scan.typesCut = true, scan;
   const auto typeCount = static_cast<std::uint16_t>(ReadBE16(map, typeList) + 1);
   for (std::size_t i = 0; i < typeCount; ++i) {
     const std::size_t entry = typeList + 2 + kTypeEntrySize * i;
     // Type entries beyond the end of the map were never read.
-    if (entry + kTypeEntrySize > map.size()) break;
+    if (entry + kTypeEntrySize > map.size()) {
+      scan.typesCut = true;
+      break;
+    }
     const auto code = map.subspan(entry, 4);
     const auto resourceCount = static_cast<std::uint16_t>(ReadBE16(map, entry + 4) + 1);
     const ReferenceList refs =
@@ -180,6 +186,10 @@ std::int16_t ExplainFailure(ViewerDocument& doc, const Scan& scan, const MapRead
   const bool mapCut = map.bytes.size() < map.declared;
   if (!scan.bitmaps) {
     if (mapCut) return Fail(doc, Outcome::Damaged, MapCutText(map));
+    if (!scan.cast && scan.typesCut)
+      return Fail(doc, Outcome::Damaged,
+                  "the resource map's stated length (" + CountOf(map.declared, "byte") +
+                      ") cuts off its type list");
     if (!scan.cast)
       return Fail(doc, Outcome::NotThisKind,
                   "a resource fork without Director cast data (no VWCR resource)");

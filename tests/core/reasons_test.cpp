@@ -80,6 +80,9 @@ TEST(LoadReasons, ResourceForks) {
   // reference list, last in the map, is cut by the stated length.
   Bytes shorterMap = whole;
   shorterMap[15] = static_cast<std::uint8_t>(shorterMap[15] - 12);
+  Bytes tinyMap = whole;
+  tinyMap[14] = 0;
+  tinyMap[15] = 16;
   Bytes notAFork = whole;
   notAFork[2] = 0;
   const std::vector<LoadCase> cases{
@@ -94,6 +97,8 @@ TEST(LoadReasons, ResourceForks) {
        "without Director cast data"},
       {"map cut by the file end", Bytes(whole.begin(), whole.end() - 30), 0, Outcome::Damaged,
        "cut off by the end of the file"},
+      {"map too short for its type list", tinyMap, 0, Outcome::Damaged,
+       "the resource map's stated length (16 bytes) cuts off its type list"},
       {"map length byte changed", shorterMap, 1, Outcome::Partial,
        "the cast lists 2 bitmaps, the file holds 1: its BITD list declares 2 entries but the "
        "resource map's stated length"},
