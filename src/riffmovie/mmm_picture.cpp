@@ -10,6 +10,7 @@
 #include "document/byte_order.h"
 #include "document/index_entry.h"
 #include "document/movie_file.h"
+#include "document/output_bound.h"
 #include "document/reason.h"
 #include "macmovie/cast_records.h"
 #include "riffmovie/dib_header.h"
@@ -47,7 +48,9 @@ bool RowsFitTheBits(ViewerDocument& doc) {
   const auto bits = static_cast<std::uint64_t>(doc.hDibBits.size());
   const auto row = static_cast<std::uint64_t>(dib::RowSize(
       static_cast<std::int32_t>(ReadLE32(info, dib::kBiWidth)), ReadLE16(info, dib::kBiBitCount)));
-  if (static_cast<std::uint64_t>(image) < bits + std::max<std::uint64_t>(row, 1)) return true;
+  const auto wanted = static_cast<std::uint64_t>(image);
+  if (wanted < bits + std::max<std::uint64_t>(row, 1) && WithinOutputBound(wanted, bits))
+    return true;
   return Fail(doc, Outcome::Refused,
               "its header asks for " + CountOf(static_cast<std::uint64_t>(image), "byte") +
                   " of rows, the movie stores " + std::to_string(bits)) != 0;
