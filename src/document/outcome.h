@@ -10,7 +10,7 @@ namespace vexil {
 
 enum class Outcome : std::uint8_t {
   Done,         // answered 1 with nothing to report
-  Partial,      // loaded (1), but fewer bitmaps are there than the cast lists
+  Partial,      // loaded (1), but the cast and the file disagree on the bitmaps
   NoBitmaps,    // a sound movie that holds no bitmaps: not a failure
   CannotRead,   // the file cannot be opened or read; Reason has the system's words
   NotThisKind,  // the bytes are not a movie of the reader's kind

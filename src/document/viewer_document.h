@@ -61,8 +61,9 @@ struct ViewerDocument {
   // name, for the exporter's diagnostics and the viewer's message boxes;
   // empty when there is no reason to give.
   std::string Reason;
-  // What the last load, build or save came to; a load answering 1 with fewer
-  // bitmaps than the cast lists says Partial and gives its Reason too.
+  // What the last load or build came to. A load answering 1 whose cast and
+  // file disagree on the bitmaps says Partial and gives a Reason too; each
+  // build starts afresh, so read the load's outcome before building.
   Outcome Result = Outcome::Done;
   // Where the bitmap records of hCastData start, made by the loaders.
   CastRecordTable CastRecords;
