@@ -1,6 +1,8 @@
 # Set up and test Vexil:  make setup  then  make test
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Extra configure options, e.g. CMAKE_FLAGS=-DVEXIL_WERROR=ON
+CMAKE_FLAGS ?=
 
 .PHONY: setup build test bench fuzz format clean
 
@@ -8,7 +10,7 @@ setup:
 	bash scripts/install-deps.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "bmp/temporary_files.h"
 #include "commands.h"
 
 namespace {
@@ -19,6 +20,7 @@ void Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vexil::InstallTemporaryFileCleanup();
   const int count = argc - 1;
   if (count == 2 && std::string_view(argv[1]) == "--list") return vexil::cli::ListMovie(argv[2]);
   if (count == 3 && std::string_view(argv[1]) == "-o")

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shared=${VEXIL_SHARED_DIR:-../shared}
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DVEXIL_BUILD_FUZZ=ON -DVEXIL_BUILD_SHELL=OFF \
+  -DCMAKE_CXX_COMPILER=clang++ -DVEXIL_BUILD_FUZZ=ON -DVEXIL_BUILD_SHELL=OFF -DVEXIL_WERROR=ON \
   -DVEXIL_BUILD_BENCH=OFF -DVEXIL_BLOCK_CEILING=1048576 \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 cmake --build build-fuzz -j "$(nproc)" --target vexil_fuzz

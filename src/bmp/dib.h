@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace vexil::dib {
 
@@ -43,6 +44,27 @@ constexpr std::uint32_t ColourEntries(std::int64_t bitCount) {
 constexpr std::int64_t RowSize(std::int64_t width, std::uint32_t bitCount) {
   if (width < 0) return -1;
   return (width * bitCount + 31) / 32 * 4;
+}
+
+// Bytes of the rows of an uncompressed picture (BI_RGB or BI_BITFIELDS) whose
+// BITMAPINFOHEADER starts `info`: the row of the width times |biHeight|.
+// -1 for a negative width; 0 for a compressed picture, whose stored stream
+// is taken as it is.
+inline std::int64_t UncompressedImageBytes(std::span<const std::uint8_t> info) {
+  if (info.size() < kInfoHeaderSize) return -1;
+  auto le = [&](std::size_t at, std::size_t n) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v |= std::uint32_t{info[at + i]} << (8 * i);
+    return v;
+  };
+  const std::uint32_t compression = le(kBiCompression, 4);
+  if (compression != kBiRgb && compression != kBiBitfields) return 0;
+  const std::int64_t row = RowSize(static_cast<std::int32_t>(le(kBiWidth, 4)),
+                                   static_cast<std::uint16_t>(le(kBiBitCount, 2)));
+  if (row < 0) return -1;
+  const std::int64_t height = static_cast<std::int32_t>(le(kBiHeight, 4));
+  // |height| <= 2^31 and row < 2^36: the product fits in 64 bits.
+  return row * (height < 0 ? -height : height);
 }
 
 }  // namespace vexil::dib

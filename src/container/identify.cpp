@@ -66,27 +66,48 @@ MovieFormat IdentifyMovieBytes(std::span<const std::uint8_t> head, std::uint64_t
   return MovieFormat::None;
 }
 
-MovieFormat IdentifyMovie(const MovieSource& source) {
+namespace {
+
+enum class ForkKind { NotAFork, OtherFork, MovieFork };
+
+ForkKind ClassifyFork(MovieFile& file, std::span<const std::uint8_t> head) {
+  // The map starts with a copy of the header or with zeros; anything else is
+  // some other file whose first words happen to fit.
+  const std::uint32_t mapOffset = ReadBE32(head, 4);
+  const std::uint32_t mapLength = ReadBE32(head, 12);
+  std::vector<std::uint8_t> map(std::min<std::uint32_t>(mapLength, kMaxMapLength));
+  if (!file.Seek(mapOffset) || file.Read(map) != map.size()) return ForkKind::NotAFork;
+  const auto mapHead = std::span(map).first(16);
+  const bool copy = std::equal(mapHead.begin(), mapHead.end(), head.begin());
+  const bool zeros =
+      std::all_of(mapHead.begin(), mapHead.end(), [](std::uint8_t b) { return b == 0; });
+  if (!copy && !zeros) return ForkKind::NotAFork;
+  // Applications, fonts and icons have forks too: a movie's holds Director's
+  // own resource types.
+  return HasDirectorTypes(map) ? ForkKind::MovieFork : ForkKind::OtherFork;
+}
+
+MovieFormat Identify(const MovieSource& source, bool anyFork) {
   MovieFile file(source);
   if (!file.is_open()) return MovieFormat::None;
   std::array<std::uint8_t, kIdentifyLength> head{};
   const std::size_t got = file.Read(head);
   const MovieFormat format = IdentifyMovieBytes(std::span(head).first(got), file.Size());
   if (format != MovieFormat::ResourceFork) return format;
-  // The map starts with a copy of the header or with zeros; anything else is
-  // some other file whose first words happen to fit.
-  const std::uint32_t mapOffset = ReadBE32(head, 4);
-  const std::uint32_t mapLength = ReadBE32(head, 12);
-  std::vector<std::uint8_t> map(std::min<std::uint32_t>(mapLength, kMaxMapLength));
-  if (!file.Seek(mapOffset) || file.Read(map) != map.size()) return MovieFormat::None;
-  const auto mapHead = std::span(map).first(16);
-  const bool copy = std::equal(mapHead.begin(), mapHead.end(), head.begin());
-  const bool zeros =
-      std::all_of(mapHead.begin(), mapHead.end(), [](std::uint8_t b) { return b == 0; });
-  if (!copy && !zeros) return MovieFormat::None;
-  // Applications, fonts and icons have forks too: a movie's holds Director's
-  // own resource types.
-  return HasDirectorTypes(map) ? MovieFormat::ResourceFork : MovieFormat::None;
+  const ForkKind kind = ClassifyFork(file, head);
+  if (kind == ForkKind::MovieFork || (anyFork && kind == ForkKind::OtherFork))
+    return MovieFormat::ResourceFork;
+  return MovieFormat::None;
+}
+
+}  // namespace
+
+MovieFormat IdentifyMovie(const MovieSource& source) {
+  return Identify(source, false);
+}
+
+MovieFormat IdentifyMovieOrFork(const MovieSource& source) {
+  return Identify(source, true);
 }
 
 }  // namespace vexil

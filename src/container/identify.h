@@ -21,4 +21,8 @@ MovieFormat IdentifyMovieBytes(std::span<const std::uint8_t> head, std::uint64_t
 // header. None when the source cannot be read.
 MovieFormat IdentifyMovie(const MovieSource& source);
 
+// The same, but any sound resource fork counts, Director's or not: for a
+// file named as the holder of palettes, which may be a plain resource file.
+MovieFormat IdentifyMovieOrFork(const MovieSource& source);
+
 }  // namespace vexil

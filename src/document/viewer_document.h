@@ -7,8 +7,10 @@
 #include <string>
 
 #include "document/block.h"
+#include "document/cast_record_table.h"
 #include "document/movie_format.h"
 #include "document/movie_source.h"
+#include "document/outcome.h"
 #include "document/palette_override.h"
 #include "document/reader_state.h"
 
@@ -64,6 +66,12 @@ struct ViewerDocument {
   // The reader's own state of the open movie, for readers that need more
   // than the fields above; empty for the others.
   std::unique_ptr<ReaderState> Reader;
+  // What the last load or build came to. A load answering 1 whose cast and
+  // file disagree on the bitmaps says Partial and gives a Reason too; each
+  // build starts afresh, so read the load's outcome before building.
+  Outcome Result = Outcome::Done;
+  // Where the bitmap records of hCastData start, made by the loaders.
+  CastRecordTable CastRecords;
 
   bool MovieLoaded() const { return hCastData.present() && hBitmapIndex.present(); }
   bool PicturePresent() const { return hDibHeader.present() && hDibBits.present(); }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "bmp/dib.h"
 #include "document/block.h"
+#include "document/output_bound.h"
+#include "document/reason.h"
 #include "macmovie/packbits.h"
 #include "macmovie/pixel_convert.h"
 
@@ -55,9 +58,16 @@ struct Plan {
   bool standardReading;  // which PackBits reading a packed form uses
 };
 
+std::string SizeText(std::size_t width, std::size_t height, std::size_t depth) {
+  return std::to_string(width) + " x " + std::to_string(height) + " at " + std::to_string(depth) +
+         " bits";
+}
+
 std::int16_t Decode(ViewerDocument& doc, MovieFile& file, std::uint32_t n, const Plan& plan) {
   doc.hDibBits.Release();  // first, so that every failure leaves it absent
-  if (doc.PicWidth < 0 || doc.PicHeight < 0 || doc.RowBytes < 0) return 0;
+  if (doc.PicWidth < 0 || doc.PicHeight < 0 || doc.RowBytes < 0)
+    return Fail(doc, Outcome::Refused,
+                "the cast record gives a negative width, height or RowBytes");
   const auto width = static_cast<std::size_t>(doc.PicWidth);
   const auto height = static_cast<std::size_t>(doc.PicHeight);
   const auto rowBytes = static_cast<std::size_t>(doc.RowBytes);
@@ -65,21 +75,37 @@ std::int16_t Decode(ViewerDocument& doc, MovieFile& file, std::uint32_t n, const
   const std::size_t storedSize = rowBytes * height;
   const RowShape shape = ShapeOfRow(plan.form, width, plan.depth);
   const std::size_t outSize = shape.stride * height;
-  if (outSize > kBlockCeiling || (plan.packed && storedSize > kBlockCeiling)) return 0;
+  if (outSize > kBlockCeiling || (plan.packed && storedSize > kBlockCeiling))
+    return Fail(doc, Outcome::Refused,
+                "a picture of " + SizeText(width, height, plan.depth) +
+                    " is larger than any this program builds");
 
   // Never more than the file holds; raw forms use only the stored rows.
   std::uint64_t want = plan.packed ? n : std::min<std::uint64_t>(n, storedSize);
   want = std::min(want, file.Remaining());
+  // What the stored bytes can produce bounds what is obtained for them.
+  const std::size_t largest = std::max(outSize, plan.packed ? storedSize : 0);
+  if (!WithinOutputBound(largest, want))
+    return Fail(doc, Outcome::Refused,
+                "a picture of " + SizeText(width, height, plan.depth) + " cannot come from " +
+                    CountOf(want, "stored byte"));
   Block source = Block::Obtain(static_cast<std::size_t>(want), Fill::Uninitialised);
-  if (!source) return 0;
+  if (!source) return Fail(doc, Outcome::NoMemory, "not enough memory for the picture");
   const std::size_t got = file.Read(source.bytes());
   std::span<const std::uint8_t> rows = source.bytes().first(got);
+  // Raw rows cut off by the end of the file: a partial last row is padded
+  // with zeros, anything shorter is refused.
+  if (!plan.packed && outSize > 0 && got < storedSize &&
+      storedSize - got >= std::max<std::size_t>(rowBytes, 1))
+    return Fail(doc, Outcome::Damaged,
+                "the picture's rows are cut off by the end of the file (" + std::to_string(got) +
+                    " of " + CountOf(storedSize, "byte") + " are there)");
 
   if (plan.packed && plan.form == RowForm::Copy) {
     // Copied rows need no block of stored rows: the stream goes straight
     // into the output rows.
     Block out = Block::Obtain(outSize, Fill::Uninitialised);
-    if (!out) return 0;
+    if (!out) return Fail(doc, Outcome::NoMemory, "not enough memory for the picture");
     const DibRows target{out.bytes(), rowBytes, height, shape.stride, shape.units};
     if (plan.standardReading)
       UnpackRowsStandard(rows, target);
@@ -92,7 +118,7 @@ std::int16_t Decode(ViewerDocument& doc, MovieFile& file, std::uint32_t n, const
   Block unpacked;
   if (plan.packed) {
     unpacked = Block::Obtain(storedSize, Fill::Uninitialised);
-    if (!unpacked) return 0;
+    if (!unpacked) return Fail(doc, Outcome::NoMemory, "not enough memory for the picture");
     const std::size_t filled = plan.standardReading ? UnpackBitsStandard(rows, unpacked.bytes())
                                                     : UnpackBitsLongRuns(rows, unpacked.bytes());
     std::memset(unpacked.data() + filled, 0, storedSize - filled);
@@ -101,7 +127,7 @@ std::int16_t Decode(ViewerDocument& doc, MovieFile& file, std::uint32_t n, const
   }
 
   Block out = Block::Obtain(outSize, Fill::Uninitialised);
-  if (!out) return 0;
+  if (!out) return Fail(doc, Outcome::NoMemory, "not enough memory for the picture");
   LayRows(plan.form, rows, rowBytes, height, shape, out.bytes());
   doc.hDibBits = std::move(out);
   return 1;

@@ -18,6 +18,11 @@ constexpr bool IsBitmapRecordLength(std::uint8_t length) {
 // payload reaches past the end.
 std::int16_t CountBitmapRecords(std::span<const std::uint8_t> castData);
 
+// Finds where every bitmap record of hCastData starts (CastRecords) and
+// returns their number, as CountBitmapRecords does; the loaders call it once
+// per movie so that GetCastInfo goes straight to record n.
+std::int16_t IndexCastRecords(ViewerDocument& doc);
+
 // Copies the description of bitmap record n into PicWidth, PicHeight,
 // RowBytes, PicDepth and ClutId. Returns 1 when the record exists and is
 // whole, 0 otherwise (no field is changed then).

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "document/message_sink.h"
-#include "document/movie_source.h"
 #include "document/movie_file.h"
+#include "document/movie_source.h"
 #include "document/viewer_document.h"
 #include "macmovie/bitd_decoders.h"
 
@@ -16,12 +16,18 @@ namespace vexil {
 // Returns 1 when hDibHeader and hDibBits hold the new picture, 0 otherwise.
 // Messages about unsupported bitmaps go to the sink with the caption
 // "MakeDIBPicture".
+// On 0, doc.Result and doc.Reason say why.
 std::int16_t MakeDIBPicture(ViewerDocument& doc, const MovieSource& source, MessageSink& sink);
+// The same from a movie already open, so that many pictures of one movie
+// are built with one open file; the file's position is left anywhere.
+std::int16_t MakeDIBPicture(ViewerDocument& doc, MovieFile& file, MessageSink& sink);
 
 // Replaces hDibHeader with a zero-filled BITMAPINFOHEADER for the current
 // cast values and the colour table of PicDepth (2^PicDepth entries for depths
-// 0 to 8, none above). 1 on success, 0 when the block cannot be obtained
-// (hDibHeader is then absent). file is the open movie, for its palettes.
+// 0 to 8, none above): the palette chosen in doc.Palette, else the movie's
+// own rules. 1 on success, 0 when the block cannot be obtained or the chosen
+// palette cannot be had (hDibHeader is then absent, Reason says why). file
+// is the open movie, for its palettes.
 std::int16_t MakeDIBHeader(ViewerDocument& doc, MovieFile& file);
 
 inline constexpr std::string_view kMakeDIBPictureCaption = "MakeDIBPicture";

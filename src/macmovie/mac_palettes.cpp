@@ -44,18 +44,33 @@ void ReadMoviePalette(MovieFile& file, std::uint32_t offset, std::span<std::uint
   }
 }
 
-}  // namespace
-
-std::int16_t SetPaletteMono(ViewerDocument&, std::span<std::uint8_t> header) {
+void WriteMono(std::span<std::uint8_t> header) {
   SetColourEntry(header, 0, 0xFF, 0xFF, 0xFF);
   SetColourEntry(header, 1, 0, 0, 0);
+}
+
+void WriteFixed16(std::span<std::uint8_t> header) {
+  for (std::size_t k = 0; k < kFixed16.size(); ++k)
+    SetColourEntry(header, k, kFixed16[k][0], kFixed16[k][1], kFixed16[k][2]);
+}
+
+void WriteSystem(std::span<std::uint8_t> header) {
+  for (std::size_t k = 0; k < 256; ++k)
+    SetColourEntry(header, k, kMacClut[3 * k], kMacClut[3 * k + 1], kMacClut[3 * k + 2]);
+}
+
+}  // namespace
+
+const BuilderTables kMacBuilderTables{WriteMono, WriteFixed16, WriteSystem, false};
+
+std::int16_t SetPaletteMono(ViewerDocument&, std::span<std::uint8_t> header) {
+  WriteMono(header);
   return 1;
 }
 
 std::int16_t SetPalette16(ViewerDocument& doc, std::span<std::uint8_t> header) {
   if (doc.ClutId != 0) return 0;
-  for (std::size_t k = 0; k < kFixed16.size(); ++k)
-    SetColourEntry(header, k, kFixed16[k][0], kFixed16[k][1], kFixed16[k][2]);
+  WriteFixed16(header);
   return 1;
 }
 
@@ -73,8 +88,7 @@ std::int16_t SetPalette256(ViewerDocument& doc, MovieFile& file, std::span<std::
       }
       break;
     case Palette256::BuiltIn:
-      for (std::size_t k = 0; k < 256; ++k)
-        SetColourEntry(header, k, kMacClut[3 * k], kMacClut[3 * k + 1], kMacClut[3 * k + 2]);
+      WriteSystem(header);
       break;
   }
   return 1;

@@ -8,6 +8,7 @@
 
 #include "document/movie_file.h"
 #include "document/viewer_document.h"
+#include "palettes/chosen_palette.h"
 
 namespace vexil {
 
@@ -27,5 +28,9 @@ std::int16_t SetPalette16(ViewerDocument& doc, std::span<std::uint8_t> header);
 // whatever that length says; where the file ends first, the entries whose
 // bytes were never read keep what they held.
 std::int16_t SetPalette256(ViewerDocument& doc, MovieFile& file, std::span<std::uint8_t> header);
+
+// This builder's own tables (white-then-black, the fixed sixteen colours,
+// the system palette in stored order), for the palettes a person chooses.
+extern const BuilderTables kMacBuilderTables;
 
 }  // namespace vexil

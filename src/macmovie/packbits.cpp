@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "macmovie/simd_path.h"
+
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define VEXIL_HAVE_X86_PATHS 1
 #include <immintrin.h>
@@ -242,8 +244,7 @@ __attribute__((target("avx2"))) void UnpackRowsAvx2(std::span<const std::uint8_t
 }
 
 bool HaveAvx2() {
-  static const bool have = __builtin_cpu_supports("avx2");
-  return have;
+  return UseSimdPath(SimdPath::Avx2);
 }
 #endif
 

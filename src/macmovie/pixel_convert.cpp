@@ -1,5 +1,7 @@
 #include "macmovie/pixel_convert.h"
 
+#include "macmovie/simd_path.h"
+
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define VEXIL_HAVE_SSSE3_PATH 1
 #include <immintrin.h>
@@ -136,13 +138,11 @@ __attribute__((target("ssse3"))) void XrgbSsse3(const std::uint8_t* in, std::siz
 }
 
 bool HaveSsse3() {
-  static const bool have = __builtin_cpu_supports("ssse3");
-  return have;
+  return UseSimdPath(SimdPath::Ssse3);
 }
 
 bool HaveAvx2() {
-  static const bool have = __builtin_cpu_supports("avx2");
-  return have;
+  return UseSimdPath(SimdPath::Avx2);
 }
 
 #endif

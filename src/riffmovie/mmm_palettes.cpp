@@ -41,16 +41,12 @@ bool ReadClutChunk(MovieFile& file, const IndexEntry& entry, std::span<std::uint
   return true;
 }
 
-}  // namespace
-
-std::int16_t SetMMMPaletteMono(ViewerDocument&, std::span<std::uint8_t> header) {
+void WriteMono(std::span<std::uint8_t> header) {
   SetColourEntry(header, 0, 0x00, 0x00, 0x00);
   SetColourEntry(header, 1, 0xFF, 0xFF, 0xFF);
-  return 1;
 }
 
-std::int16_t SetMMMPalette16(ViewerDocument& doc, std::span<std::uint8_t> header) {
-  if (doc.ClutId != 0) return 0;
+void Write16(std::span<std::uint8_t> header) {
   for (std::size_t i = 0; i < 16; ++i) {
     if (i == 8) {
       SetColourEntry(header, i, 0xC0, 0xC0, 0xC0);
@@ -60,6 +56,20 @@ std::int16_t SetMMMPalette16(ViewerDocument& doc, std::span<std::uint8_t> header
     auto channel = [&](unsigned bit) -> std::uint8_t { return (i >> bit) & 1 ? 0 : level; };
     SetColourEntry(header, i, channel(0), channel(1), channel(2));
   }
+}
+
+}  // namespace
+
+const BuilderTables kRiffBuilderTables{WriteMono, Write16, SetBuiltIn, true};
+
+std::int16_t SetMMMPaletteMono(ViewerDocument&, std::span<std::uint8_t> header) {
+  WriteMono(header);
+  return 1;
+}
+
+std::int16_t SetMMMPalette16(ViewerDocument& doc, std::span<std::uint8_t> header) {
+  if (doc.ClutId != 0) return 0;
+  Write16(header);
   return 1;
 }
 

@@ -10,6 +10,7 @@
 
 #include "document/movie_file.h"
 #include "document/viewer_document.h"
+#include "palettes/chosen_palette.h"
 
 namespace vexil {
 
@@ -25,5 +26,9 @@ std::int16_t SetMMMPalette16(ViewerDocument& doc, std::span<std::uint8_t> header
 // one deciding (all black when none matches). Otherwise the built-in
 // Macintosh palette. 0 when a palette chunk cannot be read whole.
 std::int16_t SetMMMPalette256(ViewerDocument& doc, MovieFile& file, std::span<std::uint8_t> header);
+
+// This builder's own tables (black-then-white, its sixteen colours, the
+// system palette reversed), for the palettes a person chooses.
+extern const BuilderTables kRiffBuilderTables;
 
 }  // namespace vexil

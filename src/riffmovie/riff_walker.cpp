@@ -22,7 +22,8 @@ bool RiffWalker::Enter(std::uint32_t formType) {
   std::array<std::uint8_t, 12> head{};
   if (!file_.Seek(0) || file_.Read(head) != head.size()) return false;
   if (ReadLE32(head, 0) != FourCC("RIFF") || ReadLE32(head, 8) != formType) return false;
-  end_ = std::min<std::uint64_t>(kHeaderSize + ReadLE32(head, 4), file_.Size());
+  declaredEnd_ = kHeaderSize + ReadLE32(head, 4);
+  end_ = std::min<std::uint64_t>(declaredEnd_, file_.Size());
   return true;
 }
 

@@ -52,10 +52,13 @@ class RiffWalker {
   // Where the walk stops: the end of the RIFF chunk or of the file, the
   // nearer of the two.
   std::uint64_t end() const { return end_; }
+  // Where the RIFF chunk says it ends, which a cut file does not reach.
+  std::uint64_t declaredEnd() const { return declaredEnd_; }
 
  private:
   MovieFile& file_;
   std::uint64_t end_ = 0;
+  std::uint64_t declaredEnd_ = 0;
 };
 
 }  // namespace vexil

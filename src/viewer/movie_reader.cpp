@@ -84,6 +84,11 @@ std::int16_t BuildPicture(ViewerDocument& doc, MessageSink& sink) {
   return MakeDIBPicture(doc, doc.Source, sink);
 }
 
+std::int16_t BuildPicture(ViewerDocument& doc, MovieFile& file, MessageSink& sink) {
+  if (ReaderFormat(doc) == MovieFormat::Riff) return MakeMMMPicture(doc, file);
+  return MakeDIBPicture(doc, file, sink);
+}
+
 int CountBitmaps(const FoundMovie& movie) {
   ViewerDocument doc;
   SelectFoundMovie(doc, movie);

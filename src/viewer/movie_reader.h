@@ -7,6 +7,7 @@
 
 #include "container/find_movies.h"
 #include "document/message_sink.h"
+#include "document/movie_file.h"
 #include "document/viewer_document.h"
 
 namespace vexil {
@@ -25,6 +26,9 @@ std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink);
 
 // Builds the picture at CurIndex with the builder for the movie's kind.
 std::int16_t BuildPicture(ViewerDocument& doc, MessageSink& sink);
+// The same from the movie already open (MovieFile(doc.Source)), so that an
+// export opens each movie once and not once per picture.
+std::int16_t BuildPicture(ViewerDocument& doc, MovieFile& file, MessageSink& sink);
 
 // Points the document at one movie found inside its file.
 void SelectFoundMovie(ViewerDocument& doc, const FoundMovie& movie);

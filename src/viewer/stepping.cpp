@@ -62,7 +62,9 @@ void CMBackward(ViewerDocument& doc) {
 
 MenuStates WMInitMenuPopup(const ViewerDocument& doc) {
   MenuStates states;
-  states.fileSaveAs = doc.hDibHeader.present() ? MenuEnable::Enabled : MenuEnable::Grayed;
+  // A header without rows (a RIFF picture cut off by the end of its file)
+  // cannot be saved, so the command is not offered for it.
+  states.fileSaveAs = doc.PicturePresent() ? MenuEnable::Enabled : MenuEnable::Grayed;
   states.forward = doc.Forward ? MenuCheck::Checked : MenuCheck::Unchecked;
   states.backward = doc.Forward ? MenuCheck::Unchecked : MenuCheck::Checked;
   return states;

@@ -37,7 +37,8 @@ struct MenuStates {
   bool operator==(const MenuStates&) const = default;
 };
 
-// "Save As..." is available exactly while hDibHeader holds a block.
+// "Save As..." is available exactly while a whole picture is held: a header
+// block and its rows.
 MenuStates WMInitMenuPopup(const ViewerDocument& doc);
 
 // Fits the scroll ranges to the picture (the pixels by which it exceeds the

@@ -185,3 +185,49 @@ TEST(SetPalette256, APaletteCutByTheFileEndFillsOnlyWhatWasRead) {
 
 }  // namespace
 }  // namespace vexil
+
+namespace vexil {
+namespace {
+
+// Two palettes answer the reference and the later one, last in the file, is
+// cut inside a record. An entry is taken once the high bytes of its red,
+// green and blue have been read (its blue low byte may be missing); the cut
+// entry before that point and every later one keep the earlier palette's
+// colour, not black and not the cut record's bytes.
+TEST(SetPalette256, ACutEntryKeepsTheEarlierPalettesColour) {
+  const Bytes first = fixtures::ClutData({0x102030, 0x405060, 0x708090, 0xA0B0C0});
+  const Bytes second = fixtures::ClutData({0xF1F2F3, 0xE1E2E3, 0xD1D2D3, 0xC1C2C3});
+  struct Case {
+    std::size_t bytesOfSecond;  // read of the later palette's records
+    std::size_t takenFromSecond;
+  };
+  for (const Case c :
+       {Case{0, 0}, Case{4, 0}, Case{5, 1}, Case{6, 1}, Case{10, 1}, Case{11, 2}, Case{17, 3}}) {
+    Bytes bytes{0, 0, 6, 0};
+    bytes.insert(bytes.end(), first.begin(), first.end());
+    const auto secondAt = static_cast<std::uint32_t>(bytes.size());
+    for (std::uint8_t b : {0, 0, 6, 0}) bytes.push_back(b);
+    bytes.insert(bytes.end(), second.begin(),
+                 second.begin() + static_cast<std::ptrdiff_t>(c.bytesOfSecond));
+    fixtures::TempFile file(bytes);
+    ViewerDocument doc;
+    doc.ClutId = 3;
+    doc.ClutCount = 2;
+    doc.hClutIndex = Block::Obtain(2 * kIndexEntrySize);
+    PutIndexEntry(doc.hClutIndex, 0, IndexEntry::Make(0x0103, 0));
+    PutIndexEntry(doc.hClutIndex, 1, IndexEntry::Make(0x0203, secondAt));
+    MovieFile movie(file.path(), MovieFile::Mode::Read);
+    Block header = Block::Obtain(1064);
+    ASSERT_EQ(SetPalette256(doc, movie, header.bytes()), 1);
+    const std::vector<std::uint32_t> laterColours{0xF1F2F3, 0xE1E2E3, 0xD1D2D3, 0xC1C2C3};
+    const std::vector<std::uint32_t> earlierColours{0x102030, 0x405060, 0x708090, 0xA0B0C0};
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::uint32_t want = k < c.takenFromSecond ? laterColours[k] : earlierColours[k];
+      EXPECT_EQ(EntryOf(header.bytes(), k), FromWord(want))
+          << c.bytesOfSecond << " bytes read, entry " << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vexil

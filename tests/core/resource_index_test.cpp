@@ -314,7 +314,9 @@ TEST(LoadResFile, MapLengthUsesItsLow16Bits) {
   EXPECT_EQ(doc.BitmapCount, 1);
 }
 
-TEST(LoadResFile, MapPastTheEndOfFileReadsAsZeros) {
+// A map cut off by the end of the file indexes only the entries read whole;
+// nothing is made up for the missing bytes, and the reason says so.
+TEST(LoadResFile, AMapCutOffByTheFileEndIndexesOnlyWholeEntries) {
   const std::vector<Resource> resources{Vwcr(2), Bitd(7), Bitd(3)};
   const Bytes fork = BuildResourceFork(resources);
   // Cut the file after the ID of the last reference entry: its attributes,
@@ -323,16 +325,20 @@ TEST(LoadResFile, MapPastTheEndOfFileReadsAsZeros) {
   ViewerDocument doc;
   const Loaded loaded = Load(doc, cut);
   ASSERT_EQ(loaded.result, 1);
-  EXPECT_TRUE(loaded.sink.messages.empty());
-  EXPECT_EQ(Entries(doc.hBitmapIndex),
-            (std::vector<Entry>{{3, 256}, {7, DataOffsets(resources)[1]}}));
+  EXPECT_EQ(Entries(doc.hBitmapIndex), (std::vector<Entry>{{7, DataOffsets(resources)[1]}}));
+  EXPECT_EQ(loaded.sink.messages.size(), 1u);  // the count warning
+  EXPECT_EQ(doc.Result, Outcome::Partial);
+  EXPECT_NE(doc.Reason.find("the cast lists 2 bitmaps, the file holds 1"), std::string::npos)
+      << doc.Reason;
+  EXPECT_NE(doc.Reason.find("cut off by the end of the file"), std::string::npos) << doc.Reason;
 
-  // A map length beyond the file works the same way.
+  // A map length beyond the file: the map there is whole, so all is indexed.
   Bytes longer = fork;
   SetBE32(longer, 12, ReadBE32(fork, 12) + 300);
   ViewerDocument doc2;
   EXPECT_EQ(Load(doc2, longer).result, 1);
   EXPECT_EQ(doc2.BitmapCount, 2);
+  EXPECT_EQ(doc2.Result, Outcome::Done);
 }
 
 // Lists that reach outside the map are cut at its end: only the entries that
