@@ -10,6 +10,9 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("VexilView"));
+  QApplication::setOrganizationName(QStringLiteral("Vexil"));
+  // The desktop entry is vexil.desktop: task bars group the window under it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("vexil"));
   QApplication::setWindowIcon(vexil::shell::AppIcon());
 
   vexil::shell::ViewerWindow window;

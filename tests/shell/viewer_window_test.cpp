@@ -95,7 +95,7 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(h.window.view().content(), PictureView::Content::Nothing);
     QStringList bar;
     for (QAction* item : h.window.menuBar()->actions()) bar << item->text();
-    QCOMPARE(bar, QStringList({"&File", "&View", "&Help"}));
+    QCOMPARE(bar, QStringList({"&File", "&Edit", "&View", "&Help"}));
   }
 
   void menuStatesFollowTheDocument() {
