@@ -66,10 +66,11 @@ ExportSummary RunExportWithProgress(QWidget* parent, const ExportEngine& engine,
   std::thread worker([&] {
     summary = engine.run(
         job,
-        [&progress](int done, int total) {
+        [&progress, &cancel](int done, int total) {
           QMetaObject::invokeMethod(
               &progress,
-              [&progress, done, total] {
+              [&progress, &cancel, done, total] {
+                if (progress.wasCanceled()) cancel = true;
                 progress.setMaximum(total);
                 progress.setValue(done);
               },

@@ -345,10 +345,13 @@ void ViewerWindow::Step(const std::function<void()>& operation) {
   const int shown = ShownPosition(doc_);
   if (doc_.PicturePresent() && shown < castModel_->rowCount())
     castList_->setCurrentIndex(castModel_->index(shown));
+  emit stepped();
 }
 
-void ViewerWindow::Open(const std::string& path, const std::function<void()>& operation) {
-  view_->setContext(FromLocal(std::string(TitleOf(path))), ReasonBeforeOpening(path));
+void ViewerWindow::Open(const std::string& path, const std::string& name,
+                        const std::function<void()>& operation) {
+  view_->setContext(FromLocal(name.empty() ? std::string(TitleOf(path)) : name),
+                    ReasonBeforeOpening(path));
   Step(operation);
   // A palette of the movie that was open means nothing in another one.
   if (doc_.Palette.kind == PaletteOverride::Kind::MovieClut) doc_.Palette = PaletteOverride{};
@@ -464,13 +467,13 @@ void ViewerWindow::RememberOpened(const QString& path) {
 
 void ViewerWindow::OpenPath(const QString& path) {
   const OpenChoice choice{LocalName(path), LocalName(QFileInfo(path).fileName())};
-  Open(choice.path, [&] { vexil::CMFileOpen(doc_, *view_, choice); });
+  Open(choice.path, choice.fileName, [&] { vexil::CMFileOpen(doc_, *view_, choice); });
 }
 
 void ViewerWindow::CMFileOpen() {
   const std::optional<OpenChoice> choice = openChooser_(this);
   if (!choice) return;
-  Open(choice->path, [&] { vexil::CMFileOpen(doc_, *view_, choice); });
+  Open(choice->path, choice->fileName, [&] { vexil::CMFileOpen(doc_, *view_, choice); });
 }
 
 void ViewerWindow::CMFileSave() {
@@ -553,7 +556,7 @@ void ViewerWindow::DropFiles(const QMimeData* data, QPoint at) {
   drop.inClientArea = view_->viewport()->rect().contains(view_->viewport()->mapFrom(this, at));
   const std::string path = drop.names.empty() ? std::string() : drop.names.back();
   if (!drop.inClientArea || path.empty()) return;
-  Open(path, [&] { WMDropFiles(doc_, *view_, drop); });
+  Open(path, {}, [&] { WMDropFiles(doc_, *view_, drop); });
 }
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {

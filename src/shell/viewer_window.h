@@ -105,6 +105,11 @@ class ViewerWindow : public QMainWindow {
   QDockWidget& factsDock() { return *factsDock_; }
   QString factsText() const;
 
+ signals:
+  // After every operation that may have replaced the picture (a step, a
+  // choice in the cast sheet, a rebuild with another palette, an open).
+  void stepped();
+
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -119,7 +124,8 @@ class ViewerWindow : public QMainWindow {
   // Runs an operation that may replace the picture.
   void Step(const std::function<void()>& operation);
   // Runs an open; afterwards the panels follow the new movie.
-  void Open(const std::string& path, const std::function<void()>& operation);
+  void Open(const std::string& path, const std::string& name,
+            const std::function<void()>& operation);
   void StepOtherWay();
   void ChoosePalette(const PaletteOverride& palette);
   void FillPaletteMenu();
