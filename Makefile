@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build test bench fuzz format clean
+.PHONY: setup build run test bench fuzz format clean
 
 setup:
 	bash scripts/install-deps.sh
@@ -12,6 +12,11 @@ $(BUILD)/build.ninja:
 
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Installs what is missing, builds, and opens the viewer on the demo movie the
+# build makes (build/demo/demo.vwm; DEMO.MMM beside it is the Windows kind).
+run: setup build
+	$(BUILD)/src/shell/vexil $(BUILD)/demo/demo.vwm
 
 # Installs what is missing, builds everything and runs every test.
 test: setup build

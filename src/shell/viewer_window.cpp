@@ -399,7 +399,7 @@ void ViewerWindow::RefreshFacts() {
   const BitmapFacts facts = ShownFacts();
   factsLabel_->setText(FactsText(facts));
   statusLabel_->setText(
-      QStringLiteral("Bitmap %1 of %2  ·  ID %3  ·  %4×%5  ·  %6-bit  ·  %7  ·  %8 %")
+      QStringLiteral("Position %1 of %2 bitmaps  ·  ID %3  ·  %4×%5  ·  %6-bit  ·  %7  ·  %8 %")
           .arg(facts.position)
           .arg(doc_.BitmapCount)
           .arg(facts.id)
