@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "shell/dib_image.h"
 #include "shell/movie_chooser.h"
@@ -26,8 +27,8 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void SetBarRange(QScrollBar* bar, std::int32_t range, int page) {
-  bar->setRange(0, std::clamp(range, 0, kMaxScroll));
+void SetBarRange(QScrollBar* bar, std::int32_t range, int page, std::int32_t limit = kMaxScroll) {
+  bar->setRange(0, std::clamp(range, 0, limit));
   bar->setSingleStep(kLineStep);
   bar->setPageStep(std::max(page, 1));
 }
@@ -101,7 +102,7 @@ QSize PictureView::zoomedSize() const {
   return {scaled(doc_.PicWidth), scaled(doc_.PicHeight)};
 }
 
-void PictureView::setContext(QString fileName, QString reason) {
+void PictureView::setContext(QString fileName, std::function<QString()> reason) {
   contextFile_ = std::move(fileName);
   contextReason_ = std::move(reason);
 }
@@ -110,7 +111,8 @@ void PictureView::Show(std::string_view text, std::string_view caption, MessageS
   QString shown = FromUtf8(text);
   // A failure says why in English below the message it has always shown.
   if (style == MessageStyle::IconHand) {
-    const QString reason = doc_.Reason.empty() ? contextReason_ : FromUtf8(doc_.Reason);
+    QString reason = FromUtf8(doc_.Reason);
+    if (reason.isEmpty() && contextReason_) reason = contextReason_();
     const QString file = contextFile_.isEmpty() ? FromUtf8(doc_.FileTitle) : contextFile_;
     if (!reason.isEmpty())
       shown +=
@@ -147,15 +149,18 @@ void PictureView::SetRange(std::int32_t xRange, std::int32_t yRange) {
 }
 
 void PictureView::ApplyRanges() {
-  std::int32_t x = askedRangeX_;
-  std::int32_t y = askedRangeY_;
-  if (zoom_ != 1 && content() == Content::Picture) {
-    const QSize size = zoomedSize();
-    x = size.width() - viewport()->width();
-    y = size.height() - viewport()->height();
+  if (zoom_ == 1 || content() != Content::Picture) {
+    SetBarRange(horizontalScrollBar(), askedRangeX_, viewport()->width());
+    SetBarRange(verticalScrollBar(), askedRangeY_, viewport()->height());
+    return;
   }
-  SetBarRange(horizontalScrollBar(), x, viewport()->width());
-  SetBarRange(verticalScrollBar(), y, viewport()->height());
+  // A zoomed picture can be larger than 16-bit positions reach.
+  const QSize size = zoomedSize();
+  constexpr std::int32_t kNoLimit = std::numeric_limits<int>::max();
+  SetBarRange(horizontalScrollBar(), size.width() - viewport()->width(), viewport()->width(),
+              kNoLimit);
+  SetBarRange(verticalScrollBar(), size.height() - viewport()->height(), viewport()->height(),
+              kNoLimit);
 }
 
 void PictureView::ScrollTo(std::int32_t x, std::int32_t y) {

@@ -65,9 +65,10 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
       QWidget* parent, const std::vector<std::string>& choices)>;
   void setMovieChooser(MovieChooser chooser) { movieChooser_ = std::move(chooser); }
   // A reason the shell knows for what goes wrong next (the file is missing,
-  // the file is no movie), added to the messages of the operation that
-  // follows; cleared by the window after it.
-  void setContext(QString fileName, QString reason);
+  // the file is no movie), added to the failure messages of the operation
+  // that follows; cleared by the window after it. The reason is worked out
+  // only when a failure is shown.
+  void setContext(QString fileName, std::function<QString()> reason);
 
   // ViewerHost.
   void Show(std::string_view text, std::string_view caption, MessageStyle style) override;
@@ -124,7 +125,7 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   Background background_ = Background::White;
   MovieChooser movieChooser_;
   QString contextFile_;
-  QString contextReason_;
+  std::function<QString()> contextReason_;
 };
 
 }  // namespace vexil::shell

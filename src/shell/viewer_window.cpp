@@ -333,13 +333,14 @@ void ViewerWindow::ApplyMenuStates() {
 void ViewerWindow::Step(const std::function<void()>& operation) {
   // A movie without bitmaps says so beside the seed's message.
   if (doc_.MovieLoaded() && doc_.BitmapCount <= 0)
-    view_->setContext(FromLocal(doc_.FileTitle), QStringLiteral("the movie has no bitmaps"));
+    view_->setContext(FromLocal(doc_.FileTitle),
+                      [] { return QStringLiteral("the movie has no bitmaps"); });
   // Forgotten before as well, in case a message box inside the operation
   // lets a paint see half-built blocks.
   view_->ForgetPicture();
   operation();
   view_->ForgetPicture();
-  view_->setContext({}, {});
+  view_->setContext({}, nullptr);
   ApplyMenuStates();
   RefreshFacts();
   const int shown = ShownPosition(doc_);
@@ -351,7 +352,7 @@ void ViewerWindow::Step(const std::function<void()>& operation) {
 void ViewerWindow::Open(const std::string& path, const std::string& name,
                         const std::function<void()>& operation) {
   view_->setContext(FromLocal(name.empty() ? std::string(TitleOf(path)) : name),
-                    ReasonBeforeOpening(path));
+                    [path] { return ReasonBeforeOpening(path); });
   Step(operation);
   // A palette of the movie that was open means nothing in another one.
   if (doc_.Palette.kind == PaletteOverride::Kind::MovieClut) doc_.Palette = PaletteOverride{};

@@ -81,6 +81,16 @@ class ZoomTest : public QObject {
     view.setZoom(1);
     QCOMPARE(across->maximum(), 0);
     QCOMPARE(down->maximum(), 0);
+
+    // Zoomed, a picture reaches beyond the 16-bit positions of actual size.
+    const TempFile wide(
+        BuildResourceFork({{"VWCR", 1024, CastData({BitmapRecord(2000, 2, 2000, 8, -2)})},
+                           {"BITD", 1025, Bytes(4000, 0x30)}}),
+        "wide.vwm");
+    h.Open(wide, "wide.vwm");
+    h.Click();
+    view.setZoom(32);
+    QCOMPARE(across->maximum(), 2000 * 32 - view.viewport()->width());
   }
 
   void fitFollowsTheWindow() {
