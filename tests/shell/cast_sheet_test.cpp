@@ -57,6 +57,7 @@ class CastSheetTest : public QObject {
 
  private slots:
   void initTestCase() { UseTestSettings(); }
+  void cleanupTestCase() { RemoveTestSettings(); }
 
   void opensAtOnceAndLoadsOnlyWhatIsShown() {
     Harness h;

@@ -51,6 +51,7 @@ class KeysTest : public QObject {
 
  private slots:
   void initTestCase() { UseTestSettings(); }
+  void cleanupTestCase() { RemoveTestSettings(); }
 
   // Seven steps run over the end position and round again, in both kinds.
   void forwardKeysStepAsAClick() {

@@ -44,6 +44,7 @@ class PictureOutTest : public QObject {
 
  private slots:
   void initTestCase() { UseTestSettings(); }
+  void cleanupTestCase() { RemoveTestSettings(); }
 
   // Four bitmaps, the last without a cast record: three files and one
   // failure, in both kinds, byte for byte what the exporter writes.

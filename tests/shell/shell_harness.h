@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -27,12 +28,20 @@ struct Message {
   bool operator==(const Message&) const = default;
 };
 
-// Settings go to Qt's test location and start empty.
+// Settings go to Qt's test location, in a file of this process's own (the
+// suites run in parallel), and start empty.
 inline void UseTestSettings() {
   QStandardPaths::setTestModeEnabled(true);
   QCoreApplication::setOrganizationName(QStringLiteral("VexilTests"));
-  QCoreApplication::setApplicationName(QStringLiteral("VexilViewTests"));
+  QCoreApplication::setApplicationName(
+      QStringLiteral("VexilViewTests-%1").arg(QCoreApplication::applicationPid()));
   QSettings().clear();
+}
+
+// Removes that file when the suite ends.
+inline void RemoveTestSettings() {
+  const QString file = QSettings().fileName();
+  QFile::remove(file);
 }
 
 struct Harness {

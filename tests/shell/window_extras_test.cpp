@@ -53,6 +53,7 @@ class WindowExtrasTest : public QObject {
 
  private slots:
   void initTestCase() { UseTestSettings(); }
+  void cleanupTestCase() { RemoveTestSettings(); }
 
   void paletteMenuListsTheChoicesAndRebuilds() {
     Harness h;

@@ -54,6 +54,7 @@ class X11ScreenTest : public QObject {
     if (QGuiApplication::platformName() != "xcb") QSKIP("needs the X server the script starts");
     UseTestSettings();
   }
+  void cleanupTestCase() { RemoveTestSettings(); }
 
   void keysStepAndThePictureIsOnScreen() {
     Harness h;

@@ -34,6 +34,7 @@ class ZoomTest : public QObject {
 
  private slots:
   void initTestCase() { UseTestSettings(); }
+  void cleanupTestCase() { RemoveTestSettings(); }
 
   void zoomedPixelsAreExactBlocks() {
     Harness h;
