@@ -175,7 +175,7 @@ void ViewerWindow::BuildPanels() {
   castList_->setBatchSize(200);
   castList_->setIconSize(QSize(CastSheetModel::kThumbnailEdge, CastSheetModel::kThumbnailEdge));
   castList_->setGridSize(
-      QSize(CastSheetModel::kThumbnailEdge + 36, CastSheetModel::kThumbnailEdge + 40));
+      QSize(CastSheetModel::kThumbnailEdge + 56, CastSheetModel::kThumbnailEdge + 38));
   castList_->setWordWrap(true);
   castList_->setSelectionMode(QAbstractItemView::SingleSelection);
   castList_->setDragEnabled(true);
@@ -190,6 +190,8 @@ void ViewerWindow::BuildPanels() {
   castDock_ = new QDockWidget(QStringLiteral("Cast"), this);
   castDock_->setObjectName(QStringLiteral("castSheet"));
   castDock_->setWidget(castList_);
+  // Two columns of thumbnails and the scroll bar.
+  castList_->setMinimumWidth(2 * (CastSheetModel::kThumbnailEdge + 56) + 24);
   addDockWidget(Qt::LeftDockWidgetArea, castDock_);
   castDock_->hide();
   connect(castDock_->toggleViewAction(), &QAction::triggered, this,
