@@ -253,9 +253,11 @@ void ViewerWindow::BuildMenus() {
     item->setShortcutContext(Qt::WindowShortcut);
     return item;
   };
-  connect(keyed(QStringLiteral("&Next Picture"), kCmNextPicture,
-                {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Right, Qt::Key_PageDown}),
-          &QAction::triggered, this, [this] { Step([this] { WMLButtonDown(doc_, *view_); }); });
+  connect(
+      keyed(QStringLiteral("&Next Picture"), kCmNextPicture,
+            {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter,
+             QKeySequence(Qt::KeypadModifier | Qt::Key_Enter), Qt::Key_Right, Qt::Key_PageDown}),
+      &QAction::triggered, this, [this] { Step([this] { WMLButtonDown(doc_, *view_); }); });
   connect(keyed(QStringLiteral("&Previous Picture"), kCmPreviousPicture,
                 {Qt::Key_Left, Qt::Key_PageUp, Qt::Key_Backspace}),
           &QAction::triggered, this, &ViewerWindow::StepOtherWay);
@@ -346,8 +348,11 @@ void ViewerWindow::Step(const std::function<void()>& operation) {
   ApplyMenuStates();
   RefreshFacts();
   const int shown = ShownPosition(doc_);
-  if (doc_.PicturePresent() && shown < castModel_->rowCount())
+  // The sheet follows the picture on screen.
+  if (doc_.PicturePresent() && shown < castModel_->rowCount()) {
     castList_->setCurrentIndex(castModel_->index(shown));
+    castList_->scrollTo(castModel_->index(shown));
+  }
   emit stepped();
 }
 

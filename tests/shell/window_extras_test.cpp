@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "fixtures/fake_host.h"
+#include "fixtures/packbits_encoder.h"
 #include "shell/movie_chooser.h"
 #include "shell/picture_facts.h"
 #include "shell_harness.h"
@@ -186,6 +187,43 @@ class WindowExtrasTest : public QObject {
     }
     ViewerDocument none;
     QVERIFY(!shell::FactsOfPosition(none, 0).problem.empty());
+  }
+
+  // The decoder named is the one the stored length picks, and a bitmap no
+  // decoder takes says so.
+  void factsNameTheDecoderTheLengthPicks() {
+    struct Row {
+      std::int16_t depth;
+      std::uint16_t rowBytes;
+      Bytes data;
+      std::string decoder;  // empty: none, with a problem
+    };
+    const Bytes packed8 = PackBits(Bytes(16, 7));
+    const std::vector<Row> rows = {
+        {8, 8, Bytes(16, 7), "raw 8-bit"},
+        {8, 8, packed8, "packed 8-bit"},
+        {16, 16, Bytes(32, 1), "raw 16-bit"},
+        {16, 16, Bytes(40, 1), "packed 16-bit"},
+        {32, 32, Bytes(64, 1), "raw 32-bit"},
+        {4, 4, Bytes(8, 0x11), ""},  // 4 bits are only ever packed
+    };
+    for (const Row& row : rows) {
+      const TempFile movie(
+          BuildResourceFork(
+              {{"VWCR", 1024, CastData({BitmapRecord(8, 2, row.rowBytes, row.depth, 0)})},
+               {"BITD", 1025, row.data}}),
+          "one.vwm");
+      Harness h;
+      h.Open(movie, "one.vwm");
+      h.window.ShowBitmap(0);
+      const BitmapFacts facts = shell::FactsOfPosition(h.window.document(), 0);
+      QCOMPARE(facts.decoder, row.decoder);
+      QCOMPARE(facts.storedBytes, std::uint64_t{row.data.size()});
+      QCOMPARE(facts.problem.empty(), !row.decoder.empty());
+      QCOMPARE(facts.palette, std::string(row.depth > 8    ? "none"
+                                          : row.depth == 4 ? "fixed 16 colours"
+                                                           : "system"));
+    }
   }
 };
 
