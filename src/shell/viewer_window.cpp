@@ -370,7 +370,6 @@ void ViewerWindow::Open(const std::string& path, const std::string& name,
   } else {
     castDock_->hide();
   }
-  FillPaletteMenu();
 }
 
 void ViewerWindow::StepOtherWay() {
@@ -438,8 +437,6 @@ void ViewerWindow::FillPaletteMenu() {
   connect(other, &QAction::triggered, this, [this] {
     if (const std::optional<PaletteOverride> palette = otherPaletteChooser_(this))
       ChoosePalette(*palette);
-    else
-      FillPaletteMenu();
   });
 }
 
@@ -449,7 +446,8 @@ void ViewerWindow::ChoosePalette(const PaletteOverride& palette) {
   // The picture on screen is built again with it, as a step to it would.
   const int shown = ShownPosition(doc_);
   if (doc_.PicturePresent() && shown < doc_.BitmapCount) ShowBitmap(shown);
-  FillPaletteMenu();
+  // The menu shows the choice when it next opens; rebuilding it now would
+  // delete the item whose signal is running.
 }
 
 void ViewerWindow::FillRecentMenu() {
@@ -470,7 +468,8 @@ void ViewerWindow::RememberOpened(const QString& path) {
   while (recent.size() > kRecentLimit) recent.removeLast();
   settings.setValue(kRecentFiles, recent);
   settings.setValue(kLastOpenFolder, QFileInfo(path).absolutePath());
-  FillRecentMenu();
+  // Filled when it opens (an item of it may be running this open).
+  recentMenu_->setEnabled(true);
 }
 
 void ViewerWindow::OpenPath(const QString& path) {
