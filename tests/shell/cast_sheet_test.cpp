@@ -127,6 +127,25 @@ class CastSheetTest : public QObject {
     }
   }
 
+  // Thumbnails asked for in one movie never land in the next one.
+  void anotherMovieStartsTheThumbnailsOver() {
+    Harness h;
+    const TempFile first(ManyBitmaps(300), "first.vwm");
+    const TempFile second(MovieBytes(MovieKind::Riff, 2), "SECOND.MMM");
+    h.Open(first, "first.vwm");
+    shell::CastSheetModel& model = h.window.castModel();
+    // Newest first: rows 0 and 1 are being built when the next movie opens.
+    for (int row = 299; row >= 0; --row) model.data(model.index(row), Qt::DecorationRole);
+    h.Open(second, "SECOND.MMM");
+    QCOMPARE(model.rowCount(), 2);
+    const QImage thumbnail = ThumbnailOf(model, 1);
+    h.window.ShowBitmap(1);
+    QCOMPARE(thumbnail, h.window.view().currentImage());
+    QTest::qWait(100);  // late results of the first movie, if any, arrive now
+    QCOMPARE(model.data(model.index(1), Qt::DecorationRole).value<QImage>(), thumbnail);
+    QCOMPARE(model.rowCount(), 2);
+  }
+
   void closingOnAFailedOpenEmptiesTheSheet() {
     Harness h;
     const TempFile movie(MovieBytes(MovieKind::ResourceFork, 3), "MOVIE.VWM");
