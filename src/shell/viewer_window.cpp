@@ -366,7 +366,14 @@ void ViewerWindow::Open(const std::string& path, const std::string& name,
   castModel_->reload();
   if (doc_.MovieLoaded()) {
     RememberOpened(FromLocal(path));
-    if (!castHiddenByPerson_) castDock_->show();
+    if (!castHiddenByPerson_ && !castDock_->isVisible()) {
+      // The first time, the window grows by the sheet, so the picture keeps
+      // the room it always had.
+      if (!castShownBefore_ && !isMaximized() && !isFullScreen())
+        resize(width() + castList_->minimumWidth(), height());
+      castShownBefore_ = true;
+      castDock_->show();
+    }
   } else {
     castDock_->hide();
   }

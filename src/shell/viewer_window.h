@@ -159,6 +159,7 @@ class ViewerWindow : public QMainWindow {
   QLabel* factsLabel_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   bool castHiddenByPerson_ = false;
+  bool castShownBefore_ = false;
   QTemporaryDir dragFolder_;
 };
 
