@@ -111,8 +111,10 @@ void PictureView::Show(std::string_view text, std::string_view caption, MessageS
   QString shown = FromUtf8(text);
   // A failure says why in English below the message it has always shown.
   if (style == MessageStyle::IconHand) {
-    QString reason = FromUtf8(doc_.Reason);
-    if (reason.isEmpty() && contextReason_) reason = contextReason_();
+    // What the shell knows of the file itself (missing, a folder, no movie)
+    // comes first; otherwise the reader's or builder's reason.
+    QString reason = contextReason_ ? contextReason_() : QString();
+    if (reason.isEmpty()) reason = FromUtf8(doc_.Reason);
     const QString file = contextFile_.isEmpty() ? FromUtf8(doc_.FileTitle) : contextFile_;
     if (!reason.isEmpty())
       shown +=

@@ -141,6 +141,27 @@ class WindowExtrasTest : public QObject {
     QCOMPARE(h.messages.back().text, QString("Sory, This Function Not Available Now."));
   }
 
+  // The reason a reader or builder leaves in the document is given with
+  // failures only.
+  void theDocumentsReasonGoesWithFailures() {
+    ViewerDocument doc;
+    doc.FileTitle = "movie.vwm";
+    doc.Reason = "the bitmap index ends inside an entry";
+    shell::PictureView view(doc, nullptr);
+    std::vector<Message> shown;
+    view.setMessagePresenter(
+        [&](QWidget*, const QString& text, const QString& caption, MessageStyle style) {
+          shown.push_back({text, caption, style});
+        });
+    view.Show("Cannot Display bitmap", "VexilView", MessageStyle::IconHand);
+    view.Show("Bitmap Data saved", "VexilView", MessageStyle::Ok);
+    const std::vector<Message> expected = {
+        {"Cannot Display bitmap\n\nmovie.vwm: the bitmap index ends inside an entry", "VexilView",
+         MessageStyle::IconHand},
+        {"Bitmap Data saved", "VexilView", MessageStyle::Ok}};
+    QCOMPARE(shown, expected);
+  }
+
   void severalMoviesAreChosenFrom() {
     Harness h;
     const std::vector<std::string> lines = {"A.MMM \u2014 RIFF, 3 bitmaps",
