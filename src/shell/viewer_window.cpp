@@ -335,7 +335,7 @@ void ViewerWindow::ApplyMenuStates() {
 }
 
 void ViewerWindow::Step(const std::function<void()>& operation) {
-  // A movie without bitmaps says so beside the seed's message.
+  // A movie without bitmaps says so beside the message it has always given.
   if (doc_.MovieLoaded() && doc_.BitmapCount <= 0)
     view_->setContext(FromLocal(doc_.FileTitle),
                       [] { return QStringLiteral("the movie has no bitmaps"); });

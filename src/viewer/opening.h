@@ -20,7 +20,7 @@ struct OpenFilter {
   std::array<std::string_view, 12> patterns;  // empty patterns are unused
 };
 
-// The seed's two filters first, as they always were; then the forms movies
+// The first two filters as they always were; then the forms movies
 // arrive in today, the later Director files, and everything.
 inline constexpr std::array<OpenFilter, 5> kOpenFilters{{
     {"Director Files(*.VWM)", {"*.vwm", "*.mmm"}},

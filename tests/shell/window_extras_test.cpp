@@ -39,7 +39,7 @@ QAction* Item(QMenu& menu, const QString& label) {
   return nullptr;
 }
 
-// The seed's message for opening a path, as the core gives it to any host.
+// The message for opening a path, as the core gives it to any host.
 std::string CoreMessage(const std::string& path, const std::string& name) {
   ViewerDocument doc;
   FakeHost host;
@@ -103,7 +103,7 @@ class WindowExtrasTest : public QObject {
     QCOMPARE(h.window.document().Palette, PaletteOverride{});
   }
 
-  // Each failure keeps the seed's text and caption and adds the file and why.
+  // Each failure keeps its old text and caption and adds the file and why.
   void failuresSayWhichFileAndWhy() {
     const TempDir dir;
     const std::string missing = (dir.path() / "missing.vwm").string();
@@ -130,9 +130,9 @@ class WindowExtrasTest : public QObject {
       if (row.click) h.Click();
       QVERIFY2(!h.messages.empty(), row.name.c_str());
       const Message& message = h.messages.back();
-      const QString seedText = message.text.section("\n\n", 0, 0);
-      QCOMPARE(message.text, row.reason.isEmpty() ? seedText : seedText + "\n\n" + row.reason);
-      if (!row.click) QCOMPARE(seedText.toStdString(), CoreMessage(row.path, row.name));
+      const QString oldText = message.text.section("\n\n", 0, 0);
+      QCOMPARE(message.text, row.reason.isEmpty() ? oldText : oldText + "\n\n" + row.reason);
+      if (!row.click) QCOMPARE(oldText.toStdString(), CoreMessage(row.path, row.name));
       QCOMPARE(message.style, MessageStyle::IconHand);
     }
     // Messages that are no failure are as they were.

@@ -43,7 +43,7 @@ class ZoomTest : public QObject {
     h.Click();
     const QImage picture = h.window.view().currentImage();
     QCOMPARE(picture.size(), QSize(5, 3));
-    const QImage seed = h.Paint();
+    const QImage actual = h.Paint();
     for (const double zoom : {2.0, 3.0, 8.0, 32.0}) {
       h.window.view().setZoom(zoom);
       const QImage shown = h.Paint();
@@ -52,7 +52,7 @@ class ZoomTest : public QObject {
         for (int x = 0; x < 5 * z && x < shown.width(); ++x)
           if (shown.pixel(x, y) != picture.pixel(x / z, y / z))
             QFAIL(qPrintable(QString("zoom %1: pixel %2,%3").arg(zoom).arg(x).arg(y)));
-      QCOMPARE(shown.pixel(5 * z, 0), seed.pixel(10, 0));  // white beyond the picture
+      QCOMPARE(shown.pixel(5 * z, 0), actual.pixel(10, 0));  // white beyond the picture
     }
     // Halving drops pixels instead of blending them.
     h.window.view().setZoom(0.5);
@@ -61,7 +61,7 @@ class ZoomTest : public QObject {
       QVERIFY(half.pixel(x, 0) == picture.pixel(2 * x, 0) ||
               half.pixel(x, 0) == picture.pixel(2 * x + 1, 0));
     h.Key(Qt::Key_0, Qt::ControlModifier);
-    QCOMPARE(h.Paint(), seed);
+    QCOMPARE(h.Paint(), actual);
   }
 
   void scrollRangesFollowTheZoomedSize() {
