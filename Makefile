@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Extra configure options, e.g. CMAKE_FLAGS=-DVEXIL_WERROR=ON
 CMAKE_FLAGS ?=
 
-.PHONY: setup build test bench fuzz format clean
+.PHONY: setup build run test bench fuzz format clean
 
 setup:
 	bash scripts/install-deps.sh
@@ -14,6 +14,11 @@ $(BUILD)/build.ninja:
 
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Installs what is missing, builds, and opens the viewer on the demo movie the
+# build makes (build/demo/demo.vwm; DEMO.MMM beside it is the Windows kind).
+run: setup build
+	$(BUILD)/src/shell/vexil $(BUILD)/demo/demo.vwm
 
 # Installs what is missing, builds everything and runs every test.
 test: setup build

@@ -5,9 +5,13 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "shell/dib_image.h"
+#include "shell/movie_chooser.h"
 #include "shell/picture_title.h"
+#include "shell/zoom.h"
 
 namespace vexil::shell {
 
@@ -23,8 +27,8 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void SetBarRange(QScrollBar* bar, std::int32_t range, int page) {
-  bar->setRange(0, std::clamp(range, 0, kMaxScroll));
+void SetBarRange(QScrollBar* bar, std::int32_t range, int page, std::int32_t limit = kMaxScroll) {
+  bar->setRange(0, std::clamp(range, 0, limit));
   bar->setSingleStep(kLineStep);
   bar->setPageStep(std::max(page, 1));
 }
@@ -32,7 +36,7 @@ void SetBarRange(QScrollBar* bar, std::int32_t range, int page) {
 }  // namespace
 
 PictureView::PictureView(const ViewerDocument& doc, QWidget* parent)
-    : QAbstractScrollArea(parent), doc_(doc) {
+    : QAbstractScrollArea(parent), doc_(doc), movieChooser_(RunMovieChooser) {
   // A first size change replaces these, as it always has.
   SetRange(200, 200);
 }
@@ -58,8 +62,70 @@ QString PictureView::HintText() {
   return QStringLiteral("\n画像を見るにはウィンドウをマウスでクリックしてください。\n");
 }
 
+QImage PictureView::currentImage() {
+  if (content() != Content::Picture) return {};
+  const QImage* image = CurrentImage();
+  return image ? *image : QImage();
+}
+
+void PictureView::setZoom(double factor) {
+  fitting_ = false;
+  zoom_ = std::clamp(factor, kZoomSteps.front(), kZoomSteps.back());
+  ApplyRanges();
+  viewport()->update();
+}
+
+void PictureView::zoomIn() {
+  setZoom(ZoomInFrom(zoom_));
+}
+
+void PictureView::zoomOut() {
+  setZoom(ZoomOutFrom(zoom_));
+}
+
+void PictureView::fitToWindow() {
+  fitting_ = true;
+  zoom_ = FitFactor(doc_.PicWidth, doc_.PicHeight, viewport()->width(), viewport()->height());
+  ApplyRanges();
+  viewport()->update();
+}
+
+void PictureView::setBackground(Background background) {
+  background_ = background;
+  viewport()->update();
+}
+
+QSize PictureView::zoomedSize() const {
+  const auto scaled = [this](std::int16_t length) {
+    return length > 0 ? static_cast<int>(std::ceil(length * zoom_)) : 0;
+  };
+  return {scaled(doc_.PicWidth), scaled(doc_.PicHeight)};
+}
+
+void PictureView::setContext(QString fileName, std::function<QString()> reason) {
+  contextFile_ = std::move(fileName);
+  contextReason_ = std::move(reason);
+}
+
 void PictureView::Show(std::string_view text, std::string_view caption, MessageStyle style) {
-  presenter_(window(), FromUtf8(text), FromUtf8(caption), style);
+  QString shown = FromUtf8(text);
+  // A failure says why in English below the message it has always shown.
+  if (style == MessageStyle::IconHand) {
+    // What the shell knows of the file itself (missing, a folder, no movie)
+    // comes first; otherwise the reader's or builder's reason.
+    QString reason = contextReason_ ? contextReason_() : QString();
+    if (reason.isEmpty()) reason = FromUtf8(doc_.Reason);
+    const QString file = contextFile_.isEmpty() ? FromUtf8(doc_.FileTitle) : contextFile_;
+    if (!reason.isEmpty())
+      shown +=
+          QStringLiteral("\n\n%1: %2").arg(file.isEmpty() ? QStringLiteral("Vexil") : file, reason);
+  }
+  presenter_(window(), shown, FromUtf8(caption), style);
+}
+
+std::optional<std::size_t> PictureView::ChooseMovie(const std::vector<std::string>& choices) {
+  if (choices.empty()) return std::nullopt;
+  return movieChooser_(window(), choices);
 }
 
 void PictureView::SetBusy(bool busy) {
@@ -77,8 +143,26 @@ ClientSize PictureView::GetClientSize() const {
 }
 
 void PictureView::SetRange(std::int32_t xRange, std::int32_t yRange) {
-  SetBarRange(horizontalScrollBar(), xRange, viewport()->width());
-  SetBarRange(verticalScrollBar(), yRange, viewport()->height());
+  askedRangeX_ = xRange;
+  askedRangeY_ = yRange;
+  if (fitting_)
+    zoom_ = FitFactor(doc_.PicWidth, doc_.PicHeight, viewport()->width(), viewport()->height());
+  ApplyRanges();
+}
+
+void PictureView::ApplyRanges() {
+  if (zoom_ == 1 || content() != Content::Picture) {
+    SetBarRange(horizontalScrollBar(), askedRangeX_, viewport()->width());
+    SetBarRange(verticalScrollBar(), askedRangeY_, viewport()->height());
+    return;
+  }
+  // A zoomed picture can be larger than 16-bit positions reach.
+  const QSize size = zoomedSize();
+  constexpr std::int32_t kNoLimit = std::numeric_limits<int>::max();
+  SetBarRange(horizontalScrollBar(), size.width() - viewport()->width(), viewport()->width(),
+              kNoLimit);
+  SetBarRange(verticalScrollBar(), size.height() - viewport()->height(), viewport()->height(),
+              kNoLimit);
 }
 
 void PictureView::ScrollTo(std::int32_t x, std::int32_t y) {
@@ -116,14 +200,41 @@ const QImage* PictureView::CurrentImage() {
   return &*cachedImage_;
 }
 
+void PictureView::PaintBackground(QPainter& painter) {
+  switch (background_) {
+    case Background::White:
+      break;  // the viewport's own fill
+    case Background::Grey:
+      painter.fillRect(viewport()->rect(), QColor(0x80, 0x80, 0x80));
+      break;
+    case Background::Checkerboard: {
+      constexpr int kSquare = 8;
+      painter.fillRect(viewport()->rect(), QColor(0xFF, 0xFF, 0xFF));
+      for (int y = 0; y < viewport()->height(); y += kSquare)
+        for (int x = (y / kSquare) % 2 * kSquare; x < viewport()->width(); x += 2 * kSquare)
+          painter.fillRect(x, y, kSquare, kSquare, QColor(0xCC, 0xCC, 0xCC));
+      break;
+    }
+  }
+}
+
 void PictureView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
+  PaintBackground(painter);
+  const QPoint origin(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
   switch (content()) {
     case Content::Picture:
       SetTitle(PictureTitle(doc_));
-      if (const QImage* image = CurrentImage())
-        painter.drawImage(QPoint(-horizontalScrollBar()->value(), -verticalScrollBar()->value()),
-                          *image);
+      if (const QImage* image = CurrentImage()) {
+        if (zoom_ == 1) {
+          painter.drawImage(origin, *image);
+        } else {
+          // No smooth transformation: every pixel becomes a block.
+          painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+          painter.drawImage(QRectF(origin, QSizeF(image->width() * zoom_, image->height() * zoom_)),
+                            *image);
+        }
+      }
       break;
     case Content::Hint:
       painter.drawText(viewport()->rect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
@@ -135,6 +246,7 @@ void PictureView::paintEvent(QPaintEvent*) {
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {
+  pressAt_ = event->position().toPoint();
   if (event->button() == Qt::LeftButton) emit leftButtonPressed();
 }
 
@@ -147,6 +259,16 @@ void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
 void PictureView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   emit resized();
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+  // A drag with the picture on screen takes it out as a file; the press that
+  // began it has stepped already, as every press does.
+  if (!(event->buttons() & Qt::LeftButton) || content() != Content::Picture) return;
+  if ((event->position().toPoint() - pressAt_).manhattanLength() <
+      QApplication::startDragDistance())
+    return;
+  emit dragOutRequested();
 }
 
 }  // namespace vexil::shell

@@ -6,7 +6,10 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "document/viewer_document.h"
 #include "document/viewer_host.h"
@@ -19,6 +22,9 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
 
  public:
   enum class Content { Nothing, Hint, Picture };
+  // What fills the client area around and behind the picture. White is the
+  // platform's own background, as the view has always had.
+  enum class Background { White, Grey, Checkerboard };
 
   PictureView(const ViewerDocument& doc, QWidget* parent);
   ~PictureView() override;
@@ -35,6 +41,35 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   // The hint drawn while a movie is open and no picture has been built.
   static QString HintText();
 
+  // The picture on screen as an image (null when there is none), for copying
+  // and dragging it out.
+  QImage currentImage();
+
+  // Zoom: 1 draws the picture pixel for pixel as it always was; other
+  // factors scale it by nearest neighbour. Fitting follows size changes
+  // until another factor is chosen.
+  double zoom() const { return zoom_; }
+  bool fitting() const { return fitting_; }
+  void setZoom(double factor);
+  void zoomIn();
+  void zoomOut();
+  void fitToWindow();
+  Background background() const { return background_; }
+  void setBackground(Background background);
+  // The picture's size on screen at the current zoom.
+  QSize zoomedSize() const;
+
+  // How the person is asked which of several movies in a file to open;
+  // tests put a fake in its place.
+  using MovieChooser = std::function<std::optional<std::size_t>(
+      QWidget* parent, const std::vector<std::string>& choices)>;
+  void setMovieChooser(MovieChooser chooser) { movieChooser_ = std::move(chooser); }
+  // A reason the shell knows for what goes wrong next (the file is missing,
+  // the file is no movie), added to the failure messages of the operation
+  // that follows; cleared by the window after it. The reason is worked out
+  // only when a failure is shown.
+  void setContext(QString fileName, std::function<QString()> reason);
+
   // ViewerHost.
   void Show(std::string_view text, std::string_view caption, MessageStyle style) override;
   void SetBusy(bool busy) override;
@@ -44,16 +79,20 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   void Invalidate(bool erase) override;
   void UpdateWindow() override;
   void SetTitle(std::string_view title) override;
+  std::optional<std::size_t> ChooseMovie(const std::vector<std::string>& choices) override;
 
  signals:
   void leftButtonPressed();
   void resized();
+  // A left-button drag began over the picture.
+  void dragOutRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   // Identifies the blocks an image was made from.
@@ -68,12 +107,25 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   // The image of the current picture, made once per picture; nullptr when
   // it cannot be made (reported once) or has no pixels.
   const QImage* CurrentImage();
+  // The scroll ranges: those the document asked for at zoom 1, the zoomed
+  // picture's excess over the client area otherwise.
+  void ApplyRanges();
+  void PaintBackground(QPainter& painter);
 
   const ViewerDocument& doc_;
   MessagePresenter presenter_ = ShowMessageBox;
   std::optional<PictureKey> cachedKey_;
   std::optional<QImage> cachedImage_;
   int busyDepth_ = 0;
+  QPoint pressAt_;
+  std::int32_t askedRangeX_ = 0;
+  std::int32_t askedRangeY_ = 0;
+  double zoom_ = 1;
+  bool fitting_ = false;
+  Background background_ = Background::White;
+  MovieChooser movieChooser_;
+  QString contextFile_;
+  std::function<QString()> contextReason_;
 };
 
 }  // namespace vexil::shell

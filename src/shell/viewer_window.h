@@ -1,24 +1,53 @@
-// The main window: owns the document, routes the menu commands, clicks,
-// drops and size changes to the document operations, and shows the About
-// box and the results of saving.
+// The main window: owns the document, routes the menu commands, keys, clicks,
+// drops and size changes to the document operations, and holds the cast
+// sheet, the facts panel and the dialogs around them.
 #pragma once
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPoint>
+#include <QTemporaryDir>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "document/bitmap_facts.h"
 #include "document/viewer_document.h"
+#include "shell/export_all.h"
+#include "shell/export_all_dialog.h"
 #include "shell/message_presenter.h"
 #include "shell/picture_view.h"
 #include "viewer/opening.h"
 
+class QDockWidget;
+class QLabel;
+class QListView;
+class QMenu;
+
 namespace vexil::shell {
+
+class CastSheetModel;
+
+// Commands of the shell's own, beside the menu_commands.h numbers.
+enum ShellCommand : int {
+  kCmNextPicture = 30001,
+  kCmPreviousPicture,
+  kCmFirstPicture,
+  kCmLastPicture,
+  kCmZoomIn,
+  kCmZoomOut,
+  kCmActualSize,
+  kCmFitToWindow,
+  kCmCopy,
+  kCmExportAll,
+  kCmOtherMoviePalette,
+  kCmBackgroundWhite,
+  kCmBackgroundGrey,
+  kCmBackgroundCheckerboard,
+};
 
 class ViewerWindow : public QMainWindow {
   Q_OBJECT
@@ -27,25 +56,59 @@ class ViewerWindow : public QMainWindow {
   // The Open and Save As dialogs; nothing when the user cancels.
   using OpenChooser = std::function<std::optional<OpenChoice>(QWidget* parent)>;
   using SaveChooser = std::function<std::optional<std::string>(QWidget* parent)>;
+  using ExportChooser = std::function<std::optional<ExportChoice>(
+      QWidget* parent, const ExportEngine& engine, const QString& folder)>;
+  // A palette of another movie: its file and the palette's ID.
+  using OtherPaletteChooser = std::function<std::optional<PaletteOverride>(QWidget* parent)>;
 
   explicit ViewerWindow(QWidget* parent = nullptr);
   ~ViewerWindow() override;
 
   const ViewerDocument& document() const { return doc_; }
   PictureView& view() { return *view_; }
-  // The menu item of a command number (menu_commands.h); nullptr for none.
+  // The menu item of a command number (menu_commands.h, ShellCommand);
+  // nullptr for none.
   QAction* action(int command) const;
 
   void setMessagePresenter(MessagePresenter presenter);
   void setOpenChooser(OpenChooser chooser) { openChooser_ = std::move(chooser); }
   void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
+  void setExportChooser(ExportChooser chooser) { exportChooser_ = std::move(chooser); }
+  void setExportEngine(ExportEngine engine) { exportEngine_ = std::move(engine); }
+  void setOtherPaletteChooser(OtherPaletteChooser chooser) {
+    otherPaletteChooser_ = std::move(chooser);
+  }
+  void setMovieChooser(PictureView::MovieChooser chooser) {
+    view_->setMovieChooser(std::move(chooser));
+  }
 
   // Opens a file as if the Open dialog had chosen it (a file named on the
-  // command line by the desktop entry).
+  // command line by the desktop entry, File > Open Recent).
   void OpenPath(const QString& path);
   // Files dropped at a point of the window (window coordinates); only a
   // drop on the client area opens one.
   void DropFiles(const QMimeData* data, QPoint at);
+
+  // Shows bitmap `position` with the same build as a step (the cast sheet).
+  void ShowBitmap(int position);
+  // The facts of the picture on screen, as the facts panel shows them.
+  BitmapFacts ShownFacts() const;
+  // The name Save As offers: "<movie>-NNNN.bmp" in the folder last saved to.
+  QString suggestedSavePath() const;
+  // The palette entries of View > Palette, as they stand now.
+  QMenu& paletteMenu() { return *paletteMenu_; }
+  QMenu& recentMenu() { return *recentMenu_; }
+
+  QDockWidget& castDock() { return *castDock_; }
+  QListView& castList() { return *castList_; }
+  CastSheetModel& castModel() { return *castModel_; }
+  QDockWidget& factsDock() { return *factsDock_; }
+  QString factsText() const;
+
+ signals:
+  // After every operation that may have replaced the picture (a step, a
+  // choice in the cast sheet, a rebuild with another palette, an open).
+  void stepped();
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -56,13 +119,26 @@ class ViewerWindow : public QMainWindow {
  private:
   QAction* AddCommand(QMenu* menu, const QString& text, int command);
   void BuildMenus();
+  void BuildPanels();
   void ApplyMenuStates();
   // Runs an operation that may replace the picture.
   void Step(const std::function<void()>& operation);
+  // Runs an open; afterwards the panels follow the new movie.
+  void Open(const std::string& path, const std::string& name,
+            const std::function<void()>& operation);
+  void StepOtherWay();
+  void ChoosePalette(const PaletteOverride& palette);
+  void FillPaletteMenu();
+  void FillRecentMenu();
+  void RememberOpened(const QString& path);
+  void RefreshFacts();
+  void DragOut(int position);
 
   void CMFileOpen();
   void CMFileSave();
   void CMFileSaveAs();
+  void CMCopy();
+  void CMExportAll();
   void CMAbout();
 
   ViewerDocument doc_;
@@ -71,6 +147,20 @@ class ViewerWindow : public QMainWindow {
   std::map<int, QAction*> actions_;
   OpenChooser openChooser_;
   SaveChooser saveChooser_;
+  ExportChooser exportChooser_;
+  ExportEngine exportEngine_;
+  OtherPaletteChooser otherPaletteChooser_;
+  QMenu* paletteMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QDockWidget* castDock_ = nullptr;
+  QListView* castList_ = nullptr;
+  CastSheetModel* castModel_ = nullptr;
+  QDockWidget* factsDock_ = nullptr;
+  QLabel* factsLabel_ = nullptr;
+  QLabel* statusLabel_ = nullptr;
+  bool castHiddenByPerson_ = false;
+  bool castShownBefore_ = false;
+  QTemporaryDir dragFolder_;
 };
 
 }  // namespace vexil::shell

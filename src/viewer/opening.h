@@ -17,12 +17,19 @@ namespace vexil {
 // One entry of the Open dialog's filter list.
 struct OpenFilter {
   std::string_view description;
-  std::array<std::string_view, 2> patterns;  // empty patterns are unused
+  std::array<std::string_view, 12> patterns;  // empty patterns are unused
 };
 
-inline constexpr std::array<OpenFilter, 2> kOpenFilters{{
+// The first two filters as they always were; then the forms movies
+// arrive in today, the later Director files, and everything.
+inline constexpr std::array<OpenFilter, 5> kOpenFilters{{
     {"Director Files(*.VWM)", {"*.vwm", "*.mmm"}},
     {"Application(*.apl)", {"*.apl", ""}},
+    {"Disk Images and Archives",
+     {"*.bin", "*.hqx", "*.sit", "*.sea", "*.img", "*.image", "*.dsk", "*.iso", "*.toast", "*.zip",
+      "*.as", "*.rsrc"}},
+    {"Director 4 and 5 Files", {"*.dir", "*.dxr", "*.cst"}},
+    {"All Files", {"*"}},
 }};
 
 // The filter in the dialog's textual form, "Director Files(*.VWM) (*.vwm *.mmm)".

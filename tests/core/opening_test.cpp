@@ -54,8 +54,13 @@ void Open(ViewerDocument& doc, FakeHost& host, Entry entry, const std::string& p
 }
 
 TEST(OpenDialog, FilterList) {
-  EXPECT_EQ(OpenDialogFilters(), (std::vector<std::string>{"Director Files(*.VWM) (*.vwm *.mmm)",
-                                                           "Application(*.apl) (*.apl)"}));
+  EXPECT_EQ(
+      OpenDialogFilters(),
+      (std::vector<std::string>{"Director Files(*.VWM) (*.vwm *.mmm)", "Application(*.apl) (*.apl)",
+                                "Disk Images and Archives (*.bin *.hqx "
+                                "*.sit *.sea *.img *.image *.dsk *.iso "
+                                "*.toast *.zip *.as *.rsrc)",
+                                "Director 4 and 5 Files (*.dir *.dxr *.cst)", "All Files (*)"}));
 }
 
 // The reader follows the movie's bytes, whatever the name; only where the

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -88,6 +89,13 @@ class ViewerWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The window remembers folders and recent files: in Qt's test location,
+  // never in the person's own settings.
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName("VexilTests");
+  }
+
   void startsEmptyWithItsTitleAndMenus() {
     Harness h;
     QCOMPARE(h.window.windowTitle(), QString("VexilView"));
@@ -95,7 +103,7 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(h.window.view().content(), PictureView::Content::Nothing);
     QStringList bar;
     for (QAction* item : h.window.menuBar()->actions()) bar << item->text();
-    QCOMPARE(bar, QStringList({"&File", "&View", "&Help"}));
+    QCOMPARE(bar, QStringList({"&File", "&Edit", "&View", "&Help"}));
   }
 
   void menuStatesFollowTheDocument() {

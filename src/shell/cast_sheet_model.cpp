@@ -1,0 +1,99 @@
+#include "shell/cast_sheet_model.h"
+
+#include <QMimeData>
+#include <QPainter>
+#include <algorithm>
+#include <thread>
+
+#include "document/index_entry.h"
+
+namespace vexil::shell {
+
+namespace {
+
+int WorkerCount() {
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 4, 1U, 2U));
+}
+
+}  // namespace
+
+CastSheetModel::CastSheetModel(const ViewerDocument& doc, QObject* parent)
+    : QAbstractListModel(parent),
+      doc_(doc),
+      loader_(WorkerCount(), kThumbnailEdge),
+      cache_(kCacheKilobytes),
+      placeholder_(kThumbnailEdge, kThumbnailEdge, QImage::Format_ARGB32) {
+  placeholder_.fill(Qt::transparent);
+  connect(&loader_, &ThumbnailLoader::loaded, this, &CastSheetModel::Arrived, Qt::QueuedConnection);
+}
+
+void CastSheetModel::reload() {
+  beginResetModel();
+  cache_.clear();
+  rows_ = doc_.MovieLoaded() ? std::max<int>(doc_.BitmapCount, 0) : 0;
+  generation_ = loader_.setMovie(rows_ > 0 ? std::optional(MovieOf(doc_)) : std::nullopt);
+  endResetModel();
+}
+
+int CastSheetModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+
+QVariant CastSheetModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_) return {};
+  const int position = index.row();
+  const Entry* entry = cache_.object(position);
+  switch (role) {
+    case Qt::DisplayRole: {
+      const auto indexEntry = GetIndexEntry(doc_.hBitmapIndex, static_cast<std::size_t>(position));
+      QString text = QStringLiteral("%1  #%2").arg(position).arg(indexEntry ? indexEntry->id() : 0);
+      if (entry)
+        text += QStringLiteral("\n%1\u00d7%2 %3-bit")
+                    .arg(entry->width)
+                    .arg(entry->height)
+                    .arg(entry->depth);
+      else
+        text += QStringLiteral("\n\u2026");
+      return text;
+    }
+    case Qt::DecorationRole:
+      if (entry) return entry->image.isNull() ? placeholder_ : entry->image;
+      const_cast<ThumbnailLoader&>(loader_).request(position);
+      return placeholder_;
+    case Qt::ToolTipRole:
+      return QStringLiteral("Bitmap %1").arg(position);
+    case kPositionRole:
+      return position;
+    case kLoadedRole:
+      return entry != nullptr;
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags CastSheetModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+         Qt::ItemNeverHasChildren;
+}
+
+QStringList CastSheetModel::mimeTypes() const {
+  return {QStringLiteral("text/uri-list"), QStringLiteral("application/x-qt-image")};
+}
+
+QMimeData* CastSheetModel::mimeData(const QModelIndexList& indexes) const {
+  if (indexes.isEmpty() || !dragMaker_) return nullptr;
+  return dragMaker_(indexes.constFirst().row());
+}
+
+void CastSheetModel::Arrived(quint64 generation, const Thumbnail& thumbnail) {
+  if (generation != generation_ || thumbnail.position < 0 || thumbnail.position >= rows_) return;
+  auto entry = std::make_unique<Entry>(
+      Entry{thumbnail.image, thumbnail.width, thumbnail.height, thumbnail.depth});
+  const qsizetype cost = std::max<qsizetype>(1, thumbnail.image.sizeInBytes() / 1024);
+  cache_.insert(thumbnail.position, entry.release(), cost);
+  const QModelIndex changed = index(thumbnail.position);
+  emit dataChanged(changed, changed);
+}
+
+}  // namespace vexil::shell

@@ -1,0 +1,66 @@
+// The cast sheet's list: one row per bitmap position of the open movie,
+// with its thumbnail, position, ID, size and depth. Rows exist at once for
+// any number of bitmaps; a thumbnail is asked for only when a view shows its
+// row, built by the loader's workers, and kept in a cache of bounded size.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QCache>
+#include <QImage>
+#include <cstdint>
+#include <functional>
+
+#include "document/viewer_document.h"
+#include "shell/thumbnail_loader.h"
+
+namespace vexil::shell {
+
+class CastSheetModel : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPositionRole = Qt::UserRole;
+  // Whether the row's thumbnail has arrived (bool).
+  static constexpr int kLoadedRole = Qt::UserRole + 1;
+  static constexpr int kThumbnailEdge = 64;
+  // About 4,000 thumbnails of 64 x 64.
+  static constexpr qsizetype kCacheKilobytes = 64 * 1024;
+
+  explicit CastSheetModel(const ViewerDocument& doc, QObject* parent = nullptr);
+
+  // The movie was opened (or closed), or its palette changed: rows and
+  // thumbnails start over.
+  void reload();
+
+  // Makes the drag data of a row (a file of its picture); set by the window.
+  using DragMaker = std::function<QMimeData*(int position)>;
+  void setDragMaker(DragMaker maker) { dragMaker_ = std::move(maker); }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+
+  ThumbnailLoader& loader() { return loader_; }
+
+ private:
+  struct Entry {
+    QImage image;
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::int16_t depth = 0;
+  };
+  void Arrived(quint64 generation, const Thumbnail& thumbnail);
+
+  const ViewerDocument& doc_;
+  ThumbnailLoader loader_;
+  std::uint64_t generation_ = 0;
+  int rows_ = 0;
+  mutable QCache<int, Entry> cache_;
+  QImage placeholder_;
+  DragMaker dragMaker_;
+};
+
+}  // namespace vexil::shell

@@ -1,0 +1,28 @@
+// The entries of View > Palette for the open movie: the movie's own choice,
+// each of its palettes, and the built-in tables. "From another movie" is
+// asked for separately, since it needs a file and an ID.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "document/palette_override.h"
+#include "document/viewer_document.h"
+
+namespace vexil::shell {
+
+// The built-in tables by the names the builders know them by.
+inline constexpr std::array<std::string_view, 2> kBuiltInPalettes{"system", "grey"};
+
+struct PaletteChoice {
+  QString label;
+  PaletteOverride palette;
+};
+
+// In menu order: the movie's choice, then "CLUT <id>" for each palette of the
+// index (its IDs, in index order), then the built-in tables.
+std::vector<PaletteChoice> PaletteChoices(const ViewerDocument& doc);
+
+}  // namespace vexil::shell

@@ -1,0 +1,162 @@
+// The cast sheet: a row for every bitmap at once, thumbnails only for rows on
+// screen, made off the UI thread and equal to the picture scaled; choosing a
+// row shows that bitmap with the same build as a step.
+#include <QDockWidget>
+#include <QListView>
+#include <QTest>
+
+#include "shell/cast_sheet_model.h"
+#include "shell/dib_image.h"
+#include "shell_harness.h"
+
+namespace {
+
+using namespace vexil;
+using namespace vexil::testing;
+using namespace vexil::fixtures;
+using shell::CastSheetModel;
+
+// count 8 x 2 grey-ramp bitmaps.
+Bytes ManyBitmaps(int count) {
+  std::vector<CastRecord> records;
+  std::vector<Resource> resources;
+  for (int n = 0; n < count; ++n) records.push_back(BitmapRecord(8, 2, 8, 8, -2));
+  resources.push_back({"VWCR", 1024, CastData(records)});
+  for (int n = 0; n < count; ++n)
+    resources.push_back(
+        {"BITD", static_cast<std::int16_t>(1025 + n), Bytes(16, static_cast<std::uint8_t>(n))});
+  return BuildResourceFork(resources);
+}
+
+// A 200 x 100 picture of varied pixels, larger than a thumbnail, and a 6 x 3
+// one, smaller.
+Bytes LargeAndSmall() {
+  Bytes large(200 * 100);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x)
+      large[static_cast<std::size_t>(y * 200 + x)] = static_cast<std::uint8_t>(x * 3 + y * 7);
+  return BuildResourceFork(
+      {{"VWCR", 1024, CastData({BitmapRecord(200, 100, 200, 8, -2), BitmapRecord(6, 3, 6, 8, -2)})},
+       {"BITD", 1025, large},
+       {"BITD", 1026, Bytes(18, 0x40)}});
+}
+
+QImage ThumbnailOf(CastSheetModel& model, int row) {
+  const QModelIndex index = model.index(row);
+  model.data(index, Qt::DecorationRole);  // asks for it, as a view painting the row does
+  if (!QTest::qWaitFor([&] { return model.data(index, CastSheetModel::kLoadedRole).toBool(); },
+                       5000))
+    return {};
+  return model.data(index, Qt::DecorationRole).value<QImage>();
+}
+
+}  // namespace
+
+class CastSheetTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { UseTestSettings(); }
+  void cleanupTestCase() { RemoveTestSettings(); }
+
+  void opensAtOnceAndLoadsOnlyWhatIsShown() {
+    Harness h;
+    const TempFile movie(ManyBitmaps(5000), "many.vwm");
+    h.Open(movie, "many.vwm");
+    CastSheetModel& model = h.window.castModel();
+    QCOMPARE(model.rowCount(), 5000);
+    QVERIFY(h.window.castDock().isVisible());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return model.data(model.index(0), CastSheetModel::kLoadedRole).toBool(); }, 5000));
+    // Only about a screenful has been built.
+    const auto loadedRows = [&] {
+      int loaded = 0;
+      for (int n = 0; n < 5000; ++n)
+        loaded += model.data(model.index(n), CastSheetModel::kLoadedRole).toBool() ? 1 : 0;
+      return loaded;
+    };
+    QTest::qWait(200);
+    QVERIFY(loadedRows() < 100);
+    QVERIFY(!model.data(model.index(4998), CastSheetModel::kLoadedRole).toBool());
+    QCOMPARE(model.data(model.index(7), Qt::DisplayRole).toString().section('\n', 0, 0),
+             QString("7  #1032"));
+    // The last row loads when it is scrolled to.
+    h.window.castList().scrollToBottom();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return model.data(model.index(4998), CastSheetModel::kLoadedRole).toBool(); }, 5000));
+    QVERIFY(loadedRows() < 200);
+    QCOMPARE(model.data(model.index(4998), Qt::DisplayRole).toString().section('\n', 1),
+             QString::fromUtf8("8×2 8-bit"));
+  }
+
+  void choosingARowShowsThatBitmapAsAStepWould() {
+    for (const MovieKind kind : {MovieKind::ResourceFork, MovieKind::Riff}) {
+      for (const bool forward : {true, false}) {
+        Harness h;
+        const TempFile movie(MovieBytes(kind, 5), FileNameFor(kind));
+        h.Open(movie, FileNameFor(kind));
+        if (!forward) h.window.action(kCmBackward)->trigger();
+        QListView& list = h.window.castList();
+        QTest::qWait(50);
+        const QRect cell = list.visualRect(h.window.castModel().index(3));
+        QVERIFY(!cell.isEmpty());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(h.shown(), 3);
+        QCOMPARE(h.window.view().content(), shell::PictureView::Content::Picture);
+        h.Paint();
+        QVERIFY(h.window.windowTitle().contains("[ " + QString::number(forward ? 4 : 3) + "/5 ]"));
+        h.Click();  // and on from there in the direction in force
+        QCOMPARE(h.shown(), forward ? 4 : 2);
+      }
+    }
+  }
+
+  void thumbnailsEqualThePictureScaled() {
+    Harness h;
+    const TempFile movie(LargeAndSmall(), "two.vwm");
+    h.Open(movie, "two.vwm");
+    for (const int row : {0, 1}) {
+      const QImage thumbnail = ThumbnailOf(h.window.castModel(), row);
+      h.window.ShowBitmap(row);
+      const QImage picture = h.window.view().currentImage();
+      QVERIFY(!picture.isNull());
+      const QImage expected =
+          row == 0 ? picture.scaled(64, 64, Qt::KeepAspectRatio, Qt::FastTransformation) : picture;
+      QCOMPARE(thumbnail.size(), row == 0 ? QSize(64, 32) : QSize(6, 3));
+      QCOMPARE(thumbnail, expected);
+    }
+  }
+
+  // Thumbnails asked for in one movie never land in the next one.
+  void anotherMovieStartsTheThumbnailsOver() {
+    Harness h;
+    const TempFile first(ManyBitmaps(300), "first.vwm");
+    const TempFile second(MovieBytes(MovieKind::Riff, 2), "SECOND.MMM");
+    h.Open(first, "first.vwm");
+    shell::CastSheetModel& model = h.window.castModel();
+    // Newest first: rows 0 and 1 are being built when the next movie opens.
+    for (int row = 299; row >= 0; --row) model.data(model.index(row), Qt::DecorationRole);
+    h.Open(second, "SECOND.MMM");
+    QCOMPARE(model.rowCount(), 2);
+    const QImage thumbnail = ThumbnailOf(model, 1);
+    h.window.ShowBitmap(1);
+    QCOMPARE(thumbnail, h.window.view().currentImage());
+    QTest::qWait(100);  // late results of the first movie, if any, arrive now
+    QCOMPARE(model.data(model.index(1), Qt::DecorationRole).value<QImage>(), thumbnail);
+    QCOMPARE(model.rowCount(), 2);
+  }
+
+  void closingOnAFailedOpenEmptiesTheSheet() {
+    Harness h;
+    const TempFile movie(MovieBytes(MovieKind::ResourceFork, 3), "MOVIE.VWM");
+    h.Open(movie, "MOVIE.VWM");
+    QCOMPARE(h.window.castModel().rowCount(), 3);
+    const TempFile junk(Bytes(300, 0x5A), "junk.vwm");
+    h.Open(junk, "junk.vwm");
+    QCOMPARE(h.window.castModel().rowCount(), 0);
+    QVERIFY(!h.window.castDock().isVisible());
+  }
+};
+
+QTEST_MAIN(CastSheetTest)
+#include "cast_sheet_test.moc"

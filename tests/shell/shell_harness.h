@@ -1,0 +1,102 @@
+// A viewer window for the Qt tests, with every dialog and message box
+// replaced by a recorder, settings kept apart from the person's own, and
+// helpers that act as a person would (keys, clicks, menus).
+#pragma once
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/viewer_movies.h"
+#include "fixtures/temp_file.h"
+#include "shell/viewer_window.h"
+#include "viewer/menu_commands.h"
+
+namespace vexil::testing {
+
+struct Message {
+  QString text;
+  QString caption;
+  MessageStyle style;
+  bool operator==(const Message&) const = default;
+};
+
+// Settings go to Qt's test location, in a file of this process's own (the
+// suites run in parallel), and start empty.
+inline void UseTestSettings() {
+  QStandardPaths::setTestModeEnabled(true);
+  QCoreApplication::setOrganizationName(QStringLiteral("VexilTests"));
+  QCoreApplication::setApplicationName(
+      QStringLiteral("VexilViewTests-%1").arg(QCoreApplication::applicationPid()));
+  QSettings().clear();
+}
+
+// Removes that file when the suite ends.
+inline void RemoveTestSettings() {
+  const QString file = QSettings().fileName();
+  QFile::remove(file);
+}
+
+struct Harness {
+  Harness() {
+    window.setMessagePresenter(
+        [this](QWidget*, const QString& text, const QString& caption, MessageStyle style) {
+          messages.push_back({text, caption, style});
+        });
+    window.setOpenChooser([this](QWidget*) {
+      ++openAsked;
+      return openChoice;
+    });
+    window.setSaveChooser([this](QWidget*) {
+      ++saveAsked;
+      return savePath;
+    });
+    window.setExportChooser(
+        [this](QWidget*, const shell::ExportEngine&, const QString&) { return exportChoice; });
+    window.setOtherPaletteChooser([this](QWidget*) { return otherPalette; });
+    window.setMovieChooser([this](QWidget*, const std::vector<std::string>& lines) {
+      chooserLines = lines;
+      return movieChoice;
+    });
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+  }
+
+  void Open(const std::string& path, const std::string& name) {
+    openChoice = OpenChoice{path, name};
+    window.action(kCmFileOpen)->trigger();
+  }
+  void Open(const fixtures::TempFile& file, const std::string& name) { Open(file.path(), name); }
+  QWidget* viewport() { return window.view().viewport(); }
+  QImage Paint() { return viewport()->grab().toImage(); }
+  void Click() { QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }
+  void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(&window, static_cast<Qt::Key>(key), modifiers);
+  }
+  void OpenMenu(const QString& title) {
+    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>())
+      if (menu->title() == title) emit menu->aboutToShow();
+  }
+  int shown() const { return fixtures::PictureShown(window.document()); }
+
+  shell::ViewerWindow window;
+  std::vector<Message> messages;
+  std::optional<OpenChoice> openChoice;
+  std::optional<std::string> savePath;
+  std::optional<shell::ExportChoice> exportChoice;
+  std::optional<PaletteOverride> otherPalette;
+  std::optional<std::size_t> movieChoice;
+  std::vector<std::string> chooserLines;
+  int openAsked = 0;
+  int saveAsked = 0;
+};
+
+}  // namespace vexil::testing

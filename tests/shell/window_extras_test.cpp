@@ -1,0 +1,252 @@
+// View > Palette, the reasons added to failure messages, the chooser of
+// movies inside one file, and the facts panel.
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "fixtures/fake_host.h"
+#include "fixtures/packbits_encoder.h"
+#include "shell/movie_chooser.h"
+#include "shell/picture_facts.h"
+#include "shell_harness.h"
+#include "viewer/opening.h"
+
+namespace {
+
+using namespace vexil;
+using namespace vexil::testing;
+using namespace vexil::fixtures;
+
+// One 8-bit bitmap whose ClutId 5 answers both palettes' low bytes: 1029
+// (0x405) and 1285 (0x505).
+Bytes TwoPaletteMovie() {
+  return BuildResourceFork({{"VWCR", 1024, CastData({BitmapRecord(8, 2, 8, 8, 5)})},
+                            {"BITD", 1025, Bytes(16, 3)},
+                            {"CLUT", 1029, ClutData({0xFF0000, 0x00FF00})},
+                            {"CLUT", 1285, ClutData({0x0000FF})}});
+}
+
+QStringList Labels(QMenu& menu) {
+  QStringList labels;
+  for (QAction* item : menu.actions())
+    if (!item->isSeparator()) labels << item->text();
+  return labels;
+}
+
+QAction* Item(QMenu& menu, const QString& label) {
+  for (QAction* item : menu.actions())
+    if (item->text() == label) return item;
+  return nullptr;
+}
+
+// The message for opening a path, as the core gives it to any host.
+std::string CoreMessage(const std::string& path, const std::string& name) {
+  ViewerDocument doc;
+  FakeHost host;
+  CMFileOpen(doc, host, OpenChoice{path, name});
+  return host.messages.empty() ? std::string() : host.messages.back().text;
+}
+
+}  // namespace
+
+class WindowExtrasTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { UseTestSettings(); }
+  void cleanupTestCase() { RemoveTestSettings(); }
+
+  void paletteMenuListsTheChoicesAndRebuilds() {
+    Harness h;
+    const TempFile movie(TwoPaletteMovie(), "clut.vwm");
+    h.Open(movie, "clut.vwm");
+    QMenu& menu = h.window.paletteMenu();
+    emit menu.aboutToShow();
+    QCOMPARE(Labels(menu),
+             QStringList({"The Movie's Own Choice", "CLUT 1029", "CLUT 1285", "Built-in: system",
+                          "Built-in: grey", "From &Another Movie..."}));
+    QVERIFY(Item(menu, "The Movie's Own Choice")->isChecked());
+    h.Click();
+    QSignalSpy builds(&h.window, &shell::ViewerWindow::stepped);
+    const std::int16_t position = h.window.document().CurIndex;
+
+    Item(menu, "CLUT 1285")->trigger();
+    QCOMPARE(h.window.document().Palette.kind, PaletteOverride::Kind::MovieClut);
+    QCOMPARE(h.window.document().Palette.clutId, 1285);
+    QCOMPARE(builds.count(), 1);  // the picture on screen is built again
+    QCOMPARE(h.window.document().CurIndex, position);
+    QVERIFY(h.window.document().PicturePresent());
+    emit menu.aboutToShow();
+    QVERIFY(Item(menu, "CLUT 1285")->isChecked());
+
+    Item(menu, "Built-in: grey")->trigger();
+    QCOMPARE(h.window.document().Palette.builtInName, std::string("grey"));
+
+    PaletteOverride other;
+    other.kind = PaletteOverride::Kind::OtherMovie;
+    other.clutId = 7;
+    other.otherMovie = MovieSource("/elsewhere/other.vwm");
+    h.otherPalette = other;
+    Item(menu, "From &Another Movie...")->trigger();
+    QCOMPARE(h.window.document().Palette, other);
+    h.otherPalette.reset();  // declined: the choice stays
+    Item(menu, "From &Another Movie...")->trigger();
+    QCOMPARE(h.window.document().Palette, other);
+    QCOMPARE(builds.count(), 3);
+
+    Item(menu, "The Movie's Own Choice")->trigger();
+    QCOMPARE(h.window.document().Palette, PaletteOverride{});
+    // A palette of this movie is forgotten when another movie opens.
+    Item(menu, "CLUT 1029")->trigger();
+    const TempFile next(MovieBytes(MovieKind::Riff, 2), "NEXT.MMM");
+    h.Open(next, "NEXT.MMM");
+    QCOMPARE(h.window.document().Palette, PaletteOverride{});
+  }
+
+  // Each failure keeps its old text and caption and adds the file and why.
+  void failuresSayWhichFileAndWhy() {
+    const TempDir dir;
+    const std::string missing = (dir.path() / "missing.vwm").string();
+    const TempFile junk(Bytes(300, 0x5A), "junk.vwm");
+    const TempFile empty(BuildResourceFork({{"VWCR", 1024, CastData({OtherRecord(10)})}}),
+                         "empty.vwm");
+    struct Row {
+      std::string path;
+      std::string name;
+      bool click;
+      QString reason;
+    };
+    const std::vector<Row> rows = {
+        {missing, "missing.vwm", false, "missing.vwm: the file does not exist"},
+        {junk.path(), "junk.vwm", false,
+         "junk.vwm: the file is not a Director movie in a form Vexil reads"},
+        {dir.path().string(), "folder.vwm", false, "folder.vwm: it is a folder, not a file"},
+        // The reader's own reason.
+        {empty.path(), "empty.vwm", false, "empty.vwm: the movie holds no bitmaps"},
+    };
+    for (const Row& row : rows) {
+      Harness h;
+      h.Open(row.path, row.name);
+      if (row.click) h.Click();
+      QVERIFY2(!h.messages.empty(), row.name.c_str());
+      const Message& message = h.messages.back();
+      const QString oldText = message.text.section("\n\n", 0, 0);
+      QCOMPARE(message.text, row.reason.isEmpty() ? oldText : oldText + "\n\n" + row.reason);
+      if (!row.click) QCOMPARE(oldText.toStdString(), CoreMessage(row.path, row.name));
+      QCOMPARE(message.style, MessageStyle::IconHand);
+    }
+    // Messages that are no failure are as they were.
+    Harness h;
+    h.window.action(kCmFileSave)->trigger();
+    QCOMPARE(h.messages.back().text, QString("Sory, This Function Not Available Now."));
+  }
+
+  // The reason a reader or builder leaves in the document is given with
+  // failures only.
+  void theDocumentsReasonGoesWithFailures() {
+    ViewerDocument doc;
+    doc.FileTitle = "movie.vwm";
+    doc.Reason = "the bitmap index ends inside an entry";
+    shell::PictureView view(doc, nullptr);
+    std::vector<Message> shown;
+    view.setMessagePresenter(
+        [&](QWidget*, const QString& text, const QString& caption, MessageStyle style) {
+          shown.push_back({text, caption, style});
+        });
+    view.Show("Cannot Display bitmap", "VexilView", MessageStyle::IconHand);
+    view.Show("Bitmap Data saved", "VexilView", MessageStyle::Ok);
+    const std::vector<Message> expected = {
+        {"Cannot Display bitmap\n\nmovie.vwm: the bitmap index ends inside an entry", "VexilView",
+         MessageStyle::IconHand},
+        {"Bitmap Data saved", "VexilView", MessageStyle::Ok}};
+    QCOMPARE(shown, expected);
+  }
+
+  void severalMoviesAreChosenFrom() {
+    Harness h;
+    const std::vector<std::string> lines = {"A.MMM \u2014 RIFF, 3 bitmaps",
+                                            "B.vwm \u2014 Mac, 1 bitmap"};
+    h.movieChoice = 1;
+    QCOMPARE(h.window.view().ChooseMovie(lines), std::optional<std::size_t>(1));
+    QCOMPARE(h.chooserLines, lines);
+    h.movieChoice.reset();
+    QCOMPARE(h.window.view().ChooseMovie(lines), std::optional<std::size_t>());
+    QCOMPARE(h.window.view().ChooseMovie({}), std::optional<std::size_t>());
+
+    shell::MovieChooserDialog dialog(lines, nullptr);
+    QCOMPARE(dialog.list().count(), 2);
+    QCOMPARE(dialog.list().item(1)->text(), QString::fromStdString(lines[1]));
+    dialog.list().setCurrentRow(1);
+    dialog.accept();
+    QCOMPARE(dialog.chosen(), std::optional<std::size_t>(1));
+    dialog.reject();
+    QCOMPARE(dialog.chosen(), std::optional<std::size_t>());
+  }
+
+  void factsPanelDescribesThePictureShown() {
+    for (const MovieKind kind : {MovieKind::ResourceFork, MovieKind::Riff}) {
+      Harness h;
+      const TempFile movie(MovieBytes(kind, 3), FileNameFor(kind));
+      h.Open(movie, FileNameFor(kind));
+      h.Click();
+      h.Click();
+      const BitmapFacts facts = h.window.ShownFacts();
+      QCOMPARE(facts.position, 1);
+      QCOMPARE(facts.id, kind == MovieKind::Riff ? 2 : 1026);
+      QCOMPARE(facts.width, WidthOf(1));
+      QCOMPARE(facts.height, kMovieHeight);
+      QCOMPARE(facts.depth, std::int16_t{8});
+      QCOMPARE(facts.clutId, std::int16_t{-2});
+      QCOMPARE(facts.palette, std::string("grey ramp"));
+      QCOMPARE(facts.decoder, std::string(kind == MovieKind::Riff ? "stored DIB" : "raw 8-bit"));
+      // The stored bytes: the BITD's own length, or the DIB chunk's data.
+      QCOMPARE(facts.storedBytes,
+               std::uint64_t(kind == MovieKind::Riff ? 6 + 40 + WidthOf(1) * 2 : WidthOf(1) * 2));
+      QVERIFY(facts.problem.empty());
+      QVERIFY(h.window.factsText().contains("Decoder: " + QString::fromStdString(facts.decoder)));
+      QVERIFY(h.window.factsText().contains("Position: 1"));
+    }
+    ViewerDocument none;
+    QVERIFY(!shell::FactsOfPosition(none, 0).problem.empty());
+  }
+
+  // The decoder named is the one the stored length picks, and a bitmap no
+  // decoder takes says so.
+  void factsNameTheDecoderTheLengthPicks() {
+    struct Row {
+      std::int16_t depth;
+      std::uint16_t rowBytes;
+      Bytes data;
+      std::string decoder;  // empty: none, with a problem
+    };
+    const Bytes packed8 = PackBits(Bytes(16, 7));
+    const std::vector<Row> rows = {
+        {8, 8, Bytes(16, 7), "raw 8-bit"},
+        {8, 8, packed8, "packed 8-bit"},
+        {16, 16, Bytes(32, 1), "raw 16-bit"},
+        {16, 16, Bytes(40, 1), "packed 16-bit"},
+        {32, 32, Bytes(64, 1), "raw 32-bit"},
+        {4, 4, Bytes(8, 0x11), ""},  // 4 bits are only ever packed
+    };
+    for (const Row& row : rows) {
+      const TempFile movie(
+          BuildResourceFork(
+              {{"VWCR", 1024, CastData({BitmapRecord(8, 2, row.rowBytes, row.depth, 0)})},
+               {"BITD", 1025, row.data}}),
+          "one.vwm");
+      Harness h;
+      h.Open(movie, "one.vwm");
+      h.window.ShowBitmap(0);
+      const BitmapFacts facts = shell::FactsOfPosition(h.window.document(), 0);
+      QCOMPARE(facts.decoder, row.decoder);
+      QCOMPARE(facts.storedBytes, std::uint64_t{row.data.size()});
+      QCOMPARE(facts.problem.empty(), !row.decoder.empty());
+      QCOMPARE(facts.palette, std::string(row.depth > 8    ? "none"
+                                          : row.depth == 4 ? "fixed 16 colours"
+                                                           : "system"));
+    }
+  }
+};
+
+QTEST_MAIN(WindowExtrasTest)
+#include "window_extras_test.moc"

@@ -1,0 +1,90 @@
+// Under a real X server (started by x11_screen_test.sh): the viewer opens a
+// movie, steps by keys, and the picture's own pixels are read back from the
+// server's screen where the view shows them.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include "shell_harness.h"
+
+namespace {
+
+using namespace vexil;
+using namespace vexil::testing;
+using namespace vexil::fixtures;
+
+constexpr int kWidth = 48;
+constexpr int kHeight = 24;
+
+// Three 8-bit system-palette pictures, each its own pattern of stripes.
+Bytes StripedMovie() {
+  std::vector<CastRecord> records;
+  std::vector<Resource> resources;
+  for (int n = 0; n < 3; ++n) records.push_back(BitmapRecord(kWidth, kHeight, kWidth, 8, 0));
+  resources.push_back({"VWCR", 1024, CastData(records)});
+  for (int n = 0; n < 3; ++n) {
+    Bytes pixels(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        pixels[static_cast<std::size_t>(y * kWidth + x)] =
+            static_cast<std::uint8_t>(((x / (n + 2)) % 2 ? 0x23 : 0xD7) + y + 40 * n);
+    resources.push_back({"BITD", static_cast<std::int16_t>(1025 + n), pixels});
+  }
+  return BuildResourceFork(resources);
+}
+
+// How many pixels of the picture differ from the screen where it is shown.
+int Mismatches(const QImage& screen, const QImage& picture, QPoint at) {
+  int wrong = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (!screen.valid(at.x() + x, at.y() + y) ||
+          (screen.pixel(at.x() + x, at.y() + y) & 0xFFFFFF) != (picture.pixel(x, y) & 0xFFFFFF))
+        ++wrong;
+  return wrong;
+}
+
+}  // namespace
+
+class X11ScreenTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    if (QGuiApplication::platformName() != "xcb") QSKIP("needs the X server the script starts");
+    UseTestSettings();
+  }
+  void cleanupTestCase() { RemoveTestSettings(); }
+
+  void keysStepAndThePictureIsOnScreen() {
+    Harness h;
+    const TempFile movie(StripedMovie(), "striped.vwm");
+    h.Open(movie, "striped.vwm");
+    QImage pictures[3];
+    for (int n = 0; n < 3; ++n) {
+      h.window.ShowBitmap(n);
+      pictures[n] = h.window.view().currentImage();
+    }
+    h.window.ShowBitmap(0);
+    h.Key(Qt::Key_Space);
+    h.Key(Qt::Key_Right);
+    h.Key(Qt::Key_Left);  // back to bitmap 1
+    QVERIFY(h.window.isActiveWindow());
+    QCOMPARE(h.window.view().currentImage(), pictures[1]);
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint at = h.viewport()->mapToGlobal(QPoint(0, 0)) - screen->geometry().topLeft();
+    int wrong = -1;
+    // Until the server has the painted window.
+    for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
+      QTest::qWait(100);
+      wrong = Mismatches(screen->grabWindow(0).toImage(), pictures[1], at);
+    }
+    QCOMPARE(wrong, 0);
+    QVERIFY(Mismatches(screen->grabWindow(0).toImage(), pictures[0], at) > 0);
+    QVERIFY(Mismatches(screen->grabWindow(0).toImage(), pictures[2], at) > 0);
+  }
+};
+
+QTEST_MAIN(X11ScreenTest)
+#include "x11_screen_test.moc"
