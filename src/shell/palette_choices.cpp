@@ -1,6 +1,10 @@
 #include "shell/palette_choices.h"
 
+#include <set>
+
 #include "document/index_entry.h"
+#include "palettes/builtin_palettes.h"
+#include "rifxmovie/builtin_palettes.h"
 
 namespace vexil::shell {
 
@@ -15,7 +19,15 @@ std::vector<PaletteChoice> PaletteChoices(const ViewerDocument& doc) {
     palette.clutId = entry->id();
     choices.push_back({QStringLiteral("CLUT %1").arg(entry->id()), palette});
   }
-  for (const std::string_view name : kBuiltInPalettes) {
+  std::vector<std::string_view> names;
+  if (doc.Format == MovieFormat::Rifx) {
+    std::set<std::string_view> seen;
+    for (const rifx::BuiltinPalette& table : rifx::BuiltinPalettes())
+      if (seen.insert(table.name).second) names.push_back(table.name);
+  } else {
+    for (const BuiltInPalette& table : BuiltInPalettes()) names.push_back(table.name);
+  }
+  for (const std::string_view name : names) {
     PaletteOverride palette;
     palette.kind = PaletteOverride::Kind::BuiltIn;
     palette.builtInName = std::string(name);

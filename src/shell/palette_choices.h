@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -13,16 +12,14 @@
 
 namespace vexil::shell {
 
-// The built-in tables by the names the builders know them by.
-inline constexpr std::array<std::string_view, 2> kBuiltInPalettes{"system", "grey"};
-
 struct PaletteChoice {
   QString label;
   PaletteOverride palette;
 };
 
 // In menu order: the movie's choice, then "CLUT <id>" for each palette of the
-// index (its IDs, in index order), then the built-in tables.
+// index (its IDs, in index order), then the built-in tables of the movie's
+// generation: Director 4 and 5 have tables of their own.
 std::vector<PaletteChoice> PaletteChoices(const ViewerDocument& doc);
 
 }  // namespace vexil::shell

@@ -62,9 +62,9 @@ class WindowExtrasTest : public QObject {
     h.Open(movie, "clut.vwm");
     QMenu& menu = h.window.paletteMenu();
     emit menu.aboutToShow();
-    QCOMPARE(Labels(menu),
-             QStringList({"The Movie's Own Choice", "CLUT 1029", "CLUT 1285", "Built-in: system",
-                          "Built-in: grey", "From &Another Movie..."}));
+    QCOMPARE(Labels(menu), QStringList({"The Movie's Own Choice", "CLUT 1029", "CLUT 1285",
+                                        "Built-in: system", "Built-in: grey", "Built-in: mono",
+                                        "Built-in: 16", "From &Another Movie..."}));
     QVERIFY(Item(menu, "The Movie's Own Choice")->isChecked());
     h.Click();
     QSignalSpy builds(&h.window, &shell::ViewerWindow::stepped);
