@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev
   fonts-noto-cjk
   python3 python3-pil
+  libpng-dev libcli11-dev nlohmann-json3-dev python3-jsonschema
 )
 
 missing=()

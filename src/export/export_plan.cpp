@@ -1,0 +1,124 @@
+#include "export/export_plan.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "export/output_names.h"
+
+namespace vexil {
+
+namespace {
+
+struct Planner {
+  explicit Planner(const ExportOptions& o) : options(o) {}
+  const ExportOptions& options;
+  bool mirror = false;
+  NameRegistry names;
+  ExportPlan plan;
+
+  void Fail(const std::string& label, const std::string& reason) {
+    PlannedMovie item;
+    item.label = label;
+    item.filePath = label;
+    item.failure = reason;
+    plan.movies.push_back(std::move(item));
+  }
+
+  void Place(PlannedMovie& item, std::filesystem::path folder, std::string stem) {
+    if (stem.empty()) stem = "movie";
+    item.folder = std::move(folder);
+    item.stem = names.Claim(item.folder, stem);
+    if (item.stem != stem)
+      item.notices.push_back("its pictures are named " + item.stem +
+                             "-NNNN: another movie of this run is named " + stem +
+                             " in the same folder (names are compared without regard to case)");
+  }
+
+  // A file given as an input or met in a searched folder.
+  void AddFile(const std::string& path, bool searched) {
+    const std::filesystem::path given(path);
+    const std::string fileStem = given.stem().string();
+    FoundMovies found = FindMovies(path);
+    if (found.movies.empty() && !found.container) {
+      if (searched) return;  // not a movie: passed over in a folder
+      // The bytes say nothing: the reader is chosen by the extension and
+      // says why it cannot load it.
+      FoundMovie bare;
+      bare.source = MovieSource(path);
+      found.movies.push_back(std::move(bare));
+    }
+    for (const std::string& problem : found.problems) Fail(path, problem);
+    if (found.movies.empty() && found.problems.empty()) Fail(path, "holds no Director movie");
+
+    const std::filesystem::path mirrored =
+        mirror ? ContainedPath(given.parent_path().generic_string()) : std::filesystem::path();
+    bool selected = options.innerMovie.empty() || !found.container;
+    for (FoundMovie& movie : found.movies) {
+      if (!options.innerMovie.empty() && found.container && movie.innerPath != options.innerMovie)
+        continue;
+      selected = true;
+      PlannedMovie item;
+      item.filePath = path;
+      item.label = movie.innerPath.empty() ? path : path + "/" + movie.innerPath;
+      if (movie.innerPath.empty()) {
+        Place(item, mirrored, fileStem);
+      } else {
+        const std::filesystem::path inner = ContainedPath(movie.innerPath);
+        std::filesystem::path folder =
+            mirror ? mirrored / ContainedPath(given.filename().string()) : std::filesystem::path();
+        folder /= inner.parent_path();
+        Place(item, folder, inner.stem().string());
+      }
+      item.movie = std::move(movie);
+      plan.movies.push_back(std::move(item));
+    }
+    if (!selected) Fail(path, "holds no movie at " + options.innerMovie);
+  }
+
+  void AddFolder(const std::string& path) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(
+        path, std::filesystem::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      std::error_code typeError;
+      if (it->is_regular_file(typeError)) files.push_back(it->path().string());
+    }
+    if (ec) Fail(path, ec.message());
+    std::ranges::sort(files);
+    for (const std::string& file : files) AddFile(file, true);
+  }
+
+  void AddInput(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+      Fail(path, ec ? ec.message()
+                    : std::make_error_code(std::errc::no_such_file_or_directory).message());
+      return;
+    }
+    if (std::filesystem::is_directory(status)) {
+      if (options.recursive)
+        AddFolder(path);
+      else
+        Fail(path, "is a folder (give -r to search it for movies)");
+      return;
+    }
+    AddFile(path, false);
+  }
+};
+
+}  // namespace
+
+ExportPlan PlanExport(const std::vector<std::string>& inputs, const ExportOptions& options) {
+  Planner planner(options);
+  planner.mirror = inputs.size() > 1;
+  for (const std::string& input : inputs) {
+    std::error_code ec;
+    if (options.recursive && std::filesystem::is_directory(input, ec)) planner.mirror = true;
+  }
+  for (const std::string& input : inputs) planner.AddInput(input);
+  return std::move(planner.plan);
+}
+
+}  // namespace vexil

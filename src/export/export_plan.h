@@ -1,0 +1,43 @@
+// The movies of a run, found from its inputs, each with the place its
+// pictures go. Made before any movie is exported, in input order, so that
+// names are the same whatever the number of workers.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "container/find_movies.h"
+#include "export/export_options.h"
+
+namespace vexil {
+
+struct PlannedMovie {
+  // The movie as messages name it (see MovieResult::label).
+  std::string label;
+  // The input file that holds it.
+  std::string filePath;
+  // The movie; absent when the input gave none, with the reason in failure.
+  std::optional<FoundMovie> movie;
+  std::string failure;
+  // Its pictures: outputDir / folder / stem-NNNN.ext.
+  std::filesystem::path folder;
+  std::string stem;
+  // Said about the plan itself: a stem changed to keep names apart.
+  std::vector<std::string> notices;
+};
+
+struct ExportPlan {
+  std::vector<PlannedMovie> movies;
+};
+
+// One input that is a movie (bare or wrapped) keeps the names of old:
+// <stem>-NNNN in the output folder. Movies inside a container go to the
+// folder of their path inside it. With several inputs, or a folder, each
+// movie's path as given on the command line (less any root and '..') is
+// mirrored under the output folder, a container's name standing for a
+// folder. Files of a searched folder that hold no movie are passed over.
+ExportPlan PlanExport(const std::vector<std::string>& inputs, const ExportOptions& options);
+
+}  // namespace vexil

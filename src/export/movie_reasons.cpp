@@ -1,0 +1,33 @@
+#include "export/movie_reasons.h"
+
+namespace vexil {
+
+std::string LoadFailureReason(const ViewerDocument& doc) {
+  if (!doc.Reason.empty()) return doc.Reason;
+  switch (doc.Format) {
+    case MovieFormat::None:
+      return "not a Director movie that this program reads (neither a Macintosh resource fork nor "
+             "a "
+             "RIFF \"RMMP\" movie)";
+    case MovieFormat::ResourceFork:
+      return "the resource-fork movie cannot be loaded: its map or cast data is damaged, or it "
+             "holds "
+             "no bitmaps";
+    case MovieFormat::Riff:
+      return "the RIFF movie cannot be loaded: its chunks or cast data are damaged, or it holds no "
+             "bitmaps";
+    case MovieFormat::Rifx:
+      return "a Director 4 or 5 movie, which this version does not read";
+    case MovieFormat::Shockwave:
+      return "a compressed Shockwave movie, which this version does not read";
+  }
+  return "cannot be loaded";
+}
+
+std::string BuildFailureReason(const ViewerDocument& doc, const BitmapFacts& facts) {
+  if (!doc.Reason.empty()) return doc.Reason;
+  if (!facts.problem.empty()) return facts.problem;
+  return "the picture cannot be built from the movie's data";
+}
+
+}  // namespace vexil
