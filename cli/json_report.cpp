@@ -15,7 +15,7 @@ namespace vexil::cli {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Text from movies may hold bytes that are not UTF-8; they are replaced
 // rather than allowed to break the document.

@@ -19,9 +19,10 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "Names: one input writes DIR/<movie name>-NNNN.bmp; movies inside a container go to\n"
-    "DIR/<folder inside the container>/; several inputs or a folder mirror each movie's\n"
-    "path under DIR. Names never clash, compared without regard to case: a second movie\n"
-    "of the same name gets a suffix (~2) and a notice.\n"
+    "DIR/<folder inside the container>/; with several inputs each movie's folder as\n"
+    "given is mirrored under DIR, and a folder searched with -r under its own name.\n"
+    "Names never clash, compared without regard to case: a second movie of the same\n"
+    "name gets a suffix (~2) and a notice.\n"
     "\n"
     "Exit status: 0 every picture written; 1 pictures missing or damaged; 2 an input\n"
     "cannot be loaded; 3 output cannot be written; 64 wrong usage.\n"

@@ -34,8 +34,10 @@ struct Planner {
                              " in the same folder (names are compared without regard to case)");
   }
 
-  // A file given as an input or met in a searched folder.
-  void AddFile(const std::string& path, bool searched) {
+  // A file given as an input, or met in a searched folder: then `mirrored`
+  // is the folder's name and the file's folder inside it.
+  void AddFile(const std::string& path, bool searched,
+               const std::filesystem::path* inFolder = nullptr) {
     const std::filesystem::path given(path);
     const std::string fileStem = given.stem().string();
     FoundMovies found = FindMovies(path);
@@ -51,7 +53,9 @@ struct Planner {
     if (found.movies.empty() && found.problems.empty()) Fail(path, "holds no Director movie");
 
     const std::filesystem::path mirrored =
-        mirror ? ContainedPath(given.parent_path().generic_string()) : std::filesystem::path();
+        !mirror    ? std::filesystem::path()
+        : inFolder ? *inFolder
+                   : ContainedPath(given.parent_path().generic_string());
     bool selected = options.innerMovie.empty() || !found.container;
     for (FoundMovie& movie : found.movies) {
       if (!options.innerMovie.empty() && found.container && movie.innerPath != options.innerMovie)
@@ -86,7 +90,20 @@ struct Planner {
     }
     if (ec) Fail(path, ec.message());
     std::ranges::sort(files);
-    for (const std::string& file : files) AddFile(file, true);
+    // The folder's own name heads its mirror ("." and "/" give its real name,
+    // or none).
+    std::filesystem::path top = std::filesystem::path(path).lexically_normal();
+    if (!top.has_filename()) top = top.parent_path();
+    if (top.filename() == "." || top.filename() == ".." || top.empty())
+      top = std::filesystem::absolute(top, ec).lexically_normal();
+    const std::filesystem::path name = ContainedPath(top.filename().string());
+    for (const std::string& file : files) {
+      const std::filesystem::path inside =
+          name /
+          ContainedPath(
+              std::filesystem::path(file).lexically_relative(path).parent_path().generic_string());
+      AddFile(file, true, &inside);
+    }
   }
 
   void AddInput(const std::string& path) {

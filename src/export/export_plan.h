@@ -35,9 +35,10 @@ struct ExportPlan {
 // One input that is a movie (bare or wrapped) keeps the names of old:
 // <stem>-NNNN in the output folder. Movies inside a container go to the
 // folder of their path inside it. With several inputs, or a folder, each
-// movie's path as given on the command line (less any root and '..') is
-// mirrored under the output folder, a container's name standing for a
-// folder. Files of a searched folder that hold no movie are passed over.
+// movie's folder is mirrored under the output folder: for a file input its
+// path as given (less any root and '..'), for a searched folder the folder's
+// own name and the path below it; a container's name stands for a folder of
+// its movies. Files of a searched folder that hold no movie are passed over.
 ExportPlan PlanExport(const std::vector<std::string>& inputs, const ExportOptions& options);
 
 }  // namespace vexil
