@@ -5,6 +5,7 @@
 #include "cli_options.h"
 #include "diagnostics.h"
 #include "export/export_plan.h"
+#include "export/movie_reasons.h"
 #include "export/open_planned.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
@@ -104,9 +105,8 @@ int ListMovies(const CliOptions& options) {
       status = 2;
       continue;
     }
-    if (doc.CastBitmapCount != doc.BitmapCount)
-      Report(planned.label, "the cast lists " + std::to_string(doc.CastBitmapCount) +
-                                " bitmaps, the file holds " + std::to_string(doc.BitmapCount));
+    if (const std::string disagreement = CountDisagreement(doc); !disagreement.empty())
+      Report(planned.label, disagreement);
     if (doc.BitmapCount <= 0) Report(planned.label, "the movie holds no bitmaps");
     if (headed) {
       if (!first) std::puts("");

@@ -51,9 +51,8 @@ class MovieExport {
       result_.outcome = MovieOutcome::NoBitmaps;
       return std::move(result_);
     }
-    if (doc_.CastBitmapCount != doc_.BitmapCount) {
-      result_.notices.push_back("the cast lists " + std::to_string(doc_.CastBitmapCount) +
-                                " bitmaps, the file holds " + std::to_string(doc_.BitmapCount));
+    if (const std::string disagreement = CountDisagreement(doc_); !disagreement.empty()) {
+      result_.notices.push_back(disagreement);
       result_.picturesMissing = doc_.CastBitmapCount > doc_.BitmapCount;
     }
     folder_ = options_.outputDir / planned_.folder;

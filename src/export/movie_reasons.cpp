@@ -30,4 +30,11 @@ std::string BuildFailureReason(const ViewerDocument& doc, const BitmapFacts& fac
   return "the picture cannot be built from the movie's data";
 }
 
+std::string CountDisagreement(const ViewerDocument& doc) {
+  if (doc.CastBitmapCount == doc.BitmapCount) return {};
+  auto bitmaps = [](int n) { return std::to_string(n) + (n == 1 ? " bitmap" : " bitmaps"); };
+  return "the cast lists " + bitmaps(doc.CastBitmapCount) + ", the file holds " +
+         std::to_string(doc.BitmapCount);
+}
+
 }  // namespace vexil

@@ -14,4 +14,7 @@ std::string LoadFailureReason(const ViewerDocument& doc);
 
 std::string BuildFailureReason(const ViewerDocument& doc, const BitmapFacts& facts);
 
+// "the cast lists 218 bitmaps, the file holds 100"; empty when they agree.
+std::string CountDisagreement(const ViewerDocument& doc);
+
 }  // namespace vexil

@@ -1,0 +1,116 @@
+// Names of exported pictures: paths from archives kept inside the output
+// folder, case-blind clashes, and the places a plan gives each movie.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "export/export_plan.h"
+#include "export/output_names.h"
+#include "fixtures/large_riff_movie.h"
+#include "fixtures/temp_file.h"
+
+namespace vexil {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ContainedPath, NeverLeadsOutsideTheFolder) {
+  const struct {
+    const char* given;
+    const char* contained;
+  } cases[] = {
+      {"Game/Intro.MMM", "Game/Intro.MMM"},
+      {"../../etc/passwd", "etc/passwd"},
+      {"/abs/olute", "abs/olute"},
+      {"a/./b/../c", "a/b/c"},  // '..' dropped, not resolved: it cannot climb
+      {"..\\..\\win\\x.mmm", "win/x.mmm"},
+      {"a//b/", "a/b"},
+      {"..", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = ContainedPath(c.given);
+    EXPECT_EQ(path.generic_string(), c.contained) << c.given;
+    EXPECT_FALSE(path.is_absolute()) << c.given;
+    for (const fs::path& part : path) EXPECT_NE(part, "..") << c.given;
+  }
+  EXPECT_EQ(ContainedPath(std::string("a\0b", 3)).generic_string(), "a_b");
+}
+
+TEST(NameRegistry, ClashesAreFoundWithoutRegardToCase) {
+  NameRegistry names;
+  EXPECT_EQ(names.Claim("Disc/Game", "Intro"), "Intro");
+  EXPECT_EQ(names.Claim("disc/game", "INTRO"), "INTRO~2");
+  EXPECT_EQ(names.Claim("Disc/Game", "intro"), "intro~3");
+  EXPECT_EQ(names.Claim("Disc/Other", "Intro"), "Intro");
+  // A movie that is really called "Intro~2" does not take the place given above.
+  EXPECT_EQ(names.Claim("Disc/Game", "Intro~2"), "Intro~2~2");
+}
+
+TEST(PictureFileName, KeepsFourDigitsAndGrowsBeyond) {
+  EXPECT_EQ(PictureFileName("movie", 7, ".bmp"), "movie-0007.bmp");
+  EXPECT_EQ(PictureFileName("movie", 12345, ".png"), "movie-12345.png");
+}
+
+class PlanTest : public ::testing::Test {
+ protected:
+  void Put(const fs::path& relative) {
+    fs::create_directories((dir_.path() / relative).parent_path());
+    std::ofstream(dir_.path() / relative, std::ios::binary)
+        .write(reinterpret_cast<const char*>(movie_.data()),
+               static_cast<std::streamsize>(movie_.size()));
+  }
+  std::string At(const fs::path& relative) const { return (dir_.path() / relative).string(); }
+
+  fixtures::TempDir dir_;
+  fixtures::Bytes movie_ = fixtures::BuildStoredFormsMovie();
+};
+
+TEST_F(PlanTest, OneInputKeepsItsStemAndSeveralMirrorTheirFolders) {
+  Put("a/INTRO.MMM");
+  Put("b/intro.mmm");
+  ExportOptions options;
+  const ExportPlan one = PlanExport({At("a/INTRO.MMM")}, options);
+  ASSERT_EQ(one.movies.size(), 1u);
+  EXPECT_EQ(one.movies[0].folder, fs::path());
+  EXPECT_EQ(one.movies[0].stem, "INTRO");
+
+  const ExportPlan two = PlanExport({At("a/INTRO.MMM"), At("b/intro.mmm")}, options);
+  ASSERT_EQ(two.movies.size(), 2u);
+  EXPECT_EQ(two.movies[0].folder, ContainedPath(At("a")));
+  EXPECT_EQ(two.movies[1].folder, ContainedPath(At("b")));
+  EXPECT_EQ(two.movies[1].stem, "intro");
+  EXPECT_TRUE(two.movies[1].notices.empty());
+}
+
+TEST_F(PlanTest, AFolderIsMirroredUnderItsNameAndPassesOverOtherFiles) {
+  Put("disc/GAME/INTRO.MMM");
+  Put("disc/GAME/Intro.mmm");
+  std::ofstream(dir_.path() / "disc/readme.txt") << "not a movie";
+  ExportOptions options;
+  options.recursive = true;
+  const ExportPlan plan = PlanExport({At("disc")}, options);
+  ASSERT_EQ(plan.movies.size(), 2u);
+  EXPECT_EQ(plan.movies[0].folder, fs::path("disc/GAME"));
+  EXPECT_EQ(plan.movies[0].stem, "INTRO");
+  EXPECT_EQ(plan.movies[1].stem, "Intro~2");
+  ASSERT_EQ(plan.movies[1].notices.size(), 1u);
+
+  options.recursive = false;
+  const ExportPlan refused = PlanExport({At("disc")}, options);
+  ASSERT_EQ(refused.movies.size(), 1u);
+  EXPECT_FALSE(refused.movies[0].movie);
+  EXPECT_NE(refused.movies[0].failure.find("-r"), std::string::npos);
+}
+
+TEST_F(PlanTest, InputsThatGiveNoMovieSayWhy) {
+  ExportOptions options;
+  const ExportPlan plan = PlanExport({At("missing.MMM")}, options);
+  ASSERT_EQ(plan.movies.size(), 1u);
+  EXPECT_FALSE(plan.movies[0].movie);
+  EXPECT_EQ(plan.movies[0].failure, "No such file or directory");
+}
+
+}  // namespace
+}  // namespace vexil
