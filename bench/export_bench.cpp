@@ -73,9 +73,12 @@ Corpus& Shared() {
   return corpus;
 }
 
+// Removes an iteration's output and lets the disk settle, so that no
+// iteration pays for the write-back of another.
 void Clear(benchmark::State& state, const fs::path& path) {
   state.PauseTiming();
   fs::remove_all(path);
+  ::sync();
   state.ResumeTiming();
 }
 
@@ -125,10 +128,10 @@ void BM_ExportOneMovie(benchmark::State& state) {
   Finish(state, corpus.outputBytes / kCopies, corpus.outputFiles / kCopies);
 }
 
-BENCHMARK(BM_CopyFolder_IoFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExportFolder_OneWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExportFolder_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExportOneMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyFolder_IoFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ExportFolder_OneWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ExportFolder_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ExportOneMovie)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
 }  // namespace
 }  // namespace vexil::bench

@@ -18,9 +18,9 @@ constexpr const char* kDescription =
     "An INPUT is a movie, a file holding movies, or with -r a folder searched for movies.";
 
 constexpr const char* kFooter =
-    "Names: one input writes DIR/<movie name>-NNNN.bmp; movies inside a container go to\n"
-    "DIR/<folder inside the container>/; with several inputs each movie's folder as\n"
-    "given is mirrored under DIR, and a folder searched with -r under its own name.\n"
+    "Names: one input writes DIR/<movie name>-NNNN.bmp. Every other movie gets a folder\n"
+    "of its own: a movie inside a container DIR/<path inside>/, and with several inputs\n"
+    "or -r each movie's path mirrored under DIR (a searched folder under its own name).\n"
     "Names never clash, compared without regard to case: a second movie of the same\n"
     "name gets a suffix (~2) and a notice.\n"
     "\n"

@@ -65,13 +65,14 @@ struct Planner {
       item.filePath = path;
       item.label = movie.innerPath.empty() ? path : path + "/" + movie.innerPath;
       if (movie.innerPath.empty()) {
-        Place(item, mirrored, fileStem);
+        // Mirrored, each movie has a folder of its own, named as its file.
+        Place(item, mirror ? mirrored / ContainedPath(given.filename().string()) : mirrored,
+              fileStem);
       } else {
         const std::filesystem::path inner = ContainedPath(movie.innerPath);
         std::filesystem::path folder =
             mirror ? mirrored / ContainedPath(given.filename().string()) : std::filesystem::path();
-        folder /= inner.parent_path();
-        Place(item, folder, inner.stem().string());
+        Place(item, folder / inner, inner.stem().string());
       }
       item.movie = std::move(movie);
       plan.movies.push_back(std::move(item));

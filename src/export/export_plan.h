@@ -33,12 +33,14 @@ struct ExportPlan {
 };
 
 // One input that is a movie (bare or wrapped) keeps the names of old:
-// <stem>-NNNN in the output folder. Movies inside a container go to the
-// folder of their path inside it. With several inputs, or a folder, each
-// movie's folder is mirrored under the output folder: for a file input its
-// path as given (less any root and '..'), for a searched folder the folder's
-// own name and the path below it; a container's name stands for a folder of
-// its movies. Files of a searched folder that hold no movie are passed over.
+// <stem>-NNNN in the output folder. Every other movie has a folder of its
+// own, so that no two movies share one: a movie inside a container goes to
+// the folder of its path inside it (<path inside>/<stem>-NNNN); with several
+// inputs, or a folder, each movie's path is mirrored under the output folder
+// (<path>/<stem>-NNNN) — for a file input its path as given, less any root
+// and '..'; for a searched folder the folder's own name and the path below
+// it; a container's path, then the path inside it. Files of a searched
+// folder that hold no movie are passed over.
 ExportPlan PlanExport(const std::vector<std::string>& inputs, const ExportOptions& options);
 
 }  // namespace vexil

@@ -67,7 +67,7 @@ class PlanTest : public ::testing::Test {
   fixtures::Bytes movie_ = fixtures::BuildStoredFormsMovie();
 };
 
-TEST_F(PlanTest, OneInputKeepsItsStemAndSeveralMirrorTheirFolders) {
+TEST_F(PlanTest, OneInputKeepsItsStemAndSeveralMirrorTheirPaths) {
   Put("a/INTRO.MMM");
   Put("b/intro.mmm");
   ExportOptions options;
@@ -78,8 +78,9 @@ TEST_F(PlanTest, OneInputKeepsItsStemAndSeveralMirrorTheirFolders) {
 
   const ExportPlan two = PlanExport({At("a/INTRO.MMM"), At("b/intro.mmm")}, options);
   ASSERT_EQ(two.movies.size(), 2u);
-  EXPECT_EQ(two.movies[0].folder, ContainedPath(At("a")));
-  EXPECT_EQ(two.movies[1].folder, ContainedPath(At("b")));
+  // Each movie has a folder of its own, named as its file.
+  EXPECT_EQ(two.movies[0].folder, ContainedPath(At("a/INTRO.MMM")));
+  EXPECT_EQ(two.movies[1].folder, ContainedPath(At("b/intro.mmm")));
   EXPECT_EQ(two.movies[1].stem, "intro");
   EXPECT_TRUE(two.movies[1].notices.empty());
 }
@@ -92,8 +93,10 @@ TEST_F(PlanTest, AFolderIsMirroredUnderItsNameAndPassesOverOtherFiles) {
   options.recursive = true;
   const ExportPlan plan = PlanExport({At("disc")}, options);
   ASSERT_EQ(plan.movies.size(), 2u);
-  EXPECT_EQ(plan.movies[0].folder, fs::path("disc/GAME"));
+  EXPECT_EQ(plan.movies[0].folder, fs::path("disc/GAME/INTRO.MMM"));
   EXPECT_EQ(plan.movies[0].stem, "INTRO");
+  // The folders are one on a case-blind disk: the stem keeps the files apart.
+  EXPECT_EQ(plan.movies[1].folder, fs::path("disc/GAME/Intro.mmm"));
   EXPECT_EQ(plan.movies[1].stem, "Intro~2");
   ASSERT_EQ(plan.movies[1].notices.size(), 1u);
 
