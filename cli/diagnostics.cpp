@@ -49,7 +49,10 @@ void ReportMovie(const MovieResult& result, bool verbose, bool quiet) {
       if (!quiet) Report(result.label, "the movie holds no bitmaps; nothing to write");
       break;
     case MovieOutcome::Cancelled:
-      if (!quiet) Report(result.label, "cancelled");
+      // Only movies that had begun; the rest were never touched.
+      if (!quiet && !result.pictures.empty())
+        Report(result.label, "cancelled after " + std::to_string(result.pictures.size()) + " of " +
+                                 std::to_string(result.bitmaps) + " positions");
       break;
     case MovieOutcome::Exported:
       break;

@@ -8,6 +8,7 @@
 #include "diagnostics.h"
 #include "export/export_plan.h"
 #include "export/export_run.h"
+#include "signal_watch.h"
 
 namespace vexil::cli {
 
@@ -64,6 +65,7 @@ std::string SummaryLine(const ExportSummary& s) {
 }  // namespace
 
 int ExportMovies(const CliOptions& options) {
+  const SignalWatch signals;
   const ExportPlan plan = PlanExport(options.inputs, options.exportOptions);
   ProgressLine progress(!options.quiet && ::isatty(STDERR_FILENO));
   ExportCallbacks callbacks;
@@ -72,10 +74,12 @@ int ExportMovies(const CliOptions& options) {
     progress.Clear();
     ReportMovie(result, options.verbose, options.quiet);
   };
-  const ExportSummary summary = RunExport(plan, options.exportOptions, callbacks);
+  const ExportSummary summary = RunExport(plan, options.exportOptions, callbacks, signals.token());
   progress.Clear();
   if (!options.quiet)
     std::fprintf(stderr, "%s: %s\n", kProgram.data(), SummaryLine(summary).c_str());
+  // Stopped by a signal: the status a shell expects of it.
+  if (signals.signal() != 0) return 128 + signals.signal();
   return ExitStatusOf(summary);
 }
 

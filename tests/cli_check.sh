@@ -102,6 +102,15 @@ check "file-size limit: nothing left behind" "" "$(ls "$work/small")"
 "$exporter" -q -o "$work/o2" "$fx/depth8.vwm" "$work/none.vwm" "$work/movie.vwm" 2>/dev/null; rc=$?
 check "the worst situation decides the status" 2 "$rc"
 
+# SIGTERM ends the run between pictures (status 143) and leaves no
+# temporary file; a machine fast enough to finish first gives 0.
+mkdir -p "$work/many"
+for k in 1 2 3 4 5 6 7 8 9 10 11 12; do cp "$fx/LARGE.MMM" "$work/many/M$k.MMM"; done
+"$exporter" -q -r -j 2 -o "$work/killed" "$work/many" & pid=$!
+sleep 0.2; kill -TERM "$pid"; wait "$pid"; rc=$?
+check "SIGTERM: status" "yes" "$([ "$rc" -eq 143 ] || [ "$rc" -eq 0 ] && echo yes)"
+check "SIGTERM: no temporary files" "" "$(find "$work/killed" -name '*.tmp*' 2>/dev/null)"
+
 # Usage: wrong usage is 64, help and version go to standard output.
 for args in "" "--list" "--frobnicate $work/movie.vwm" "--list -o $work/o $work/movie.vwm" \
     "-o $work/o --format gif $work/movie.vwm" "-o $work/o -j 0 $work/movie.vwm" \
