@@ -95,6 +95,13 @@ printf 'x' > "$work/afile"
 "$exporter" -o "$work/afile" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
 check "output folder is a file: status" 3 "$rc"
 check "output folder is a file: one report" 1 "$(grep -c "^vexil-export: $fx/depth8.vwm: " "$work/err")"
+# A fault of one file only (a folder has the picture's name): reported, the
+# movie goes on.
+mkdir -p "$work/clash/depth8-0000.bmp"
+"$exporter" -q -o "$work/clash" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
+check "one file refused: status" 3 "$rc"
+check "one file refused: reason" "vexil-export: $work/clash/depth8-0000.bmp: Is a directory" "$(cat "$work/err")"
+check "one file refused: the others written" "yes" "$([ -f "$work/clash/depth8-0001.bmp" ] && echo yes)"
 ( ulimit -f 1; "$exporter" -q -o "$work/small" "$fx/depth8.vwm" 2>"$work/err" ); rc=$?
 check "file-size limit: status" 3 "$rc"
 check "file-size limit: reason" "vexil-export: $work/small/depth8-0000.bmp: File too large" "$(head -n 1 "$work/err")"
