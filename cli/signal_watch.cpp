@@ -28,6 +28,7 @@ SignalWatch::SignalWatch() {
     const timespec tick{0, 50'000'000};
     while (!done.stop_requested()) {
       const int got = sigtimedwait(&wanted, nullptr, &tick);
+      if (done.stop_requested()) return;  // the wake-up of the destructor
       if (got == SIGINT || got == SIGTERM) {
         signal_ = got;
         stop_.request_stop();
@@ -39,6 +40,8 @@ SignalWatch::SignalWatch() {
 
 SignalWatch::~SignalWatch() {
   watcher_.request_stop();
+  // Wakes the watcher at once instead of at its next tick.
+  if (watcher_.joinable()) pthread_kill(watcher_.native_handle(), SIGTERM);
   watcher_.join();
   const sigset_t set = StopSignals();
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);

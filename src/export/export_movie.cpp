@@ -42,7 +42,7 @@ class MovieExport {
     result_.label = planned_.label;
     result_.notices = planned_.notices;
     std::string reason;
-    if (!OpenPlannedMovie(planned_, options_.palette, doc_, sink_, reason))
+    if (!OpenPlannedMovie(planned_, options_.palette, doc_, sink_, reason, true))
       return NotLoaded(reason);
     result_.kind = std::string(FormatName(doc_.Format));
     result_.castBitmaps = doc_.CastBitmapCount;

@@ -3,6 +3,7 @@
 // a reason for people when it cannot be loaded.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "document/message_sink.h"
@@ -11,7 +12,15 @@
 
 namespace vexil {
 
+// Larger movies are read from their file as they are built, so that each
+// worker's memory stays bounded.
+inline constexpr std::uint64_t kHeldMovieLimit = std::uint64_t{64} << 20;
+
+// With holdInMemory, a movie of up to kHeldMovieLimit bytes is read once,
+// whole, and built from memory: one read instead of several calls per
+// picture.
 bool OpenPlannedMovie(const PlannedMovie& planned, const PaletteOverride& palette,
-                      ViewerDocument& doc, MessageSink& sink, std::string& reason);
+                      ViewerDocument& doc, MessageSink& sink, std::string& reason,
+                      bool holdInMemory = false);
 
 }  // namespace vexil
