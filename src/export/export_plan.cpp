@@ -10,8 +10,9 @@ namespace vexil {
 namespace {
 
 struct Planner {
-  explicit Planner(const ExportOptions& o) : options(o) {}
+  Planner(const ExportOptions& o, const MovieFinder& f) : options(o), find(f) {}
   const ExportOptions& options;
+  const MovieFinder& find;
   bool mirror = false;
   NameRegistry names;
   ExportPlan plan;
@@ -40,7 +41,7 @@ struct Planner {
                const std::filesystem::path* inFolder = nullptr) {
     const std::filesystem::path given(path);
     const std::string fileStem = given.stem().string();
-    FoundMovies found = FindMovies(path);
+    FoundMovies found = find(path);
     if (found.movies.empty() && !found.container) {
       if (searched) return;  // not a movie: passed over in a folder
       // The bytes say nothing: the reader is chosen by the extension and
@@ -128,8 +129,9 @@ struct Planner {
 
 }  // namespace
 
-ExportPlan PlanExport(const std::vector<std::string>& inputs, const ExportOptions& options) {
-  Planner planner(options);
+ExportPlan PlanExport(const std::vector<std::string>& inputs, const ExportOptions& options,
+                      const MovieFinder& find) {
+  Planner planner(options, find);
   planner.mirror = inputs.size() > 1;
   for (const std::string& input : inputs) {
     std::error_code ec;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ struct ExportPlan {
 // and '..'; for a searched folder the folder's own name and the path below
 // it; a container's path, then the path inside it. Files of a searched
 // folder that hold no movie are passed over.
-ExportPlan PlanExport(const std::vector<std::string>& inputs, const ExportOptions& options);
+//
+// find lists the movies of one file (FindMovies unless a caller, such as a
+// test, gives its own).
+using MovieFinder = std::function<FoundMovies(const std::string& path)>;
+ExportPlan PlanExport(const std::vector<std::string>& inputs, const ExportOptions& options,
+                      const MovieFinder& find = FindMovies);
 
 }  // namespace vexil

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export/export_plan.h"
+#include "export/export_run.h"
 #include "export/output_names.h"
 #include "fixtures/large_riff_movie.h"
 #include "fixtures/temp_file.h"
@@ -51,6 +52,10 @@ TEST(NameRegistry, ClashesAreFoundWithoutRegardToCase) {
 TEST(PictureFileName, KeepsFourDigitsAndGrowsBeyond) {
   EXPECT_EQ(PictureFileName("movie", 7, ".bmp"), "movie-0007.bmp");
   EXPECT_EQ(PictureFileName("movie", 12345, ".png"), "movie-12345.png");
+}
+
+void ExportRunInputs(const ExportPlan& plan, const ExportOptions& options) {
+  RunExport(plan, options, {});
 }
 
 class PlanTest : public ::testing::Test {
@@ -113,6 +118,77 @@ TEST_F(PlanTest, InputsThatGiveNoMovieSayWhy) {
   ASSERT_EQ(plan.movies.size(), 1u);
   EXPECT_FALSE(plan.movies[0].movie);
   EXPECT_EQ(plan.movies[0].failure, "No such file or directory");
+}
+
+// A disk image as FindMovies reports one: movies with their paths inside,
+// some of them hostile, and a problem with part of it.
+FoundMovies Disc(const std::string& moviePath) {
+  FoundMovies found;
+  found.container = true;
+  for (const char* inner : {"Game/Intro.MMM", "../../evil.MMM", "/abs/x.MMM", "game/INTRO.mmm"}) {
+    FoundMovie movie;
+    movie.innerPath = inner;
+    movie.format = MovieFormat::Riff;
+    movie.source = MovieSource(moviePath);
+    movie.wrappers = {"HFS volume"};
+    found.movies.push_back(movie);
+  }
+  found.problems.push_back("the catalog ends early: 2 files are not listed");
+  return found;
+}
+
+TEST_F(PlanTest, AContainersMoviesGoToTheirPathsInsideAndNeverOutside) {
+  Put("movie.MMM");
+  Put("disc.img");
+  const auto finder = [&](const std::string&) { return Disc(At("movie.MMM")); };
+  ExportOptions options;
+  options.outputDir = dir_.path() / "out";
+  const ExportPlan plan = PlanExport({At("disc.img")}, options, finder);
+  ASSERT_EQ(plan.movies.size(), 5u);
+  EXPECT_FALSE(plan.movies[0].movie);  // the problem comes first, as a failure
+  EXPECT_EQ(plan.movies[0].failure, "the catalog ends early: 2 files are not listed");
+  const struct {
+    const char* label;
+    const char* folder;
+    const char* stem;
+  } expected[] = {{"/Game/Intro.MMM", "Game/Intro.MMM", "Intro"},
+                  {"/../../evil.MMM", "evil.MMM", "evil"},
+                  {"//abs/x.MMM", "abs/x.MMM", "x"},
+                  {"/game/INTRO.mmm", "game/INTRO.mmm", "INTRO~2"}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const PlannedMovie& movie = plan.movies[k + 1];
+    EXPECT_EQ(movie.label, At("disc.img") + expected[k].label);
+    EXPECT_EQ(movie.folder.generic_string(), expected[k].folder);
+    EXPECT_EQ(movie.stem, expected[k].stem);
+  }
+
+  // Exported, every file lands inside the output folder.
+  ExportRunInputs(plan, options);
+  for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".bmp") continue;
+    const std::string relative = fs::relative(entry.path(), options.outputDir).generic_string();
+    EXPECT_FALSE(relative.starts_with("..")) << entry.path();
+  }
+  EXPECT_TRUE(fs::exists(options.outputDir / "Game/Intro.MMM/Intro-0000.bmp"));
+  EXPECT_TRUE(fs::exists(options.outputDir / "evil.MMM/evil-0000.bmp"));
+}
+
+TEST_F(PlanTest, OneMovieOfAContainerCanBeChosen) {
+  Put("movie.MMM");
+  Put("disc.img");
+  const auto finder = [&](const std::string&) { return Disc(At("movie.MMM")); };
+  ExportOptions options;
+  options.innerMovie = "game/INTRO.mmm";
+  ExportPlan plan = PlanExport({At("disc.img")}, options, finder);
+  ASSERT_EQ(plan.movies.size(), 2u);
+  ASSERT_TRUE(plan.movies[1].movie);
+  EXPECT_EQ(plan.movies[1].movie->innerPath, "game/INTRO.mmm");
+  EXPECT_EQ(plan.movies[1].stem, "INTRO");  // alone, it clashes with nothing
+
+  options.innerMovie = "Game/Missing.MMM";
+  plan = PlanExport({At("disc.img")}, options, finder);
+  ASSERT_EQ(plan.movies.size(), 2u);
+  EXPECT_EQ(plan.movies[1].failure, "holds no movie at Game/Missing.MMM");
 }
 
 }  // namespace
