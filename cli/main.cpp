@@ -109,7 +109,12 @@ int main(int argc, char** argv) {
     ex.transparency = t;
   }
 
-  if (options.list) return vexil::cli::ListMovies(options);
-  if (options.json) return vexil::cli::ReportJson(options);
-  return vexil::cli::ExportMovies(options);
+  try {
+    if (options.list) return vexil::cli::ListMovies(options);
+    if (options.json) return vexil::cli::ReportJson(options);
+    return vexil::cli::ExportMovies(options);
+  } catch (const std::exception& e) {
+    vexil::cli::Report("error", e.what());
+    return 2;
+  }
 }

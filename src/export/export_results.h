@@ -73,7 +73,7 @@ void AddToSummary(ExportSummary& summary, const MovieResult& movie);
 
 // The process status that tells the story: 3 when output could not be
 // written, else 2 when an input could not be loaded, else 1 when pictures
-// are missing or damaged, else 0.
+// are missing or damaged (or the run was cancelled), else 0.
 int ExitStatusOf(const ExportSummary& summary);
 
 inline constexpr int kExitUsage = 64;

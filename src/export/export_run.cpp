@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <map>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -45,10 +47,28 @@ class Run {
         result.outcome = MovieOutcome::Cancelled;
       } else {
         Started(planned.label);
-        result = ExportMovie(planned, options_, stop_, [this] { PictureDone(); });
+        result = ExportGuarded(planned);
       }
       Finished(index, std::move(result));
     }
+  }
+
+  // Memory running out (or a library throwing) ends that movie with a
+  // reason; nothing is thrown out of the engine.
+  MovieResult ExportGuarded(const PlannedMovie& planned) {
+    std::string reason;
+    try {
+      return ExportMovie(planned, options_, stop_, [this] { PictureDone(); });
+    } catch (const std::bad_alloc&) {
+      reason = "not enough memory to export this movie";
+    } catch (const std::exception& e) {
+      reason = e.what();
+    }
+    MovieResult failed;
+    failed.label = planned.label;
+    failed.outcome = MovieOutcome::NotLoaded;
+    failed.reason = std::move(reason);
+    return failed;
   }
 
   void Started(const std::string& label) {
