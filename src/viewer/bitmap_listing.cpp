@@ -5,7 +5,6 @@
 #include <string>
 
 #include "bmp/dib.h"
-#include "container/identify.h"
 #include "document/byte_order.h"
 #include "document/index_entry.h"
 #include "document/movie_file.h"
@@ -45,9 +44,10 @@ class CastValuesKept {
   std::int16_t width_, height_, depth_, rowBytes_, clutId_;
 };
 
-bool IsRiff(const ViewerDocument& doc) {
-  if (doc.Format != MovieFormat::None) return doc.Format == MovieFormat::Riff;
-  return IsRiffExtension(doc.FileExt);
+// The reader that loaded the movie: its found format, else the extension.
+MovieFormat LoadedFormat(const ViewerDocument& doc) {
+  if (doc.Format != MovieFormat::None) return doc.Format;
+  return IsRiffExtension(doc.FileExt) ? MovieFormat::Riff : MovieFormat::ResourceFork;
 }
 
 std::string ChosenPalette(const PaletteOverride& choice) {
@@ -196,7 +196,8 @@ BitmapFacts Describe(ViewerDocument& doc, MovieFile& file, int position) {
   facts.id = entry->id();
   facts.offset = entry->offset();
   facts.hasCastRecord = GetCastInfo(doc, static_cast<std::int16_t>(position)) != 0;
-  const bool riff = IsRiff(doc);
+  const MovieFormat format = LoadedFormat(doc);
+  const bool riff = format == MovieFormat::Riff;
   if (facts.hasCastRecord) {
     facts.width = doc.PicWidth;
     facts.height = doc.PicHeight;
@@ -209,10 +210,18 @@ BitmapFacts Describe(ViewerDocument& doc, MovieFile& file, int position) {
     facts.problem = "the movie file cannot be opened";
     return facts;
   }
-  if (riff)
-    DescribeRiffStorage(file, facts);
-  else
-    DescribeMacStorage(doc, file, facts);
+  switch (format) {
+    case MovieFormat::Riff:
+      DescribeRiffStorage(file, facts);
+      break;
+    case MovieFormat::ResourceFork:
+      DescribeMacStorage(doc, file, facts);
+      break;
+    case MovieFormat::None:
+    case MovieFormat::Rifx:
+    case MovieFormat::Shockwave:
+      break;  // no reader of these keeps bitmaps yet
+  }
   if (!facts.hasCastRecord && facts.problem.empty())
     facts.problem = "the cast has no bitmap record for this position";
   return facts;
