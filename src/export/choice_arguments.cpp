@@ -22,6 +22,16 @@ bool ParsePaletteId(std::string_view text, std::int32_t& id) {
   return ParseWhole(text, id) && id >= -32768 && id <= 65535;
 }
 
+// Built by appending: GCC 12 warns falsely about literal + string + literal.
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '\'';
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
+
 }  // namespace
 
 bool ParsePaletteChoice(std::string_view text, PaletteOverride& choice, std::string& error) {
@@ -46,8 +56,8 @@ bool ParsePaletteChoice(std::string_view text, PaletteOverride& choice, std::str
     choice.otherMovie = MovieSource(std::string(text.substr(0, colon)));
     return true;
   }
-  error = "'" + std::string(text) +
-          "' is not a palette: give movie, system, grey, a palette ID or FILE:ID";
+  error = Quoted(text);
+  error += " is not a palette: give movie, system, grey, a palette ID or FILE:ID";
   return false;
 }
 
@@ -74,8 +84,8 @@ bool ParseTransparency(std::string_view text, Transparency& transparency, std::s
       return true;
     }
   }
-  error = "'" + std::string(text) +
-          "' is not a transparent colour: give white, black, index:N (0-255) or #RRGGBB";
+  error = Quoted(text);
+  error += " is not a transparent colour: give white, black, index:N (0-255) or #RRGGBB";
   return false;
 }
 

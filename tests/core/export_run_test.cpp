@@ -24,7 +24,10 @@ class ExportRunTest : public ::testing::Test {
   void SetUp() override {
     const fixtures::Bytes movie = fixtures::BuildStoredFormsMovie();
     for (int k = 0; k < 6; ++k) {
-      const fs::path path = in_.path() / ("M" + std::to_string(k) + ".MMM");
+      std::string name = "M";
+      name += std::to_string(k);
+      name += ".MMM";
+      const fs::path path = in_.path() / name;
       std::ofstream(path, std::ios::binary)
           .write(reinterpret_cast<const char*>(movie.data()),
                  static_cast<std::streamsize>(movie.size()));
