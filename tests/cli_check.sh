@@ -91,6 +91,11 @@ check "missing input: message" "vexil-export: $work/none.vwm: No such file or di
 check "folder without -r: status" 2 "$rc"
 check "folder without -r: message" "vexil-export: $fx: is a folder (give -r to search it for movies)" \
   "$(head -n 1 "$work/err")"
+mkdir -p "$work/empty/sub"; printf 'text' > "$work/empty/sub/readme.txt"
+"$exporter" -q -r -o "$work/o1" "$work/empty" 2>"$work/err"; rc=$?
+check "folder without movies: status" 2 "$rc"
+check "folder without movies: message" "vexil-export: $work/empty: holds no Director movie, nor do its subfolders" \
+  "$(cat "$work/err")"
 printf 'x' > "$work/afile"
 "$exporter" -o "$work/afile" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
 check "output folder is a file: status" 3 "$rc"
@@ -112,9 +117,9 @@ check "the worst situation decides the status" 2 "$rc"
 # SIGTERM ends the run between pictures (status 143) and leaves no
 # temporary file; a machine fast enough to finish first gives 0.
 mkdir -p "$work/many"
-for k in 1 2 3 4 5 6 7 8 9 10 11 12; do cp "$fx/LARGE.MMM" "$work/many/M$k.MMM"; done
-"$exporter" -q -r -j 2 -o "$work/killed" "$work/many" & pid=$!
-sleep 0.2; kill -TERM "$pid"; wait "$pid"; rc=$?
+for k in $(seq 1 30); do cp "$fx/LARGE.MMM" "$work/many/M$k.MMM"; done
+"$exporter" -q -r -j 1 -o "$work/killed" "$work/many" & pid=$!
+sleep 0.1; kill -TERM "$pid" 2>/dev/null; wait "$pid"; rc=$?
 check "SIGTERM: status" "yes" "$([ "$rc" -eq 143 ] || [ "$rc" -eq 0 ] && echo yes)"
 check "SIGTERM: no temporary files" "" "$(find "$work/killed" -name '*.tmp*' 2>/dev/null)"
 

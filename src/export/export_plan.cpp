@@ -99,6 +99,7 @@ struct Planner {
     if (top.filename() == "." || top.filename() == ".." || top.empty())
       top = std::filesystem::absolute(top, ec).lexically_normal();
     const std::filesystem::path name = ContainedPath(top.filename().string());
+    const std::size_t before = plan.movies.size();
     for (const std::string& file : files) {
       const std::filesystem::path inside =
           name /
@@ -106,6 +107,8 @@ struct Planner {
               std::filesystem::path(file).lexically_relative(path).parent_path().generic_string());
       AddFile(file, true, &inside);
     }
+    if (plan.movies.size() == before && !ec)
+      Fail(path, "holds no Director movie, nor do its subfolders");
   }
 
   void AddInput(const std::string& path) {
