@@ -114,6 +114,28 @@ check "file-size limit: nothing left behind" "" "$(ls "$work/small")"
 "$exporter" -q -o "$work/o2" "$fx/depth8.vwm" "$work/none.vwm" "$work/movie.vwm" 2>/dev/null; rc=$?
 check "the worst situation decides the status" 2 "$rc"
 
+# A full disk and a read-only one, in a private mount namespace where one
+# can be made (skipped where the system allows none): the first report
+# stops the movie, and nothing half written is left.
+if unshare -rm true 2>/dev/null; then
+  mkdir -p "$work/full" "$work/ro"
+  unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs "$1" && "$2" -q -o "$1" "$3" 2>"$4"; echo $? >"$5";
+    ls -a "$1" >"$6"' sh "$work/full" "$exporter" "$fx/LARGE.MMM" "$work/err" "$work/rc" "$work/ls"
+  check "full disk: status" 3 "$(cat "$work/rc")"
+  check "full disk: two lines, the file and the stop" 2 "$(wc -l <"$work/err")"
+  check "full disk: the reason" "No space left on device" "$(head -n 1 "$work/err" | sed 's/.*: //')"
+  check "full disk: nothing half written" "" "$(grep -e '\.tmp' "$work/ls")"
+  unshare -rm sh -c 'mount -t tmpfs tmpfs "$1" && mount -o remount,ro "$1" && "$2" -q -o "$1" "$3" 2>"$4";
+    echo $? >"$5"' sh "$work/ro" "$exporter" "$fx/depth8.vwm" "$work/err" "$work/rc"
+  check "read-only disk: status" 3 "$(cat "$work/rc")"
+  check "read-only disk: messages" "$(printf '%s\n' \
+    "vexil-export: $work/ro/depth8-0000.bmp: Read-only file system" \
+    "vexil-export: $fx/depth8.vwm: stopped: $work/ro takes no more files (Read-only file system)")" \
+    "$(cat "$work/err")"
+else
+  echo "full and read-only disks skipped: no private mount namespace here"
+fi
+
 # SIGTERM ends the run between pictures (status 143) and leaves no
 # temporary file; a machine fast enough to finish first gives 0.
 mkdir -p "$work/many"

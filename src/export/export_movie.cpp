@@ -55,7 +55,7 @@ class MovieExport {
       result_.notices.push_back(disagreement);
       result_.picturesMissing = doc_.CastBitmapCount > doc_.BitmapCount;
     }
-    folder_ = options_.outputDir / planned_.folder;
+    folder_ = planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder;
     for (int position = 0; position < doc_.BitmapCount; ++position) {
       if (stop_.stop_requested()) {
         result_.outcome = MovieOutcome::Cancelled;
