@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "cli_options.h"
@@ -101,6 +102,14 @@ int main(int argc, char** argv) {
   std::string error;
   if (!palette.empty() && !vexil::ParsePaletteChoice(palette, ex.palette, error))
     return UsageError(error);
+  if (ex.palette.kind == vexil::PaletteOverride::Kind::OtherMovie) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ex.palette.otherMovie.path, ec)) {
+      vexil::cli::Report(ex.palette.otherMovie.path,
+                         ec ? ec.message() : "is not a movie file (given to --palette)");
+      return 2;
+    }
+  }
   if (!transparent.empty()) {
     if (ex.format != vexil::PictureFormat::Png)
       return UsageError("--transparent needs --format png");

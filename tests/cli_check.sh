@@ -111,6 +111,9 @@ check "one file refused: the others written" "yes" "$([ -f "$work/clash/depth8-0
 check "file-size limit: status" 3 "$rc"
 check "file-size limit: reason" "vexil-export: $work/small/depth8-0000.bmp: File too large" "$(head -n 1 "$work/err")"
 check "file-size limit: nothing left behind" "" "$(ls "$work/small")"
+"$exporter" -q -o "$work/o1" --palette "$work/none.MMM:12" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
+check "palette of a missing movie: status" 2 "$rc"
+check "palette of a missing movie: message" "vexil-export: $work/none.MMM: No such file or directory" "$(cat "$work/err")"
 "$exporter" -q -o "$work/o2" "$fx/depth8.vwm" "$work/none.vwm" "$work/movie.vwm" 2>/dev/null; rc=$?
 check "the worst situation decides the status" 2 "$rc"
 
