@@ -1,56 +1,86 @@
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "bmp/save_bitmap.h"
-#include "commands.h"
-#include "document/viewer_document.h"
-#include "stderr_sink.h"
-#include "viewer/movie_reader.h"
+#include "cli_options.h"
+#include "diagnostics.h"
+#include "export/export_plan.h"
+#include "export/export_run.h"
+#include "signal_watch.h"
 
 namespace vexil::cli {
 
 namespace {
 
-std::string OutputName(const std::filesystem::path& dir, const std::string& stem, int position) {
-  char number[16];
-  std::snprintf(number, sizeof number, "-%04d.bmp", position);
-  return (dir / (stem + number)).string();
+// The line that shows how far the run has come, redrawn in place while
+// standard error is a terminal, at most every 100 ms.
+class ProgressLine {
+ public:
+  explicit ProgressLine(bool enabled) : enabled_(enabled) {}
+
+  void Show(const ExportProgress& progress) {
+    if (!enabled_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
+    std::string line =
+        std::to_string(progress.moviesDone) + "/" + std::to_string(progress.moviesTotal) +
+        " movies, " + std::to_string(progress.picturesDone) + " pictures: " + progress.currentMovie;
+    if (line.size() > 76) line = "..." + line.substr(line.size() - 73);
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
+    std::fflush(stderr);
+    shown_ = true;
+  }
+
+  // Clears the line before anything else is printed.
+  void Clear() {
+    if (!shown_) return;
+    std::fputs("\r\033[K", stderr);
+    shown_ = false;
+  }
+
+ private:
+  bool enabled_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point last_;
+};
+
+std::string Plural(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string SummaryLine(const ExportSummary& s) {
+  std::string line = Plural(s.picturesWritten, "picture", "pictures") + " written from " +
+                     Plural(s.movies - s.moviesNotLoaded, "movie", "movies");
+  if (s.picturesKept) line += ", " + std::to_string(s.picturesKept) + " kept";
+  if (s.picturesFailed) line += ", " + std::to_string(s.picturesFailed) + " failed";
+  if (s.moviesNotLoaded)
+    line += ", " + Plural(s.moviesNotLoaded, "input", "inputs") + " not loaded";
+  if (s.cancelled) line += ", cancelled";
+  return line;
 }
 
 }  // namespace
 
-int ExportMovie(const std::string& outDir, const std::string& moviePath) {
-  StderrSink sink;
-  ViewerDocument doc;
-  SetFileNamesAndFirstMovie(doc, moviePath);
-  if (!LoadMovie(doc, sink)) return 2;
-
-  const std::filesystem::path dir(outDir);
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    std::fprintf(stderr, "vexil-export: cannot create %s: %s\n", outDir.c_str(),
-                 ec.message().c_str());
-    return 1;
-  }
-  const std::string stem = std::filesystem::path(moviePath).stem().string();
-
-  bool allWritten = true;
-  for (int position = 0; position < doc.BitmapCount; ++position) {
-    doc.CurIndex = static_cast<std::int16_t>(position);
-    if (!BuildPicture(doc, sink)) {
-      sink.Show("Cannot Display bitmap", kAppCaption, MessageStyle::IconHand);
-      allWritten = false;
-      continue;
-    }
-    if (!doc.PicturePresent()) continue;
-    if (!SaveBitmap(doc, OutputName(dir, stem, position))) {
-      sink.Show("Cannot save bitmap", kAppCaption, MessageStyle::IconHand);
-      allWritten = false;
-    }
-  }
-  return allWritten ? 0 : 1;
+int ExportMovies(const CliOptions& options) {
+  const SignalWatch signals;
+  const ExportPlan plan = PlanExport(options.inputs, options.exportOptions);
+  ProgressLine progress(!options.quiet && ::isatty(STDERR_FILENO));
+  ExportCallbacks callbacks;
+  callbacks.onProgress = [&](const ExportProgress& p) { progress.Show(p); };
+  callbacks.onMovie = [&](const MovieResult& result) {
+    progress.Clear();
+    ReportMovie(result, options.verbose, options.quiet);
+  };
+  const ExportSummary summary = RunExport(plan, options.exportOptions, callbacks, signals.token());
+  progress.Clear();
+  if (!options.quiet)
+    std::fprintf(stderr, "%s: %s\n", kProgram.data(), SummaryLine(summary).c_str());
+  // Stopped by a signal: the status a shell expects of it.
+  if (signals.signal() != 0) return 128 + signals.signal();
+  return ExitStatusOf(summary);
 }
 
 }  // namespace vexil::cli

@@ -1,12 +1,13 @@
 #include <cstdio>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "commands.h"
-#include "document/index_entry.h"
-#include "document/viewer_document.h"
-#include "macmovie/cast_records.h"
-#include "stderr_sink.h"
+#include "cli_options.h"
+#include "diagnostics.h"
+#include "export/export_plan.h"
+#include "export/movie_reasons.h"
+#include "export/open_planned.h"
+#include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
 
 namespace vexil::cli {
@@ -14,41 +15,108 @@ namespace vexil::cli {
 namespace {
 
 // A number column, or "-" when there is no value.
-void Column(int width, std::optional<long> value) {
+void Column(std::string& line, int width, const long* value) {
+  char cell[32];
   if (value)
-    std::printf(" %*ld", width, *value);
+    std::snprintf(cell, sizeof cell, " %*ld", width, *value);
   else
-    std::printf(" %*s", width, "-");
+    std::snprintf(cell, sizeof cell, " %*s", width, "-");
+  line += cell;
+}
+
+void Text(std::string& line, int width, const std::string& text) {
+  char cell[128];
+  std::snprintf(cell, sizeof cell, " %-*s", width, text.c_str());
+  line += cell;
+}
+
+void PrintLine(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  std::puts(line.c_str());
+}
+
+// The seed's columns first, as scripts read them; stored bytes, decoder,
+// palette and any problem to their right.
+void PrintTable(const std::vector<BitmapFacts>& facts) {
+  char head[160];
+  std::snprintf(head, sizeof head, "%4s %6s %10s %6s %6s %8s %5s %5s %8s %-18s %-20s %s", "pos",
+                "id", "offset", "width", "height", "rowbytes", "depth", "clut", "stored", "decoder",
+                "palette", "problem");
+  PrintLine(head);
+  for (const BitmapFacts& f : facts) {
+    char pos[16];
+    std::snprintf(pos, sizeof pos, "%4d", f.position);
+    std::string line = pos;
+    const long id = f.id, offset = static_cast<long>(f.offset),
+               stored = static_cast<long>(f.storedBytes);
+    const bool indexed = f.problem != "the bitmap index has no entry for this position";
+    Column(line, 6, indexed ? &id : nullptr);
+    Column(line, 10, indexed ? &offset : nullptr);
+    const long cast[] = {f.width, f.height, f.rowBytes, f.depth, f.clutId};
+    const int widths[] = {6, 6, 8, 5, 5};
+    for (int k = 0; k < 5; ++k) Column(line, widths[k], f.hasCastRecord ? &cast[k] : nullptr);
+    Column(line, 8, indexed ? &stored : nullptr);
+    Text(line, 18, f.decoder.empty() ? "-" : f.decoder);
+    Text(line, 20, f.palette.empty() ? "-" : f.palette);
+    line += " " + f.problem;
+    PrintLine(line);
+  }
+}
+
+// The movies a container holds, before their tables.
+void PrintContents(const ExportPlan& plan, std::size_t first) {
+  const std::string& file = plan.movies[first].filePath;
+  std::vector<const PlannedMovie*> inside;
+  for (std::size_t k = first; k < plan.movies.size() && plan.movies[k].filePath == file; ++k)
+    if (plan.movies[k].movie) inside.push_back(&plan.movies[k]);
+  std::printf("%s: %zu %s\n", file.c_str(), inside.size(), inside.size() == 1 ? "movie" : "movies");
+  std::printf("  %-40s %-14s %s\n", "path inside", "kind", "bitmaps");
+  for (const PlannedMovie* planned : inside) {
+    const int count = CountBitmaps(*planned->movie);
+    std::printf("  %-40s %-14s %s\n", planned->movie->innerPath.c_str(),
+                std::string(FormatName(planned->movie->format)).c_str(),
+                count < 0 ? "cannot be loaded" : std::to_string(count).c_str());
+  }
 }
 
 }  // namespace
 
-int ListMovie(const std::string& moviePath) {
-  StderrSink sink;
-  ViewerDocument doc;
-  SetFileNamesAndFirstMovie(doc, moviePath);
-  if (!LoadMovie(doc, sink)) return 2;
-
-  std::printf("%4s %6s %10s %6s %6s %8s %5s %5s\n", "pos", "id", "offset", "width", "height",
-              "rowbytes", "depth", "clut");
-  for (std::int16_t n = 0; n < doc.BitmapCount; ++n) {
-    const std::optional<IndexEntry> entry = GetIndexEntry(doc.hBitmapIndex, std::size_t(n));
-    std::printf("%4d", n);
-    // IDs print unsigned, in the order the bitmap index sorts them.
-    Column(6, entry ? std::optional<long>(entry->id()) : std::nullopt);
-    Column(10, entry ? std::optional<long>(entry->offset()) : std::nullopt);
-    if (GetCastInfo(doc, n)) {
-      Column(6, doc.PicWidth);
-      Column(6, doc.PicHeight);
-      Column(8, doc.RowBytes);
-      Column(5, doc.PicDepth);
-      Column(5, doc.ClutId);
-    } else {
-      for (int width : {6, 6, 8, 5, 5}) Column(width, std::nullopt);
+int ListMovies(const CliOptions& options) {
+  const ExportPlan plan = PlanExport(options.inputs, options.exportOptions);
+  const bool headed = plan.movies.size() > 1 || (!plan.movies.empty() && plan.movies[0].movie &&
+                                                 !plan.movies[0].movie->innerPath.empty());
+  int status = 0;
+  bool first = true;
+  for (std::size_t k = 0; k < plan.movies.size(); ++k) {
+    const PlannedMovie& planned = plan.movies[k];
+    const bool containerStarts = planned.movie && !planned.movie->innerPath.empty() &&
+                                 (k == 0 || plan.movies[k - 1].filePath != planned.filePath);
+    if (containerStarts) {
+      if (!first) std::puts("");
+      PrintContents(plan, k);
+      first = false;
     }
-    std::printf("\n");
+    VerboseSink sink(options.verbose);
+    ViewerDocument doc;
+    std::string reason;
+    if (!OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason)) {
+      std::fflush(stdout);
+      Report(planned.label, reason);
+      status = 2;
+      continue;
+    }
+    if (const std::string disagreement = CountDisagreement(doc); !disagreement.empty())
+      Report(planned.label, disagreement);
+    if (doc.BitmapCount <= 0) Report(planned.label, "the movie holds no bitmaps");
+    if (headed) {
+      if (!first) std::puts("");
+      std::printf("%s:\n", planned.label.c_str());
+    }
+    first = false;
+    PrintTable(DescribeBitmaps(doc));
+    std::fflush(stdout);
   }
-  return 0;
+  return status;
 }
 
 }  // namespace vexil::cli

@@ -1,34 +1,129 @@
-// vexil-export: the viewer's pictures of a Director movie, in batch.
+// vexil-export: the pictures of Director movies, in batch.
+#include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
-#include <string_view>
 
-#include "bmp/temporary_files.h"
-#include "commands.h"
+#include "cli_options.h"
+#include "diagnostics.h"
+#include "export/choice_arguments.h"
 
 namespace {
 
-void Usage() {
-  std::fputs(
-      "usage: vexil-export --list MOVIE\n"
-      "       vexil-export -o DIR MOVIE\n"
-      "Lists the bitmaps of a Director movie (.vwm, .apl or .mmm), or writes each\n"
-      "of them as DIR/<movie name>-NNNN.bmp. Messages go to standard error.\n",
-      stderr);
+using vexil::cli::CliOptions;
+
+constexpr const char* kDescription =
+    "Lists or writes the bitmaps of early Director movies (Macintosh resource forks and\n"
+    "Windows RIFF movies), bare or inside containers (disk images, archives, wrappers).\n"
+    "An INPUT is a movie, a file holding movies, or with -r a folder searched for movies.";
+
+constexpr const char* kFooter =
+    "Names: one input writes DIR/<movie name>-NNNN.bmp. Every other movie gets a folder\n"
+    "of its own: a movie inside a container DIR/<path inside>/, and with several inputs\n"
+    "or -r each movie's path mirrored under DIR (a searched folder under its own name).\n"
+    "Names never clash, compared without regard to case: a second movie of the same\n"
+    "name gets a suffix (~2) and a notice.\n"
+    "\n"
+    "Exit status: 0 every picture written; 1 pictures missing or damaged; 2 an input\n"
+    "cannot be loaded; 3 output cannot be written; 64 wrong usage.\n"
+    "\n"
+    "Examples:\n"
+    "  vexil-export --list INTRO.MMM\n"
+    "  vexil-export -o pictures movie.vwm\n"
+    "  vexil-export -r -j 8 --format png -o pictures /media/cdrom\n"
+    "  vexil-export --movie 'Game/Intro' -o pictures disc.iso\n";
+
+int UsageError(const std::string& message) {
+  vexil::cli::Report("usage", message);
+  std::fprintf(stderr, "Try 'vexil-export --help' for more information.\n");
+  return vexil::kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  vexil::InstallTemporaryFileCleanup();
-  const int count = argc - 1;
-  if (count == 2 && std::string_view(argv[1]) == "--list") return vexil::cli::ListMovie(argv[2]);
-  if (count == 3 && std::string_view(argv[1]) == "-o")
-    return vexil::cli::ExportMovie(argv[2], argv[3]);
-  if (count == 1 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help")) {
-    Usage();
+  // A file-size limit then fails the write with a reason instead of killing us.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  CliOptions options;
+  vexil::ExportOptions& ex = options.exportOptions;
+  std::string outputDir, format = "bmp", palette, transparent;
+  unsigned jobs = 0;
+
+  CLI::App app(kDescription, "vexil-export");
+  app.footer(kFooter);
+  app.set_version_flag("--version", std::string("vexil-export ") + VEXIL_VERSION);
+  app.add_option("INPUT", options.inputs, "movies, files holding movies, or folders (with -r)")
+      ->required();
+  app.add_flag("--list", options.list, "print a table of the bitmaps of each movie");
+  app.add_flag("--json", options.json, "print one JSON document describing every movie and bitmap");
+  app.add_option("-o,--output", outputDir, "write the pictures into DIR")->type_name("DIR");
+  app.add_option("--format", format, "picture file format: bmp (default) or png")
+      ->check(CLI::IsMember({"bmp", "png"}));
+  app.add_option("-j,--jobs", jobs, "movies exported at once (default: one per core)")
+      ->check(CLI::Range(1u, 1024u))
+      ->type_name("N");
+  app.add_flag("-n,--no-clobber", ex.keepExisting, "keep picture files that already exist");
+  app.add_flag("-q,--quiet", options.quiet, "no progress line and no summary");
+  app.add_flag("-v,--verbose", options.verbose,
+               "also print the viewer's own messages (caption: text)");
+  app.add_flag("-r,--recursive", ex.recursive, "search folders given as inputs for movies");
+  app.add_option("--movie", ex.innerMovie, "only this movie of a container, by its path inside")
+      ->type_name("PATH");
+  app.add_option("--palette", palette,
+                 "table for pictures of 8 bits or fewer: movie (default), system, grey, a palette "
+                 "ID of the movie, or FILE:ID")
+      ->type_name("CHOICE");
+  app.add_option("--transparent", transparent,
+                 "make a colour transparent in PNG output: white, black, index:N or #RRGGBB")
+      ->type_name("COLOUR");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
     return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    std::printf("vexil-export %s\n", VEXIL_VERSION);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    return UsageError(e.what());
   }
-  Usage();
-  return 64;
+
+  const int modes = int{options.list} + int{options.json} + int{!outputDir.empty()};
+  if (modes != 1) return UsageError("give exactly one of -o DIR, --list and --json");
+  ex.outputDir = outputDir;
+  ex.jobs = jobs;
+  ex.format = format == "png" ? vexil::PictureFormat::Png : vexil::PictureFormat::Bmp;
+  std::string error;
+  if (!palette.empty() && !vexil::ParsePaletteChoice(palette, ex.palette, error))
+    return UsageError(error);
+  if (ex.palette.kind == vexil::PaletteOverride::Kind::OtherMovie) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ex.palette.otherMovie.path, ec)) {
+      vexil::cli::Report(ex.palette.otherMovie.path,
+                         ec ? ec.message() : "is not a movie file (given to --palette)");
+      return 2;
+    }
+  }
+  if (!transparent.empty()) {
+    if (ex.format != vexil::PictureFormat::Png)
+      return UsageError("--transparent needs --format png");
+    vexil::Transparency t;
+    if (!vexil::ParseTransparency(transparent, t, error)) return UsageError(error);
+    ex.transparency = t;
+  }
+
+  try {
+    if (options.list) return vexil::cli::ListMovies(options);
+    if (options.json) return vexil::cli::ReportJson(options);
+    return vexil::cli::ExportMovies(options);
+  } catch (const std::exception& e) {
+    vexil::cli::Report("error", e.what());
+    return 2;
+  }
 }

@@ -19,6 +19,8 @@ packages=(
   libarchive-dev
   # The viewer's test under a real X server and the README's screenshot.
   xvfb imagemagick
+  # PNG output, the exporter's options and JSON report, its schema check.
+  libpng-dev libcli11-dev nlohmann-json3-dev python3-jsonschema
 )
 
 missing=()

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # vexil-export's own contract: the --list table, the messages on standard
-# error and the exit status of both commands, on a small movie made here.
-# usage: cli_check.sh EXPORTER
+# error, the exit status of each situation, the names of the files written,
+# on a small movie made here and on the fixture movies.
+# usage: cli_check.sh EXPORTER WRITE_FIXTURE_MOVIES
 set -u
 exporter=$1
+case $exporter in */*) exporter=$(cd "$(dirname "$exporter")" && pwd)/$(basename "$exporter") ;; esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+"$2" "$work/fixtures"
 
 # A resource fork with two 1-bit BITD resources (IDs 2 and 1) and cast data
 # holding one bitmap record: position 1 has no record.
@@ -45,31 +48,142 @@ check() {  # name, expected, actual
   fi
 }
 
+
 out=$("$exporter" --list "$work/movie.vwm" 2>"$work/err"); rc=$?
 check "list status" 0 "$rc"
 check "list rows" "$(printf '%s\n' \
-  ' pos     id     offset  width height rowbytes depth  clut' \
-  '   0      1        264      8      2        2     1     0' \
-  '   1      2        256      -      -        -     -     -')" "$out"
-check "list warning" "LoadResFile: VWCRとBITDの数が一致しません" "$(cat "$work/err")"
+  ' pos     id     offset  width height rowbytes depth  clut   stored decoder            palette              problem' \
+  '   0      1        264      8      2        2     1     0        4 raw 1-bit          mono (white, black)' \
+  '   1      2        256      -      -        -     -     -        4 -                  -                    the cast holds no whole bitmap record for this position')" "$out"
+check "list warning" "vexil-export: $work/movie.vwm: the cast lists 1 bitmap, the file holds 2" "$(cat "$work/err")"
+
+"$exporter" --list -v "$work/movie.vwm" >/dev/null 2>"$work/err"
+check "list -v adds the viewer's message" "LoadResFile: VWCRとBITDの数が一致しません" "$(head -n 1 "$work/err")"
 
 "$exporter" --list "$work/junk.vwm" >/dev/null 2>"$work/err"; rc=$?
 check "list of a non-movie: status" 2 "$rc"
-check "list of a non-movie: message" "VexilView: Cannot load Mac Director Resource" "$(cat "$work/err")"
+check "list of a non-movie: message" \
+  "vexil-export: $work/junk.vwm: not a Director movie that this program reads (neither a Macintosh resource fork nor a RIFF \"RMMP\" movie)" \
+  "$(cat "$work/err")"
 
-"$exporter" -o "$work/out" "$work/junk.mmm" 2>"$work/err"; rc=$?
+"$exporter" -q -o "$work/out" "$work/junk.mmm" 2>"$work/err"; rc=$?
 check "export of a non-movie: status" 2 "$rc"
-check "export of a non-movie: message" "VexilView: Cannot load MMM Director File!" "$(cat "$work/err")"
+check "export of a non-movie: no folder made" "no" "$([ -e "$work/out" ] && echo yes || echo no)"
 
 "$exporter" -o "$work/out" "$work/movie.vwm" 2>"$work/err"; rc=$?
 check "export with a failing position: status" 1 "$rc"
 check "export with a failing position: files" "movie-0000.bmp" "$(ls "$work/out")"
 check "export with a failing position: messages" "$(printf '%s\n' \
+  "vexil-export: $work/movie.vwm: the cast lists 1 bitmap, the file holds 2" \
+  "vexil-export: $work/movie.vwm: position 1 (ID 2): the cast holds no whole bitmap record for this position" \
+  'vexil-export: 1 picture written from 1 movie, 1 failed')" "$(cat "$work/err")"
+"$exporter" -q -v -o "$work/out" "$work/movie.vwm" 2>"$work/err"
+check "export -v keeps the viewer's messages" "$(printf '%s\n' \
   'LoadResFile: VWCRとBITDの数が一致しません' 'VexilView: Cannot Display bitmap')" \
-  "$(cat "$work/err")"
+  "$(grep -v '^vexil-export' "$work/err")"
 
-"$exporter" >/dev/null 2>&1; rc=$?
-check "usage status" 64 "$rc"
+# Exit status and messages of each situation.
+fx=$work/fixtures
+"$exporter" -o "$work/o1" "$work/none.vwm" 2>"$work/err"; rc=$?
+check "missing input: status" 2 "$rc"
+check "missing input: message" "vexil-export: $work/none.vwm: No such file or directory" "$(head -n 1 "$work/err")"
+"$exporter" -o "$work/o1" "$fx" 2>"$work/err"; rc=$?
+check "folder without -r: status" 2 "$rc"
+check "folder without -r: message" "vexil-export: $fx: is a folder (give -r to search it for movies)" \
+  "$(head -n 1 "$work/err")"
+mkdir -p "$work/empty/sub"; printf 'text' > "$work/empty/sub/readme.txt"
+"$exporter" -q -r -o "$work/o1" "$work/empty" 2>"$work/err"; rc=$?
+check "folder without movies: status" 2 "$rc"
+check "folder without movies: message" "vexil-export: $work/empty: holds no Director movie, nor do its subfolders" \
+  "$(cat "$work/err")"
+printf 'x' > "$work/afile"
+"$exporter" -o "$work/afile" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
+check "output folder is a file: status" 3 "$rc"
+check "output folder is a file: one report" 1 "$(grep -c "^vexil-export: $fx/depth8.vwm: " "$work/err")"
+# A fault of one file only (a folder has the picture's name): reported, the
+# movie goes on.
+mkdir -p "$work/clash/depth8-0000.bmp"
+"$exporter" -q -o "$work/clash" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
+check "one file refused: status" 3 "$rc"
+check "one file refused: reason" "vexil-export: $work/clash/depth8-0000.bmp: Is a directory" "$(cat "$work/err")"
+check "one file refused: the others written" "yes" "$([ -f "$work/clash/depth8-0001.bmp" ] && echo yes)"
+( ulimit -f 1; "$exporter" -q -o "$work/small" "$fx/depth8.vwm" 2>"$work/err" ); rc=$?
+check "file-size limit: status" 3 "$rc"
+check "file-size limit: reason" "vexil-export: $work/small/depth8-0000.bmp: File too large" "$(head -n 1 "$work/err")"
+check "file-size limit: nothing left behind" "" "$(ls "$work/small")"
+"$exporter" -q -o "$work/o1" --palette "$work/none.MMM:12" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
+check "palette of a missing movie: status" 2 "$rc"
+check "palette of a missing movie: message" "vexil-export: $work/none.MMM: No such file or directory" "$(cat "$work/err")"
+"$exporter" -q -o "$work/o2" "$fx/depth8.vwm" "$work/none.vwm" "$work/movie.vwm" 2>/dev/null; rc=$?
+check "the worst situation decides the status" 2 "$rc"
+
+# A full disk and a read-only one, in a private mount namespace where one
+# can be made (skipped where the system allows none): the first report
+# stops the movie, and nothing half written is left.
+if unshare -rm true 2>/dev/null; then
+  mkdir -p "$work/full" "$work/ro"
+  unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs "$1" && "$2" -q -o "$1" "$3" 2>"$4"; echo $? >"$5";
+    ls -a "$1" >"$6"' sh "$work/full" "$exporter" "$fx/LARGE.MMM" "$work/err" "$work/rc" "$work/ls"
+  check "full disk: status" 3 "$(cat "$work/rc")"
+  check "full disk: two lines, the file and the stop" 2 "$(wc -l <"$work/err")"
+  check "full disk: the reason" "No space left on device" "$(head -n 1 "$work/err" | sed 's/.*: //')"
+  check "full disk: nothing half written" "" "$(grep -e '\.tmp' "$work/ls")"
+  unshare -rm sh -c 'mount -t tmpfs tmpfs "$1" && mount -o remount,ro "$1" && "$2" -q -o "$1" "$3" 2>"$4";
+    echo $? >"$5"' sh "$work/ro" "$exporter" "$fx/depth8.vwm" "$work/err" "$work/rc"
+  check "read-only disk: status" 3 "$(cat "$work/rc")"
+  check "read-only disk: messages" "$(printf '%s\n' \
+    "vexil-export: $work/ro/depth8-0000.bmp: Read-only file system" \
+    "vexil-export: $fx/depth8.vwm: stopped: $work/ro takes no more files (Read-only file system)")" \
+    "$(cat "$work/err")"
+else
+  echo "full and read-only disks skipped: no private mount namespace here"
+fi
+
+# SIGTERM ends the run between pictures (status 143) and leaves no
+# temporary file; a machine fast enough to finish first gives 0.
+mkdir -p "$work/many"
+for k in $(seq 1 30); do cp "$fx/LARGE.MMM" "$work/many/M$k.MMM"; done
+"$exporter" -q -r -j 1 -o "$work/killed" "$work/many" & pid=$!
+sleep 0.1; kill -TERM "$pid" 2>/dev/null; wait "$pid"; rc=$?
+check "SIGTERM: status" "yes" "$([ "$rc" -eq 143 ] || [ "$rc" -eq 0 ] && echo yes)"
+check "SIGTERM: no temporary files" "" "$(find "$work/killed" -name '*.tmp*' 2>/dev/null)"
+
+# Usage: wrong usage is 64, help and version go to standard output.
+for args in "" "--list" "--frobnicate $work/movie.vwm" "--list -o $work/o $work/movie.vwm" \
+    "-o $work/o --format gif $work/movie.vwm" "-o $work/o -j 0 $work/movie.vwm" \
+    "-o $work/o --palette nowhere: $work/movie.vwm" "-o $work/o --transparent white $work/movie.vwm" \
+    "-o $work/o --format png --transparent index:256 $work/movie.vwm"; do
+  # shellcheck disable=SC2086
+  "$exporter" $args >/dev/null 2>&1; rc=$?
+  check "usage status of '$args'" 64 "$rc"
+done
+"$exporter" --help >"$work/out.txt" 2>"$work/err"; rc=$?
+check "help: status" 0 "$rc"
+check "help: on standard output" "yes" "$(grep -q 'Exit status' "$work/out.txt" && [ ! -s "$work/err" ] && echo yes)"
+check "version" "vexil-export" "$("$exporter" --version 2>/dev/null | cut -d' ' -f1)"
+
+# Names: one input keeps <stem>-NNNN; several mirror their paths, each
+# movie in a folder of its own, '..' dropped; a case-blind clash gets a suffix and a notice; -- ends options.
+mkdir -p "$work/d" "$work/e"
+cp "$fx/depth8.vwm" "$work/d/x.vwm"; cp "$fx/depth8.vwm" "$work/d/X.vwm"; cp "$fx/mono.vwm" "$work/e/x.vwm"
+cp "$fx/mono.vwm" "$work/-dash.vwm"
+( cd "$work/d" && "$exporter" -q -o "$work/names" x.vwm X.vwm ../e/x.vwm 2>"$work/err" ); rc=$?
+check "names: status" 0 "$rc"
+check "names: files" "$(printf '%s\n' X.vwm/X~2-0000.bmp e/x.vwm/x-0000.bmp x.vwm/x-0000.bmp)" \
+  "$(cd "$work/names" && find . -type f -name "*-0000.bmp" | sed "s|^\./||" | LC_ALL=C sort)"
+check "names: notice" "vexil-export: X.vwm: its pictures are named X~2-NNNN: another movie of this run is named X in the same folder (names are compared without regard to case)" \
+  "$(cat "$work/err")"
+( cd "$work" && "$exporter" -q -o "$work/dash" -- -dash.vwm ); rc=$?
+check "--: status" 0 "$rc"
+check "--: file" "-dash-0000.bmp" "$(ls "$work/dash" | head -n 1)"
+
+# -n keeps what exists; without it the file is replaced.
+mkdir -p "$work/keep"; printf 'old' > "$work/keep/depth8-0000.bmp"
+"$exporter" -q -n -o "$work/keep" "$fx/depth8.vwm"; rc=$?
+check "-n: status" 0 "$rc"
+check "-n: file kept" "old" "$(cat "$work/keep/depth8-0000.bmp")"
+"$exporter" -q -o "$work/keep" "$fx/depth8.vwm"
+check "without -n: file replaced" "BM" "$(head -c 2 "$work/keep/depth8-0000.bmp")"
 
 echo "$pass passed, $fail failed"
 [ "$fail" -eq 0 ]

@@ -1,0 +1,137 @@
+// The export of a folder of movies against the I/O floor, side by side in
+// one run: 60 copies of a real-size RIFF movie (about 1.8 MB, 218 pictures
+// of mixed depths) exported with one worker and with one per core, and
+// `cp -r` of a folder holding the same output files. Also one such movie
+// exported alone. Each iteration writes into a fresh folder; removing it is
+// not timed.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "export/export_plan.h"
+#include "export/export_run.h"
+#include "fixtures/large_riff_movie.h"
+
+namespace vexil::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCopies = 60;
+
+struct Corpus {
+  fs::path root;
+  fs::path movies;     // kCopies movies
+  fs::path oneMovie;   // a folder of one
+  fs::path reference;  // the pictures of all movies, for the copy
+  std::uintmax_t outputBytes = 0;
+  std::size_t outputFiles = 0;
+
+  Corpus() {
+    root = fs::temp_directory_path() / ("vexil-export-bench-" + std::to_string(::getpid()));
+    movies = root / "movies";
+    oneMovie = root / "one";
+    fs::create_directories(movies);
+    fs::create_directories(oneMovie);
+    const fixtures::Bytes movie = fixtures::BuildLargeRiffMovie();
+    auto write = [&](const fs::path& path) {
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(movie.data()),
+                 static_cast<std::streamsize>(movie.size()));
+    };
+    for (int k = 0; k < kCopies; ++k) write(movies / ("MOVIE" + std::to_string(k) + ".MMM"));
+    write(oneMovie / "MOVIE.MMM");
+    reference = root / "reference";
+    Export(movies, reference, 0);
+    for (const auto& entry : fs::recursive_directory_iterator(reference))
+      if (entry.is_regular_file()) {
+        outputBytes += entry.file_size();
+        ++outputFiles;
+      }
+  }
+  ~Corpus() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  static ExportSummary Export(const fs::path& input, const fs::path& output, unsigned jobs) {
+    ExportOptions options;
+    options.outputDir = output;
+    options.jobs = jobs;
+    options.recursive = true;
+    return RunExport(PlanExport({input.string()}, options), options, {});
+  }
+};
+
+Corpus& Shared() {
+  static Corpus corpus;
+  return corpus;
+}
+
+// Removes an iteration's output and lets the disk settle, so that no
+// iteration pays for the write-back of another.
+void Clear(benchmark::State& state, const fs::path& path) {
+  state.PauseTiming();
+  fs::remove_all(path);
+  ::sync();
+  state.ResumeTiming();
+}
+
+void Finish(benchmark::State& state, std::uintmax_t bytes, std::size_t files) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["files"] = static_cast<double>(files);
+}
+
+void ExportFolder(benchmark::State& state, unsigned jobs) {
+  Corpus& corpus = Shared();
+  const fs::path out = corpus.root / "out";
+  for (auto _ : state) {
+    const ExportSummary summary = Corpus::Export(corpus.movies, out, jobs);
+    if (static_cast<std::size_t>(summary.picturesWritten) != corpus.outputFiles)
+      state.SkipWithError("pictures missing");
+    Clear(state, out);
+  }
+  state.counters["workers"] = WorkerCount(jobs, kCopies);
+  Finish(state, corpus.outputBytes, corpus.outputFiles);
+}
+
+void BM_ExportFolder_OneWorker(benchmark::State& state) {
+  ExportFolder(state, 1);
+}
+void BM_ExportFolder_AllCores(benchmark::State& state) {
+  ExportFolder(state, 0);
+}
+
+void BM_CopyFolder_IoFloor(benchmark::State& state) {
+  Corpus& corpus = Shared();
+  const fs::path out = corpus.root / "copy";
+  const std::string command = "cp -r '" + corpus.reference.string() + "' '" + out.string() + "'";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
+    Clear(state, out);
+  }
+  Finish(state, corpus.outputBytes, corpus.outputFiles);
+}
+
+void BM_ExportOneMovie(benchmark::State& state) {
+  Corpus& corpus = Shared();
+  const fs::path out = corpus.root / "single";
+  for (auto _ : state) {
+    Corpus::Export(corpus.oneMovie, out, 1);
+    Clear(state, out);
+  }
+  Finish(state, corpus.outputBytes / kCopies, corpus.outputFiles / kCopies);
+}
+
+BENCHMARK(BM_CopyFolder_IoFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ExportFolder_OneWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ExportFolder_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ExportOneMovie)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+
+}  // namespace
+}  // namespace vexil::bench

@@ -1,0 +1,62 @@
+#include "diagnostics.h"
+
+#include <cstdio>
+#include <string>
+
+namespace vexil::cli {
+
+namespace {
+
+void Line(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+void Report(std::string_view subject, std::string_view text) {
+  std::string line(kProgram);
+  line += ": ";
+  line += subject;
+  line += ": ";
+  line += text;
+  Line(line);
+}
+
+void VerboseSink::Show(std::string_view text, std::string_view caption, MessageStyle) {
+  if (!verbose_) return;
+  Line(std::string(caption) + ": " + std::string(text));
+}
+
+void ReportMovie(const MovieResult& result, bool verbose, bool quiet) {
+  if (verbose)
+    for (const ViewerMessage& message : result.viewerMessages)
+      Line(message.caption + ": " + message.text);
+  for (const std::string& notice : result.notices) Report(result.label, notice);
+  for (const PictureResult& picture : result.pictures) {
+    if (picture.outcome == PictureOutcome::NotBuilt)
+      Report(result.label, "position " + std::to_string(picture.position) + " (ID " +
+                               std::to_string(picture.id) + "): " + picture.reason);
+    else if (picture.outcome == PictureOutcome::NotWritten)
+      Report(picture.file.string(), picture.reason);
+  }
+  switch (result.outcome) {
+    case MovieOutcome::NotLoaded:
+    case MovieOutcome::OutputFault:
+      Report(result.label, result.reason);
+      break;
+    case MovieOutcome::NoBitmaps:
+      if (!quiet) Report(result.label, "the movie holds no bitmaps; nothing to write");
+      break;
+    case MovieOutcome::Cancelled:
+      // Only movies that had begun; the rest were never touched.
+      if (!quiet && !result.pictures.empty())
+        Report(result.label, "cancelled after " + std::to_string(result.pictures.size()) + " of " +
+                                 std::to_string(result.bitmaps) + " positions");
+      break;
+    case MovieOutcome::Exported:
+      break;
+  }
+}
+
+}  // namespace vexil::cli

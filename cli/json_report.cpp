@@ -1,0 +1,99 @@
+#include <cstdio>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli_options.h"
+#include "diagnostics.h"
+#include "export/export_plan.h"
+#include "export/movie_reasons.h"
+#include "export/open_planned.h"
+#include "viewer/bitmap_listing.h"
+#include "viewer/movie_reader.h"
+
+namespace vexil::cli {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Text from movies may hold bytes that are not UTF-8; they are replaced
+// rather than allowed to break the document.
+std::string Dumped(const json& document) {
+  return document.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+json Position(ViewerDocument& doc, const BitmapFacts& f, MessageSink& sink) {
+  json p;
+  p["position"] = f.position;
+  p["id"] = f.id;
+  p["offset"] = f.offset;
+  p["storedBytes"] = f.storedBytes;
+  if (f.hasCastRecord) {
+    p["width"] = f.width;
+    p["height"] = f.height;
+    p["rowBytes"] = f.rowBytes;
+    p["depth"] = f.depth;
+    p["clutId"] = f.clutId;
+  } else {
+    for (const char* key : {"width", "height", "rowBytes", "depth", "clutId"}) p[key] = nullptr;
+  }
+  p["palette"] = f.palette.empty() ? json(nullptr) : json(f.palette);
+  p["decoder"] = f.decoder.empty() ? json(nullptr) : json(f.decoder);
+  // The decoder's status is found by building the picture.
+  doc.CurIndex = static_cast<std::int16_t>(f.position);
+  doc.Reason.clear();
+  const bool built = BuildPicture(doc, sink) && doc.PicturePresent();
+  p["status"] = built ? "builds" : "fails";
+  p["problem"] = built ? (f.problem.empty() ? json(nullptr) : json(f.problem))
+                       : json(BuildFailureReason(doc, f));
+  return p;
+}
+
+json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded) {
+  json m;
+  m["path"] = planned.label;
+  m["file"] = planned.filePath;
+  m["innerPath"] = planned.movie ? json(planned.movie->innerPath) : json(nullptr);
+  m["wrappers"] = planned.movie ? json(planned.movie->wrappers) : json::array();
+  VerboseSink sink(options.verbose);
+  ViewerDocument doc;
+  std::string reason;
+  loaded = OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason);
+  m["kind"] = std::string(FormatName(doc.Format));
+  m["status"] = loaded ? (doc.BitmapCount > 0 ? "loaded" : "no bitmaps") : "not loaded";
+  m["problem"] = loaded ? json(nullptr) : json(reason);
+  m["castBitmaps"] = loaded ? json(doc.CastBitmapCount) : json(nullptr);
+  m["bitmaps"] = loaded ? json(doc.BitmapCount) : json(nullptr);
+  m["palettes"] = loaded ? json(doc.ClutCount) : json(nullptr);
+  json positions = json::array();
+  if (loaded)
+    for (const BitmapFacts& facts : DescribeBitmaps(doc))
+      positions.push_back(Position(doc, facts, sink));
+  m["positions"] = std::move(positions);
+  return m;
+}
+
+}  // namespace
+
+int ReportJson(const CliOptions& options) {
+  const ExportPlan plan = PlanExport(options.inputs, options.exportOptions);
+  json document;
+  document["program"] = "vexil-export";
+  document["version"] = VEXIL_VERSION;
+  json movies = json::array();
+  int status = 0;
+  for (const PlannedMovie& planned : plan.movies) {
+    bool loaded = false;
+    movies.push_back(Movie(planned, options, loaded));
+    if (!loaded) {
+      Report(planned.label, movies.back()["problem"].get<std::string>());
+      status = 2;
+    }
+  }
+  document["movies"] = std::move(movies);
+  std::cout << Dumped(document) << '\n';
+  return status;
+}
+
+}  // namespace vexil::cli

@@ -1,0 +1,92 @@
+#include "export/choice_arguments.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace vexil {
+
+namespace {
+
+// A whole decimal number, optionally negative.
+template <typename Int>
+bool ParseWhole(std::string_view text, Int& value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  const auto [at, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc{} && at == end;
+}
+
+bool ParsePaletteId(std::string_view text, std::int32_t& id) {
+  // Palette IDs are 16-bit resource or chunk numbers.
+  return ParseWhole(text, id) && id >= -32768 && id <= 65535;
+}
+
+// Built by appending: GCC 12 warns falsely about literal + string + literal.
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '\'';
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
+
+}  // namespace
+
+bool ParsePaletteChoice(std::string_view text, PaletteOverride& choice, std::string& error) {
+  choice = PaletteOverride{};
+  if (text == "movie") return true;
+  if (text == "gray") text = "grey";
+  if (std::ranges::find(kBuiltInPaletteNames, text) != std::end(kBuiltInPaletteNames)) {
+    choice.kind = PaletteOverride::Kind::BuiltIn;
+    choice.builtInName = std::string(text);
+    return true;
+  }
+  std::int32_t id = 0;
+  if (ParsePaletteId(text, id)) {
+    choice.kind = PaletteOverride::Kind::MovieClut;
+    choice.clutId = id;
+    return true;
+  }
+  const std::size_t colon = text.rfind(':');
+  if (colon != std::string_view::npos && colon > 0 && ParsePaletteId(text.substr(colon + 1), id)) {
+    choice.kind = PaletteOverride::Kind::OtherMovie;
+    choice.clutId = id;
+    choice.otherMovie = MovieSource(std::string(text.substr(0, colon)));
+    return true;
+  }
+  error = Quoted(text);
+  error += " is not a palette: give movie, system, grey, a palette ID or FILE:ID";
+  return false;
+}
+
+bool ParseTransparency(std::string_view text, Transparency& transparency, std::string& error) {
+  transparency = Transparency{};
+  if (text == "white") {
+    transparency.rgb = 0xFFFFFF;
+    return true;
+  }
+  if (text == "black") return true;
+  if (text.starts_with("index:")) {
+    int index = 0;
+    if (ParseWhole(text.substr(6), index) && index >= 0 && index <= 255) {
+      transparency.kind = Transparency::Kind::Index;
+      transparency.index = index;
+      return true;
+    }
+  } else if (text.size() == 7 && text[0] == '#') {
+    std::uint32_t rgb = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data() + 1, end, rgb, 16);
+    if (ec == std::errc{} && at == end) {
+      transparency.rgb = rgb;
+      return true;
+    }
+  }
+  error = Quoted(text);
+  error += " is not a transparent colour: give white, black, index:N (0-255) or #RRGGBB";
+  return false;
+}
+
+}  // namespace vexil

@@ -1,0 +1,161 @@
+#include "export/export_movie.h"
+
+#include <system_error>
+
+#include "document/index_entry.h"
+#include "document/message_sink.h"
+#include "document/movie_file.h"
+#include "export/movie_reasons.h"
+#include "export/open_planned.h"
+#include "export/output_names.h"
+#include "export/picture_writer.h"
+#include "viewer/bitmap_listing.h"
+#include "viewer/movie_reader.h"
+
+namespace vexil {
+
+namespace {
+
+// Keeps the viewer's messages of one movie, in order, with its result.
+class ResultSink : public MessageSink {
+ public:
+  explicit ResultSink(MovieResult& result) : result_(result) {}
+  void Show(std::string_view text, std::string_view caption, MessageStyle) override {
+    result_.viewerMessages.push_back({std::string(caption), std::string(text)});
+  }
+
+ private:
+  MovieResult& result_;
+};
+
+class MovieExport {
+ public:
+  MovieExport(const PlannedMovie& planned, const ExportOptions& options, std::stop_token stop,
+              const std::function<void()>& onPicture)
+      : planned_(planned),
+        options_(options),
+        stop_(std::move(stop)),
+        onPicture_(onPicture),
+        sink_(result_) {}
+
+  MovieResult Run() {
+    result_.label = planned_.label;
+    result_.notices = planned_.notices;
+    std::string reason;
+    if (!OpenPlannedMovie(planned_, options_.palette, doc_, sink_, reason, true)) {
+      // A sound movie without bitmaps is reported, not failed.
+      if (doc_.Result != Outcome::NoBitmaps) return NotLoaded(reason);
+      result_.kind = std::string(FormatName(doc_.Format));
+      result_.outcome = MovieOutcome::NoBitmaps;
+      return std::move(result_);
+    }
+    result_.kind = std::string(FormatName(doc_.Format));
+    result_.castBitmaps = doc_.CastBitmapCount;
+    result_.bitmaps = doc_.BitmapCount;
+    if (doc_.BitmapCount <= 0) {
+      result_.outcome = MovieOutcome::NoBitmaps;
+      return std::move(result_);
+    }
+    if (const std::string disagreement = CountDisagreement(doc_); !disagreement.empty()) {
+      result_.notices.push_back(disagreement);
+      result_.picturesMissing = doc_.CastBitmapCount > doc_.BitmapCount;
+    }
+    folder_ = planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder;
+    for (int position = 0; position < doc_.BitmapCount; ++position) {
+      if (stop_.stop_requested()) {
+        result_.outcome = MovieOutcome::Cancelled;
+        break;
+      }
+      const bool go_on = ExportPosition(position);
+      if (onPicture_) onPicture_();
+      if (!go_on) break;
+    }
+    return std::move(result_);
+  }
+
+ private:
+  MovieResult NotLoaded(std::string reason) {
+    result_.outcome = MovieOutcome::NotLoaded;
+    result_.reason = std::move(reason);
+    return std::move(result_);
+  }
+
+  bool Stop(std::string reason) {
+    result_.outcome = MovieOutcome::OutputFault;
+    result_.reason = std::move(reason);
+    return false;
+  }
+
+  // False when the movie stops here.
+  bool ExportPosition(int position) {
+    PictureResult& picture = result_.pictures.emplace_back();
+    picture.position = position;
+    if (const std::optional<IndexEntry> entry =
+            GetIndexEntry(doc_.hBitmapIndex, static_cast<std::size_t>(position)))
+      picture.id = entry->id();
+    picture.file =
+        folder_ / PictureFileName(planned_.stem, position, ExtensionFor(options_.format));
+    std::error_code ec;
+    if (options_.keepExisting && std::filesystem::exists(picture.file, ec)) {
+      picture.outcome = PictureOutcome::Kept;
+      return true;
+    }
+    doc_.CurIndex = static_cast<std::int16_t>(position);
+    doc_.Reason.clear();
+    if (!BuildPicture(doc_, sink_)) {
+      sink_.Show("Cannot Display bitmap", kAppCaption, MessageStyle::IconHand);
+      const BitmapFacts facts = DescribeBitmap(doc_, position);
+      picture.id = static_cast<std::uint32_t>(facts.id);
+      picture.outcome = PictureOutcome::NotBuilt;
+      picture.reason = BuildFailureReason(doc_, facts);
+      return true;
+    }
+    if (!doc_.PicturePresent()) {
+      picture.outcome = PictureOutcome::NotAttempted;
+      return true;
+    }
+    if (!folderMade_) {
+      std::filesystem::create_directories(folder_, ec);
+      if (ec) {
+        picture.outcome = PictureOutcome::NotAttempted;
+        return Stop("cannot make the folder " + folder_.string() + " (" + ec.message() + ")");
+      }
+      folderMade_ = true;
+    }
+    const WriteResult written =
+        WritePicture(doc_, picture.file, options_.format, options_.transparency);
+    if (written.written) {
+      picture.outcome = PictureOutcome::Written;
+      return true;
+    }
+    picture.reason = written.reason;
+    if (written.pictureRefused) {
+      picture.outcome = PictureOutcome::NotBuilt;
+      return true;
+    }
+    sink_.Show("Cannot save bitmap", kAppCaption, MessageStyle::IconHand);
+    picture.outcome = PictureOutcome::NotWritten;
+    if (FaultRepeats(written.error))
+      return Stop("stopped: " + folder_.string() + " takes no more files (" + written.reason + ")");
+    return true;
+  }
+
+  const PlannedMovie& planned_;
+  const ExportOptions& options_;
+  std::stop_token stop_;
+  const std::function<void()>& onPicture_;
+  MovieResult result_;
+  ResultSink sink_;
+  ViewerDocument doc_;
+  std::filesystem::path folder_;
+  bool folderMade_ = false;
+};
+
+}  // namespace
+
+MovieResult ExportMovie(const PlannedMovie& planned, const ExportOptions& options,
+                        std::stop_token stop, const std::function<void()>& onPicture) {
+  return MovieExport(planned, options, std::move(stop), onPicture).Run();
+}
+
+}  // namespace vexil

@@ -1,0 +1,50 @@
+// What one export run is asked to do: where the pictures go, in which file
+// format, how many movies at once, and the person's palette and
+// transparency choices.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "document/palette_override.h"
+
+namespace vexil {
+
+enum class PictureFormat { Bmp, Png };
+
+constexpr const char* ExtensionFor(PictureFormat format) {
+  return format == PictureFormat::Png ? ".png" : ".bmp";
+}
+
+// A colour of PNG output that is to be transparent.
+struct Transparency {
+  enum class Kind { Colour, Index };
+  Kind kind = Kind::Colour;
+  // Colour: 0xRRGGBB, matched against the picture's colours (every palette
+  // entry of that colour, or every RGB pixel). Index: one palette entry,
+  // for pictures of 8 bits or fewer only.
+  std::uint32_t rgb = 0;
+  int index = 0;
+  bool operator==(const Transparency&) const = default;
+};
+
+struct ExportOptions {
+  std::filesystem::path outputDir;
+  PictureFormat format = PictureFormat::Bmp;
+  // Movies exported at the same time; 0 means one per hardware thread.
+  unsigned jobs = 0;
+  // Leave a picture file that already exists as it is (and count it as
+  // kept) instead of replacing it.
+  bool keepExisting = false;
+  // Search folders given as inputs, and their subfolders, for movies.
+  bool recursive = false;
+  // Only this movie of each container input, by its path inside (empty:
+  // every movie).
+  std::string innerMovie;
+  PaletteOverride palette;
+  std::optional<Transparency> transparency;
+};
+
+}  // namespace vexil

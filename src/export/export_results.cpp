@@ -1,0 +1,50 @@
+#include "export/export_results.h"
+
+namespace vexil {
+
+void AddToSummary(ExportSummary& summary, const MovieResult& movie) {
+  ++summary.movies;
+  switch (movie.outcome) {
+    case MovieOutcome::NotLoaded:
+      ++summary.moviesNotLoaded;
+      break;
+    case MovieOutcome::OutputFault:
+      summary.outputFault = true;
+      break;
+    case MovieOutcome::Cancelled:
+      summary.cancelled = true;
+      break;
+    case MovieOutcome::Exported:
+    case MovieOutcome::NoBitmaps:
+      break;
+  }
+  if (movie.picturesMissing) summary.picturesMissing = true;
+  for (const PictureResult& picture : movie.pictures) {
+    switch (picture.outcome) {
+      case PictureOutcome::Written:
+        ++summary.picturesWritten;
+        break;
+      case PictureOutcome::Kept:
+        ++summary.picturesKept;
+        break;
+      case PictureOutcome::NotWritten:
+        summary.outputFault = true;
+        ++summary.picturesFailed;
+        break;
+      case PictureOutcome::NotBuilt:
+        ++summary.picturesFailed;
+        break;
+      case PictureOutcome::NotAttempted:
+        break;
+    }
+  }
+}
+
+int ExitStatusOf(const ExportSummary& summary) {
+  if (summary.outputFault) return 3;
+  if (summary.moviesNotLoaded > 0) return 2;
+  if (summary.picturesFailed > 0 || summary.picturesMissing || summary.cancelled) return 1;
+  return 0;
+}
+
+}  // namespace vexil

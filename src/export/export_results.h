@@ -1,0 +1,81 @@
+// What an export run did, movie by movie and picture by picture, with the
+// reasons, in a form that the command line prints and a dialog shows.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vexil {
+
+enum class PictureOutcome {
+  Written,
+  Kept,         // the file existed and was left as it was (keep existing)
+  NotBuilt,     // the movie's data cannot make this picture
+  NotWritten,   // the picture was built, its file could not be written
+  NotAttempted  // after an output fault that would repeat, or a cancel
+};
+
+struct PictureResult {
+  int position = 0;
+  std::uint32_t id = 0;
+  PictureOutcome outcome = PictureOutcome::NotAttempted;
+  std::filesystem::path file;  // the file written or meant
+  std::string reason;          // for NotBuilt and NotWritten
+};
+
+enum class MovieOutcome {
+  Exported,     // every position was tried (see the pictures)
+  NoBitmaps,    // a movie without bitmaps: nothing to do, not a failure
+  NotLoaded,    // the input or movie cannot be read
+  OutputFault,  // the output folder cannot take the pictures; the movie stopped
+  Cancelled
+};
+
+// A line the viewer would have shown as a message box ("caption: text").
+struct ViewerMessage {
+  std::string caption;
+  std::string text;
+};
+
+struct MovieResult {
+  // The movie as messages name it: the input's path, and for a movie inside
+  // a container that path, '/', and the path inside.
+  std::string label;
+  MovieOutcome outcome = MovieOutcome::Exported;
+  std::string reason;  // for NotLoaded and OutputFault: why, for people
+  std::string kind;    // "resource fork", "RIFF", ... once loaded
+  // Bitmap records of the cast and bitmaps held in the file.
+  int castBitmaps = 0;
+  int bitmaps = 0;
+  // Other things worth saying: counts that disagree, a renamed output.
+  std::vector<std::string> notices;
+  std::vector<PictureResult> pictures;
+  std::vector<ViewerMessage> viewerMessages;
+  // True when the cast lists bitmaps that the file does not hold.
+  bool picturesMissing = false;
+};
+
+// The totals of a run.
+struct ExportSummary {
+  int movies = 0;
+  int moviesNotLoaded = 0;
+  int picturesWritten = 0;
+  int picturesKept = 0;
+  int picturesFailed = 0;  // not built or not written
+  bool outputFault = false;
+  bool cancelled = false;
+  bool picturesMissing = false;
+};
+
+void AddToSummary(ExportSummary& summary, const MovieResult& movie);
+
+// The process status that tells the story: 3 when output could not be
+// written, else 2 when an input could not be loaded, else 1 when pictures
+// are missing or damaged (or the run was cancelled), else 0.
+int ExitStatusOf(const ExportSummary& summary);
+
+inline constexpr int kExitUsage = 64;
+
+}  // namespace vexil

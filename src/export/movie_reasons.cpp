@@ -1,0 +1,42 @@
+#include "export/movie_reasons.h"
+
+namespace vexil {
+
+std::string LoadFailureReason(const ViewerDocument& doc) {
+  // Bytes that are no movie at all went to a reader only by their name; what
+  // that reader found wrong says less than this.
+  if (!doc.Reason.empty() && doc.Format != MovieFormat::None) return doc.Reason;
+  switch (doc.Format) {
+    case MovieFormat::None:
+      return "not a Director movie that this program reads (neither a Macintosh resource fork nor "
+             "a "
+             "RIFF \"RMMP\" movie)";
+    case MovieFormat::ResourceFork:
+      return "the resource-fork movie cannot be loaded: its map or cast data is damaged, or it "
+             "holds "
+             "no bitmaps";
+    case MovieFormat::Riff:
+      return "the RIFF movie cannot be loaded: its chunks or cast data are damaged, or it holds no "
+             "bitmaps";
+    case MovieFormat::Rifx:
+      return "the Director 4 or 5 movie cannot be loaded";
+    case MovieFormat::Shockwave:
+      return "a compressed Shockwave movie, which this version does not read";
+  }
+  return "cannot be loaded";
+}
+
+std::string BuildFailureReason(const ViewerDocument& doc, const BitmapFacts& facts) {
+  if (!doc.Reason.empty()) return doc.Reason;
+  if (!facts.problem.empty()) return facts.problem;
+  return "the picture cannot be built from the movie's data";
+}
+
+std::string CountDisagreement(const ViewerDocument& doc) {
+  if (doc.CastBitmapCount == doc.BitmapCount) return {};
+  auto bitmaps = [](int n) { return std::to_string(n) + (n == 1 ? " bitmap" : " bitmaps"); };
+  return "the cast lists " + bitmaps(doc.CastBitmapCount) + ", the file holds " +
+         std::to_string(doc.BitmapCount);
+}
+
+}  // namespace vexil

@@ -1,0 +1,52 @@
+#include "export/open_planned.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "document/movie_file.h"
+#include "export/movie_reasons.h"
+#include "viewer/movie_reader.h"
+
+namespace vexil {
+
+namespace {
+
+// Opened first, so that a file that cannot be read says so in the system's
+// words; a movie within the limit is then read whole into memory.
+bool Readable(MovieSource& source, bool holdInMemory, std::string& reason) {
+  errno = 0;
+  MovieFile file(source);
+  if (!file.is_open()) {
+    reason = errno ? std::strerror(errno) : "cannot be opened";
+    return false;
+  }
+  if (!holdInMemory || source.memory) return true;
+  const std::uint64_t size = file.Size();
+  if (size == 0 || size > kHeldMovieLimit) return true;
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size));
+  if (file.Read(*bytes) == bytes->size())
+    source = MovieSource::Memory(std::move(bytes), source.path);
+  return true;
+}
+
+}  // namespace
+
+bool OpenPlannedMovie(const PlannedMovie& planned, const PaletteOverride& palette,
+                      ViewerDocument& doc, MessageSink& sink, std::string& reason,
+                      bool holdInMemory) {
+  if (!planned.movie) {
+    reason = planned.failure;
+    return false;
+  }
+  SetFileNames(doc, planned.filePath);
+  SelectFoundMovie(doc, *planned.movie);
+  doc.Palette = palette;
+  if (!Readable(doc.Source, holdInMemory, reason)) return false;
+  if (LoadMovie(doc, sink)) return true;
+  reason = LoadFailureReason(doc);
+  return false;
+}
+
+}  // namespace vexil

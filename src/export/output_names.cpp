@@ -1,0 +1,54 @@
+#include "export/output_names.h"
+
+#include <cstdio>
+
+namespace vexil {
+
+namespace {
+
+// ASCII letters only: a fold of every script would need tables that the
+// disks in question do not agree on either.
+std::string FoldCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+}  // namespace
+
+std::filesystem::path ContainedPath(std::string_view path) {
+  std::filesystem::path result;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string part(path.substr(start, end - start));
+    if (!part.empty() && part != "." && part != "..") {
+      for (char& c : part)
+        if (c == '\0') c = '_';
+      result /= part;
+    }
+    start = end + 1;
+  }
+  return result;
+}
+
+std::string PictureFileName(std::string_view stem, int position, std::string_view extension) {
+  char number[16];
+  std::snprintf(number, sizeof number, "-%04d", position);
+  std::string name(stem);
+  name += number;
+  name += extension;
+  return name;
+}
+
+std::string NameRegistry::Claim(const std::filesystem::path& folder, const std::string& stem) {
+  const std::lock_guard lock(mutex_);
+  std::string candidate = stem;
+  for (int suffix = 2;; ++suffix) {
+    if (taken_.insert(FoldCase((folder / candidate).generic_string())).second) return candidate;
+    candidate = stem + "~" + std::to_string(suffix);
+  }
+}
+
+}  // namespace vexil

@@ -1,0 +1,122 @@
+#include "export/png_encode.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+namespace vexil {
+
+namespace {
+
+struct PngOutput {
+  std::vector<std::uint8_t>* bytes = nullptr;
+  char error[200] = {};
+};
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  bool grown = true;
+  try {
+    out->bytes->insert(out->bytes->end(), data, data + length);
+  } catch (...) {
+    grown = false;
+  }
+  if (!grown) png_error(png, "no memory for the file");
+}
+
+void NoFlush(png_structp) {}
+
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+  auto* out = static_cast<PngOutput*>(png_get_error_ptr(png));
+  std::snprintf(out->error, sizeof out->error, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+// Everything that libpng may jump out of, with only plain data in scope so
+// that the jump skips no destructor.
+bool WritePng(PngOutput& out, const DibPixels& pixels, png_colorp palette, int paletteSize,
+              png_bytep alphas, int alphaCount, bool rgba, png_bytepp rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, OnError, OnWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  const bool indexed = pixels.indexBits > 0;
+  png_set_IHDR(
+      png, info, pixels.width, pixels.height, indexed ? pixels.indexBits : 8,
+      indexed ? PNG_COLOR_TYPE_PALETTE : (rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB),
+      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (indexed) {
+    png_set_PLTE(png, info, palette, paletteSize);
+    if (alphaCount > 0) png_set_tRNS(png, info, alphas, alphaCount, nullptr);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  }
+  png_set_rows(png, info, rows);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool Transparent(const Transparency& t, std::uint32_t rgb) {
+  return t.kind == Transparency::Kind::Colour && t.rgb == rgb;
+}
+
+}  // namespace
+
+bool EncodePng(const DibPixels& pixels, const std::optional<Transparency>& transparency,
+               std::vector<std::uint8_t>& file, std::string& reason) {
+  file.clear();
+  std::vector<png_color> palette;
+  std::vector<png_byte> alphas;
+  for (std::size_t k = 0; k < pixels.palette.size(); ++k) {
+    const std::uint32_t c = pixels.palette[k];
+    palette.push_back(
+        {static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
+    const bool clear = transparency && (Transparent(*transparency, c) ||
+                                        (transparency->kind == Transparency::Kind::Index &&
+                                         static_cast<std::size_t>(transparency->index) == k));
+    alphas.push_back(clear ? 0 : 255);
+  }
+  // The alpha table stops after its last transparent entry.
+  while (!alphas.empty() && alphas.back() == 255) alphas.pop_back();
+
+  // RGB pictures with a transparent colour gain an alpha channel.
+  const bool rgba =
+      pixels.indexBits == 0 && transparency && transparency->kind == Transparency::Kind::Colour;
+  std::vector<std::uint8_t> withAlpha;
+  std::size_t rowBytes = pixels.rowBytes;
+  const std::uint8_t* source = pixels.rows.data();
+  if (rgba) {
+    withAlpha.reserve(std::size_t{pixels.width} * pixels.height * 4);
+    for (std::size_t k = 0; k + 2 < pixels.rows.size(); k += 3) {
+      const std::uint32_t c = std::uint32_t{pixels.rows[k]} << 16 |
+                              std::uint32_t{pixels.rows[k + 1]} << 8 | pixels.rows[k + 2];
+      withAlpha.insert(withAlpha.end(),
+                       {pixels.rows[k], pixels.rows[k + 1], pixels.rows[k + 2],
+                        static_cast<std::uint8_t>(c == transparency->rgb ? 0 : 255)});
+    }
+    rowBytes = std::size_t{pixels.width} * 4;
+    source = withAlpha.data();
+  }
+  std::vector<png_bytep> rows(pixels.height);
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    rows[row] = const_cast<png_bytep>(source + row * rowBytes);
+
+  file.reserve(pixels.rows.size() / 2 + 1024);
+  PngOutput out;
+  out.bytes = &file;
+  if (!WritePng(out, pixels, palette.data(), static_cast<int>(palette.size()), alphas.data(),
+                static_cast<int>(alphas.size()), rgba, rows.data())) {
+    reason = std::string("libpng refused the picture: ") + (out.error[0] ? out.error : "no memory");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vexil

@@ -1,0 +1,23 @@
+// PNG files of built pictures, through libpng: pictures of 8 bits or fewer
+// as palette images with their exact colour table, others as RGB; a chosen
+// colour made transparent through the palette's alpha table or an alpha
+// channel.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "export/dib_pixels.h"
+#include "export/export_options.h"
+
+namespace vexil {
+
+// The bytes of a PNG file of the pixels; false with a reason when libpng
+// refuses them.
+bool EncodePng(const DibPixels& pixels, const std::optional<Transparency>& transparency,
+               std::vector<std::uint8_t>& file, std::string& reason);
+
+}  // namespace vexil

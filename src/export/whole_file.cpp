@@ -1,0 +1,76 @@
+#include "export/whole_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+
+namespace vexil {
+
+namespace {
+
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+// Writes and closes; the close may be the first to report a full disk.
+int WriteAndClose(int fd, std::span<const std::uint8_t> bytes) {
+  int error = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// A uniquely named file beside the target, renamed over it.
+int WriteBeside(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+  thread_local std::mt19937 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string temp = target.string() + ".tmp" + std::to_string(random() % 1000000);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return errno;
+    }
+    int error = WriteAndClose(fd, bytes);
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.c_str());
+    return error;
+  }
+  return EEXIST;
+}
+
+}  // namespace
+
+int WriteWholeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+#ifdef O_TMPFILE
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    int error = WriteAll(fd, bytes);
+    if (error == 0) {
+      const std::string self = "/proc/self/fd/" + std::to_string(fd);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    // A name that exists is replaced the other way; so is a system that
+    // will not name the file (no /proc).
+    if (error == EEXIST || error == ENOENT || error == EPERM || error == EXDEV)
+      return WriteBeside(target, bytes);
+    return error;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+#endif
+  return WriteBeside(target, bytes);
+}
+
+}  // namespace vexil

@@ -1,0 +1,195 @@
+// Names of exported pictures: paths from archives kept inside the output
+// folder, case-blind clashes, and the places a plan gives each movie.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "export/export_plan.h"
+#include "export/export_run.h"
+#include "export/output_names.h"
+#include "fixtures/large_riff_movie.h"
+#include "fixtures/temp_file.h"
+
+namespace vexil {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ContainedPath, NeverLeadsOutsideTheFolder) {
+  const struct {
+    const char* given;
+    const char* contained;
+  } cases[] = {
+      {"Game/Intro.MMM", "Game/Intro.MMM"},
+      {"../../etc/passwd", "etc/passwd"},
+      {"/abs/olute", "abs/olute"},
+      {"a/./b/../c", "a/b/c"},  // '..' dropped, not resolved: it cannot climb
+      {"..\\..\\win\\x.mmm", "win/x.mmm"},
+      {"a//b/", "a/b"},
+      {"..", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = ContainedPath(c.given);
+    EXPECT_EQ(path.generic_string(), c.contained) << c.given;
+    EXPECT_FALSE(path.is_absolute()) << c.given;
+    for (const fs::path& part : path) EXPECT_NE(part, "..") << c.given;
+  }
+  EXPECT_EQ(ContainedPath(std::string("a\0b", 3)).generic_string(), "a_b");
+}
+
+TEST(NameRegistry, ClashesAreFoundWithoutRegardToCase) {
+  NameRegistry names;
+  EXPECT_EQ(names.Claim("Disc/Game", "Intro"), "Intro");
+  EXPECT_EQ(names.Claim("disc/game", "INTRO"), "INTRO~2");
+  EXPECT_EQ(names.Claim("Disc/Game", "intro"), "intro~3");
+  EXPECT_EQ(names.Claim("Disc/Other", "Intro"), "Intro");
+  // A movie that is really called "Intro~2" does not take the place given above.
+  EXPECT_EQ(names.Claim("Disc/Game", "Intro~2"), "Intro~2~2");
+}
+
+TEST(PictureFileName, KeepsFourDigitsAndGrowsBeyond) {
+  EXPECT_EQ(PictureFileName("movie", 7, ".bmp"), "movie-0007.bmp");
+  EXPECT_EQ(PictureFileName("movie", 12345, ".png"), "movie-12345.png");
+}
+
+void ExportRunInputs(const ExportPlan& plan, const ExportOptions& options) {
+  RunExport(plan, options, {});
+}
+
+class PlanTest : public ::testing::Test {
+ protected:
+  void Put(const fs::path& relative) {
+    fs::create_directories((dir_.path() / relative).parent_path());
+    std::ofstream(dir_.path() / relative, std::ios::binary)
+        .write(reinterpret_cast<const char*>(movie_.data()),
+               static_cast<std::streamsize>(movie_.size()));
+  }
+  std::string At(const fs::path& relative) const { return (dir_.path() / relative).string(); }
+
+  fixtures::TempDir dir_;
+  fixtures::Bytes movie_ = fixtures::BuildStoredFormsMovie();
+};
+
+TEST_F(PlanTest, OneInputKeepsItsStemAndSeveralMirrorTheirPaths) {
+  Put("a/INTRO.MMM");
+  Put("b/intro.mmm");
+  ExportOptions options;
+  const ExportPlan one = PlanExport({At("a/INTRO.MMM")}, options);
+  ASSERT_EQ(one.movies.size(), 1u);
+  EXPECT_EQ(one.movies[0].folder, fs::path());
+  EXPECT_EQ(one.movies[0].stem, "INTRO");
+
+  const ExportPlan two = PlanExport({At("a/INTRO.MMM"), At("b/intro.mmm")}, options);
+  ASSERT_EQ(two.movies.size(), 2u);
+  // Each movie has a folder of its own, named as its file.
+  EXPECT_EQ(two.movies[0].folder, ContainedPath(At("a/INTRO.MMM")));
+  EXPECT_EQ(two.movies[1].folder, ContainedPath(At("b/intro.mmm")));
+  EXPECT_EQ(two.movies[1].stem, "intro");
+  EXPECT_TRUE(two.movies[1].notices.empty());
+}
+
+TEST_F(PlanTest, AFolderIsMirroredUnderItsNameAndPassesOverOtherFiles) {
+  Put("disc/GAME/INTRO.MMM");
+  Put("disc/GAME/Intro.mmm");
+  std::ofstream(dir_.path() / "disc/readme.txt") << "not a movie";
+  ExportOptions options;
+  options.recursive = true;
+  const ExportPlan plan = PlanExport({At("disc")}, options);
+  ASSERT_EQ(plan.movies.size(), 2u);
+  EXPECT_EQ(plan.movies[0].folder, fs::path("disc/GAME/INTRO.MMM"));
+  EXPECT_EQ(plan.movies[0].stem, "INTRO");
+  // The folders are one on a case-blind disk: the stem keeps the files apart.
+  EXPECT_EQ(plan.movies[1].folder, fs::path("disc/GAME/Intro.mmm"));
+  EXPECT_EQ(plan.movies[1].stem, "Intro~2");
+  ASSERT_EQ(plan.movies[1].notices.size(), 1u);
+
+  options.recursive = false;
+  const ExportPlan refused = PlanExport({At("disc")}, options);
+  ASSERT_EQ(refused.movies.size(), 1u);
+  EXPECT_FALSE(refused.movies[0].movie);
+  EXPECT_NE(refused.movies[0].failure.find("-r"), std::string::npos);
+}
+
+TEST_F(PlanTest, InputsThatGiveNoMovieSayWhy) {
+  ExportOptions options;
+  const ExportPlan plan = PlanExport({At("missing.MMM")}, options);
+  ASSERT_EQ(plan.movies.size(), 1u);
+  EXPECT_FALSE(plan.movies[0].movie);
+  EXPECT_EQ(plan.movies[0].failure, "No such file or directory");
+}
+
+// A disk image as FindMovies reports one: movies with their paths inside,
+// some of them hostile, and a problem with part of it.
+FoundMovies Disc(const std::string& moviePath) {
+  FoundMovies found;
+  found.container = true;
+  for (const char* inner : {"Game/Intro.MMM", "../../evil.MMM", "/abs/x.MMM", "game/INTRO.mmm"}) {
+    FoundMovie movie;
+    movie.innerPath = inner;
+    movie.format = MovieFormat::Riff;
+    movie.source = MovieSource(moviePath);
+    movie.wrappers = {"HFS volume"};
+    found.movies.push_back(movie);
+  }
+  found.problems.push_back("the catalog ends early: 2 files are not listed");
+  return found;
+}
+
+TEST_F(PlanTest, AContainersMoviesGoToTheirPathsInsideAndNeverOutside) {
+  Put("movie.MMM");
+  Put("disc.img");
+  const auto finder = [&](const std::string&) { return Disc(At("movie.MMM")); };
+  ExportOptions options;
+  options.outputDir = dir_.path() / "out";
+  const ExportPlan plan = PlanExport({At("disc.img")}, options, finder);
+  ASSERT_EQ(plan.movies.size(), 5u);
+  EXPECT_FALSE(plan.movies[0].movie);  // the problem comes first, as a failure
+  EXPECT_EQ(plan.movies[0].failure, "the catalog ends early: 2 files are not listed");
+  const struct {
+    const char* label;
+    const char* folder;
+    const char* stem;
+  } expected[] = {{"/Game/Intro.MMM", "Game/Intro.MMM", "Intro"},
+                  {"/../../evil.MMM", "evil.MMM", "evil"},
+                  {"//abs/x.MMM", "abs/x.MMM", "x"},
+                  {"/game/INTRO.mmm", "game/INTRO.mmm", "INTRO~2"}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const PlannedMovie& movie = plan.movies[k + 1];
+    EXPECT_EQ(movie.label, At("disc.img") + expected[k].label);
+    EXPECT_EQ(movie.folder.generic_string(), expected[k].folder);
+    EXPECT_EQ(movie.stem, expected[k].stem);
+  }
+
+  // Exported, every file lands inside the output folder.
+  ExportRunInputs(plan, options);
+  for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".bmp") continue;
+    const std::string relative = fs::relative(entry.path(), options.outputDir).generic_string();
+    EXPECT_FALSE(relative.starts_with("..")) << entry.path();
+  }
+  EXPECT_TRUE(fs::exists(options.outputDir / "Game/Intro.MMM/Intro-0000.bmp"));
+  EXPECT_TRUE(fs::exists(options.outputDir / "evil.MMM/evil-0000.bmp"));
+}
+
+TEST_F(PlanTest, OneMovieOfAContainerCanBeChosen) {
+  Put("movie.MMM");
+  Put("disc.img");
+  const auto finder = [&](const std::string&) { return Disc(At("movie.MMM")); };
+  ExportOptions options;
+  options.innerMovie = "game/INTRO.mmm";
+  ExportPlan plan = PlanExport({At("disc.img")}, options, finder);
+  ASSERT_EQ(plan.movies.size(), 2u);
+  ASSERT_TRUE(plan.movies[1].movie);
+  EXPECT_EQ(plan.movies[1].movie->innerPath, "game/INTRO.mmm");
+  EXPECT_EQ(plan.movies[1].stem, "INTRO");  // alone, it clashes with nothing
+
+  options.innerMovie = "Game/Missing.MMM";
+  plan = PlanExport({At("disc.img")}, options, finder);
+  ASSERT_EQ(plan.movies.size(), 2u);
+  EXPECT_EQ(plan.movies[1].failure, "holds no movie at Game/Missing.MMM");
+}
+
+}  // namespace
+}  // namespace vexil

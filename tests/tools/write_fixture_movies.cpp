@@ -1,0 +1,38 @@
+// Writes the test movies into a folder, for the checks that run the
+// exporter as a program: the seed movies of both kinds, the stored-forms
+// movie and the large RIFF movie.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "fixtures/large_riff_movie.h"
+#include "fixtures/riff_seed_movies.h"
+#include "fixtures/seed_movies.h"
+
+namespace {
+
+bool Write(const std::filesystem::path& path, const vexil::fixtures::Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: write_fixture_movies DIR\n");
+    return 64;
+  }
+  const std::filesystem::path dir(argv[1]);
+  std::filesystem::create_directories(dir);
+  bool ok = true;
+  for (const auto& movie : vexil::fixtures::MacSeedMovies())
+    ok = Write(dir / movie.name, movie.bytes) && ok;
+  for (const auto& movie : vexil::fixtures::RiffSeedMovies())
+    ok = Write(dir / movie.name, movie.bytes) && ok;
+  ok = Write(dir / "FORMS.MMM", vexil::fixtures::BuildStoredFormsMovie()) && ok;
+  ok = Write(dir / "LARGE.MMM", vexil::fixtures::BuildLargeRiffMovie()) && ok;
+  return ok ? 0 : 1;
+}
