@@ -12,27 +12,32 @@ trap 'rm -rf "$work"' EXIT
 
 # A resource fork with two 1-bit BITD resources (IDs 2 and 1) and cast data
 # holding one bitmap record: position 1 has no record.
-/usr/bin/python3 - "$work/movie.vwm" <<'PY'
+/usr/bin/python3 - "$work/movie.vwm" "$work/nobitmaps.vwm" <<'PY'
 import struct, sys
 bitmap = bytes([0xF0, 0x00, 0x0F, 0x00])          # 8 x 2 pixels, RowBytes 2
 record = struct.pack(">HHhhhh", 0x0100, 2, 0, 0, 2, 8) + bytes(12)
 cast = bytes([len(record)]) + record
-resources = [(b"BITD", 2, bitmap), (b"BITD", 1, bitmap), (b"VWCR", 1024, cast)]
-data, offsets = b"", []
-for _, _, body in resources:
-    offsets.append(len(data))
-    data += struct.pack(">I", len(body)) + body
-types = [b"BITD", b"VWCR"]
-type_list = struct.pack(">H", len(types) - 1)
-refs, ref_at = b"", 2 + 8 * len(types)
-for t in types:
-    mine = [i for i, r in enumerate(resources) if r[0] == t]
-    type_list += t + struct.pack(">HH", len(mine) - 1, ref_at + len(refs))
-    for i in mine:
-        refs += struct.pack(">hHI", resources[i][1], 0xFFFF, offsets[i]) + bytes(4)
-map_ = bytes(24) + struct.pack(">HH", 28, 28 + len(type_list) + len(refs)) + type_list + refs
-header = struct.pack(">IIII", 256, 256 + len(data), len(data), len(map_)).ljust(256, b"\0")
-open(sys.argv[1], "wb").write(header + data + map_)
+
+def fork(path, resources):
+    data, offsets = b"", []
+    for _, _, body in resources:
+        offsets.append(len(data))
+        data += struct.pack(">I", len(body)) + body
+    types = sorted({r[0] for r in resources}, key=[r[0] for r in resources].index)
+    type_list = struct.pack(">H", len(types) - 1)
+    refs, ref_at = b"", 2 + 8 * len(types)
+    for t in types:
+        mine = [i for i, r in enumerate(resources) if r[0] == t]
+        type_list += t + struct.pack(">HH", len(mine) - 1, ref_at + len(refs))
+        for i in mine:
+            refs += struct.pack(">hHI", resources[i][1], 0xFFFF, offsets[i]) + bytes(4)
+    map_ = bytes(24) + struct.pack(">HH", 28, 28 + len(type_list) + len(refs)) + type_list + refs
+    header = struct.pack(">IIII", 256, 256 + len(data), len(data), len(map_)).ljust(256, b"\0")
+    open(path, "wb").write(header + data + map_)
+
+fork(sys.argv[1], [(b"BITD", 2, bitmap), (b"BITD", 1, bitmap), (b"VWCR", 1024, cast)])
+# A sound movie whose cast holds no bitmaps.
+fork(sys.argv[2], [(b"VWCR", 1024, bytes([2, 0, 0])), (b"VWSC", 1024, bytes(8))])
 PY
 printf 'not a movie' > "$work/junk.vwm"
 printf 'not a movie' > "$work/junk.mmm"
@@ -48,6 +53,11 @@ check() {  # name, expected, actual
   fi
 }
 
+
+"$exporter" -o "$work/none" "$work/nobitmaps.vwm" 2>"$work/err"; rc=$?
+check "movie without bitmaps: status" 0 "$rc"
+check "movie without bitmaps: message" "vexil-export: $work/nobitmaps.vwm: the movie holds no bitmaps; nothing to write" \
+  "$(head -n 1 "$work/err")"
 
 out=$("$exporter" --list "$work/movie.vwm" 2>"$work/err"); rc=$?
 check "list status" 0 "$rc"
