@@ -40,6 +40,15 @@ json Position(ViewerDocument& doc, const BitmapFacts& f, MessageSink& sink) {
   }
   p["palette"] = f.palette.empty() ? json(nullptr) : json(f.palette);
   p["decoder"] = f.decoder.empty() ? json(nullptr) : json(f.decoder);
+  // Director 4 and 5: where the member stands in its cast.
+  if (f.castLibrary) {
+    p["castLibrary"] = *f.castLibrary;
+    p["castLibraryName"] = f.castLibraryName;
+    p["memberName"] = f.memberName;
+    p["registration"] = {f.regX, f.regY};
+    p["chunk"] = f.chunk ? json(*f.chunk) : json(nullptr);
+    p["linkedPath"] = f.linkedPath.empty() ? json(nullptr) : json(f.linkedPath);
+  }
   // The decoder's status is found by building the picture.
   doc.CurIndex = static_cast<std::int16_t>(f.position);
   doc.Reason.clear();

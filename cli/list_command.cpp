@@ -43,6 +43,9 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
                 "id", "offset", "width", "height", "rowbytes", "depth", "clut", "stored", "decoder",
                 "palette", "problem");
   PrintLine(head);
+  // Director 4 and 5 members are named and placed in cast libraries: a second
+  // table gives what only they have.
+  const bool members = !facts.empty() && facts.front().castLibrary.has_value();
   for (const BitmapFacts& f : facts) {
     char pos[16];
     std::snprintf(pos, sizeof pos, "%4d", f.position);
@@ -60,6 +63,22 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
     Text(line, 20, f.palette.empty() ? "-" : f.palette);
     line += " " + f.problem;
     PrintLine(line);
+  }
+  if (!members) return;
+  std::printf("\n");
+  std::snprintf(head, sizeof head, "%4s %4s %6s %6s %6s %6s  %-20s %s", "pos", "lib", "member",
+                "regx", "regy", "chunk", "library", "name");
+  PrintLine(head);
+  for (const BitmapFacts& f : facts) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%4d %4d %6d %6d %6d %6s  ", f.position,
+                  f.castLibrary.value_or(0), f.id, f.regX, f.regY,
+                  f.chunk ? std::to_string(*f.chunk).c_str() : "-");
+    std::string text = line;
+    Text(text, 20, f.castLibraryName.empty() ? "-" : f.castLibraryName);
+    text += " " + f.memberName;
+    if (!f.linkedPath.empty()) text += "  (linked: " + f.linkedPath + ")";
+    PrintLine(text);
   }
 }
 

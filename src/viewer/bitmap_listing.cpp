@@ -1,5 +1,7 @@
 #include "viewer/bitmap_listing.h"
 
+#include "rifxmovie/rifx_facts.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -230,6 +232,7 @@ BitmapFacts Describe(ViewerDocument& doc, MovieFile& file, int position) {
 }  // namespace
 
 std::vector<BitmapFacts> DescribeBitmaps(ViewerDocument& doc) {
+  if (doc.Format == MovieFormat::Rifx) return DescribeRifxBitmaps(doc);
   const CastValuesKept kept(doc);
   MovieFile file(doc.Source);
   std::vector<BitmapFacts> all;
@@ -239,6 +242,14 @@ std::vector<BitmapFacts> DescribeBitmaps(ViewerDocument& doc) {
 }
 
 BitmapFacts DescribeBitmap(ViewerDocument& doc, int position) {
+  if (doc.Format == MovieFormat::Rifx) {
+    std::vector<BitmapFacts> all = DescribeRifxBitmaps(doc);
+    if (position >= 0 && static_cast<std::size_t>(position) < all.size())
+      return std::move(all[static_cast<std::size_t>(position)]);
+    BitmapFacts none;
+    none.position = position;
+    return none;
+  }
   const CastValuesKept kept(doc);
   MovieFile file(doc.Source);
   return Describe(doc, file, position);
