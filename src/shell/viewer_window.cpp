@@ -114,8 +114,13 @@ QString ReasonBeforeOpening(const std::string& path) {
   if (info.isDir()) return QStringLiteral("it is a folder, not a file");
   if (!info.isReadable()) return QStringLiteral("the file cannot be read");
   if (info.size() == 0) return QStringLiteral("the file is empty");
-  if (FindMovies(path).movies.empty())
+  const FoundMovies found = FindMovies(path);
+  if (found.movies.empty()) {
+    // A container says what stopped it ("StuffIt archive: install unar to open it").
+    if (!found.problems.empty()) return QString::fromStdString(found.problems.front());
+    if (found.container) return QStringLiteral("the file holds no Director movie");
     return QStringLiteral("the file is not a Director movie in a form Vexil reads");
+  }
   return {};
 }
 

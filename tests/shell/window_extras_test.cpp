@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "fixtures/fake_host.h"
+#include "fixtures/mac_wrapper_builder.h"
 #include "fixtures/packbits_encoder.h"
 #include "shell/movie_chooser.h"
 #include "shell/picture_facts.h"
@@ -110,6 +111,9 @@ class WindowExtrasTest : public QObject {
     const TempFile junk(Bytes(300, 0x5A), "junk.vwm");
     const TempFile empty(BuildResourceFork({{"VWCR", 1024, CastData({OtherRecord(10)})}}),
                          "empty.vwm");
+    fixtures::MacFile wrapped;
+    wrapped.resource = MovieBytes(MovieKind::ResourceFork, 2);
+    const TempFile damaged(fixtures::MacBinary(wrapped, {.badCrc = true}), "movie.bin");
     struct Row {
       std::string path;
       std::string name;
@@ -121,6 +125,9 @@ class WindowExtrasTest : public QObject {
         {junk.path(), "junk.vwm", false,
          "junk.vwm: the file is not a Director movie in a form Vexil reads"},
         {dir.path().string(), "folder.vwm", false, "folder.vwm: it is a folder, not a file"},
+        // A container says what stopped it.
+        {damaged.path(), "movie.bin", false,
+         "movie.bin: MacBinary: the header CRC does not match (the file is damaged)"},
         // The reader's own reason.
         {empty.path(), "empty.vwm", false, "empty.vwm: the movie holds no bitmaps"},
     };
