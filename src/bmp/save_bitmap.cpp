@@ -4,10 +4,12 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <span>
 #include <vector>
 
+#include "bmp/bmp_layout.h"
 #include "bmp/dib.h"
 #include "bmp/temporary_files.h"
 #include "document/block.h"
@@ -18,45 +20,6 @@
 namespace vexil {
 
 namespace {
-
-// What the file holds after its 14-byte file header.
-struct Layout {
-  std::size_t headerBytes = 0;  // BITMAPINFOHEADER, masks and colour table
-  std::size_t imageBytes = 0;
-};
-
-// The layout rule, for every header a builder can leave (the Macintosh
-// builder's and the stored headers of RIFF movies):
-//  - colour entries = 2^biBitCount up to 8 bits per pixel, none above;
-//  - BI_BITFIELDS adds its three 4-byte masks, which follow the 40-byte
-//    header in the header block;
-//  - bfOffBits = 14 + 40 + masks + 4 x entries;
-//  - image size: for BI_RGB and BI_BITFIELDS the DIB row of the width times
-//    |biHeight|; for RLE8, RLE4 (and any other compression) the whole bits
-//    block, the stored stream as it is.
-// The header bytes are written exactly as held, biSizeImage included.
-// Returns false for a negative width or an image above the block ceiling.
-bool LayoutOf(std::span<const std::uint8_t> header, std::size_t bitsSize, Layout& layout) {
-  const std::uint16_t bitCount = ReadLE16(header, dib::kBiBitCount);
-  const std::uint32_t compression = ReadLE32(header, dib::kBiCompression);
-  const std::size_t masks = compression == dib::kBiBitfields ? 12 : 0;
-  layout.headerBytes =
-      dib::kInfoHeaderSize + masks + dib::kRgbQuadSize * dib::ColourEntries(bitCount);
-  if (compression != dib::kBiRgb && compression != dib::kBiBitfields) {
-    layout.imageBytes = bitsSize;
-    return true;
-  }
-  const std::int64_t row =
-      dib::RowSize(static_cast<std::int32_t>(ReadLE32(header, dib::kBiWidth)), bitCount);
-  const std::int64_t height = static_cast<std::int32_t>(ReadLE32(header, dib::kBiHeight));
-  if (row < 0) return false;
-  // |height| <= 2^31 and row < 2^36: the product fits in 64 bits.
-  const std::uint64_t image =
-      static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(height < 0 ? -height : height);
-  if (image > kBlockCeiling) return false;
-  layout.imageBytes = static_cast<std::size_t>(image);
-  return true;
-}
 
 // Writes the first `count` bytes of `bytes`, zeros in place of any that the
 // block does not hold.
@@ -114,26 +77,20 @@ SaveResult SaveBitmapReporting(const ViewerDocument& doc, const std::string& pat
   if (!doc.hDibHeader.present() || !doc.hDibBits.present()) return Refusal("no picture to save");
   const std::span<const std::uint8_t> header = doc.hDibHeader.bytes();
   const std::span<const std::uint8_t> bits = doc.hDibBits.bytes();
-  Layout layout;
-  if (!LayoutOf(header, bits.size(), layout))
-    return Refusal("the picture's header gives a size no BMP file can hold");
-  const std::size_t offBits = dib::kFileHeaderSize + layout.headerBytes;
-  const std::uint64_t fileSize = std::uint64_t{offBits} + layout.imageBytes;
-  if (fileSize > 0xFFFFFFFFu) return Refusal("the picture is too large for a BMP file");
+  std::string why;
+  const std::optional<BmpLayout> layout = LayOutBmp(header, bits.size(), why);
+  if (!layout) return Refusal(why);
 
   // The file header and the picture's header in one buffer, and the rows
   // too when they are small: few writes per file.
-  const bool together = layout.imageBytes <= kOneWrite;
-  std::vector<std::uint8_t> head(offBits + (together ? layout.imageBytes : 0), 0);
-  head[0] = 'B';
-  head[1] = 'M';
-  WriteLE32(head, 2, static_cast<std::uint32_t>(fileSize));
-  WriteLE32(head, 10, static_cast<std::uint32_t>(offBits));  // reserved words stay 0
-  std::copy_n(header.begin(), std::min(header.size(), layout.headerBytes),
+  const bool together = layout->imageBytes <= kOneWrite;
+  std::vector<std::uint8_t> head(layout->offBits + (together ? layout->imageBytes : 0), 0);
+  PutBmpFileHeader(head, *layout);
+  std::copy_n(header.begin(), std::min(header.size(), layout->headerBytes),
               head.begin() + dib::kFileHeaderSize);
   if (together)
-    std::copy_n(bits.begin(), std::min(bits.size(), layout.imageBytes),
-                head.begin() + static_cast<std::ptrdiff_t>(offBits));
+    std::copy_n(bits.begin(), std::min(bits.size(), layout->imageBytes),
+                head.begin() + static_cast<std::ptrdiff_t>(layout->offBits));
 
   const std::filesystem::path target(path);
   std::filesystem::path tempPath;
@@ -142,7 +99,7 @@ SaveResult SaveBitmapReporting(const ViewerDocument& doc, const std::string& pat
   MovieFile file = CreateBeside(target, tempPath, slot, error);
   if (!file.is_open()) return SystemFault(error);
   errno = 0;
-  bool ok = file.Write(head) && (together || WritePadded(file, bits, layout.imageBytes));
+  bool ok = file.Write(head) && (together || WritePadded(file, bits, layout->imageBytes));
   error = errno;
   // Closing flushes: a full disk may show only here.
   errno = 0;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "export/bmp_bytes.h"
+#include "bmp/bmp_file_bytes.h"
 #include "export/dib_pixels.h"
 #include "export/png_encode.h"
 #include "export/whole_file.h"

@@ -1,13 +1,12 @@
 // The exporter's BMP bytes are the file SaveBitmap writes, byte for byte,
 // for every picture of every fixture movie (both kinds, every depth, stored
 // RLE streams, short and odd pictures).
-#include "export/bmp_bytes.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "bmp/bmp_file_bytes.h"
 #include "bmp/save_bitmap.h"
 #include "fixtures/large_riff_movie.h"
 #include "fixtures/recording_sink.h"
