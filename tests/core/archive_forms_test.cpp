@@ -12,10 +12,10 @@
 #include <map>
 
 #include "container/archive_names.h"
-#include "core/archive_search_helpers.h"
 #include "core/viewer_movies.h"
 #include "document/movie_file.h"
 #include "fixtures/archive_builder.h"
+#include "fixtures/movie_pictures.h"
 #include "fixtures/temp_file.h"
 
 namespace vexil {
@@ -24,9 +24,9 @@ namespace {
 using fixtures::AppleDoubleOf;
 using fixtures::ArchiveFile;
 using fixtures::Bytes;
+using fixtures::InnerPaths;
 using fixtures::MovieBytes;
 using fixtures::MovieKind;
-using fixtures::PathsOf;
 using fixtures::PicturesOf;
 using fixtures::TempFile;
 
@@ -97,7 +97,7 @@ TEST(ArchiveForms, MoviesInFoldersOpenAsTheBareMovie) {
     const FoundMovies found = FindMovies(file.path());
     EXPECT_TRUE(found.container);
     EXPECT_EQ(found.problems, std::vector<std::string>{});
-    ASSERT_EQ(Sorted(PathsOf(found)), Sorted(row.paths));
+    ASSERT_EQ(Sorted(InnerPaths(found)), Sorted(row.paths));
     for (const FoundMovie& movie : found.movies) {
       SCOPED_TRACE(movie.innerPath);
       EXPECT_EQ(movie.wrappers, std::vector<std::string>{row.wrapper});
@@ -134,14 +134,14 @@ TEST(ArchiveForms, MembersDecodeOnDemandAndStayWhileHeld) {
 TEST(ArchiveForms, ArchivesInsideOtherContainers) {
   const Bytes inner = fixtures::BuildZip({{"Deep/Intro.MMM", kRiff}});
   const FoundMovies fromMemory = FindMovies(InMemory(inner), ContainerForms());
-  EXPECT_EQ(PathsOf(fromMemory), std::vector<std::string>{"Deep/Intro.MMM"});
+  EXPECT_EQ(InnerPaths(fromMemory), std::vector<std::string>{"Deep/Intro.MMM"});
 
   const std::optional<Bytes> iso = fixtures::BuildIso({{"INNER.ZIP", inner}}, "");
   if (!iso) GTEST_SKIP() << "genisoimage is not installed";
   const Bytes outer = fixtures::BuildZip({{"disc/cd.iso", *iso}});
   const FoundMovies found = FindMovies(InMemory(outer), ContainerForms());
   EXPECT_EQ(found.problems, std::vector<std::string>{});
-  ASSERT_EQ(PathsOf(found), std::vector<std::string>{"disc/cd.iso/INNER.ZIP/Deep/Intro.MMM"});
+  ASSERT_EQ(InnerPaths(found), std::vector<std::string>{"disc/cd.iso/INNER.ZIP/Deep/Intro.MMM"});
   EXPECT_EQ(found.movies[0].wrappers, (std::vector<std::string>{"zip", "ISO 9660", "zip"}));
   EXPECT_EQ(PicturesOf(found.movies[0].source, found.movies[0].format),
             PicturesOf(InMemory(kRiff), MovieFormat::Riff));
@@ -195,9 +195,9 @@ TEST(ArchiveNames, StoredNamesBecomeUtf8) {
        at = std::search(at + 1, zip.end(), plain.begin(), plain.end()))
     at[3] = 0x82;
   const FoundMovies found = FindMovies(InMemory(zip), ContainerForms());
-  EXPECT_EQ(PathsOf(found), (std::vector<std::string>{"Fr\xC3\xA9"
-                                                      "d/Intro.MMM",
-                                                      "caf\xC3\xA9/Intro.MMM"}));
+  EXPECT_EQ(InnerPaths(found), (std::vector<std::string>{"Fr\xC3\xA9"
+                                                         "d/Intro.MMM",
+                                                         "caf\xC3\xA9/Intro.MMM"}));
 }
 
 // A Macintosh archiver's AppleDouble halves join their files: under
@@ -258,7 +258,7 @@ TEST(ArchiveForms, RealMoviesZippedWithMacOsxFolder) {
     const TempFile zip(
         fixtures::BuildZip({{name, {}}, {"__MACOSX/._" + name, AppleDoubleOf(fork)}}), "mac.zip");
     const FoundMovies found = FindMovies(zip.path());
-    ASSERT_EQ(PathsOf(found), std::vector<std::string>{name});
+    ASSERT_EQ(InnerPaths(found), std::vector<std::string>{name});
     EXPECT_EQ(found.movies[0].format, MovieFormat::ResourceFork);
     const std::vector<Bytes> bare = PicturesOf(InMemory(fork), MovieFormat::ResourceFork);
     EXPECT_FALSE(bare.empty());
@@ -324,7 +324,7 @@ TEST(ArchiveForms, CorpusRiffMoviesOnAnIsoImage) {
   if (!iso) GTEST_SKIP() << "genisoimage is not installed";
   const TempFile image(*iso, "CDROM.ISO");
   const FoundMovies found = FindMovies(image.path());
-  EXPECT_EQ(Sorted(PathsOf(found)), Sorted(expected));
+  EXPECT_EQ(Sorted(InnerPaths(found)), Sorted(expected));
   for (const FoundMovie& movie : found.movies) {
     SCOPED_TRACE(movie.innerPath);
     const auto file = std::find_if(files.begin(), files.end(),

@@ -8,10 +8,10 @@
 
 #include "container/archive_forms.h"
 #include "container/find_movies.h"
-#include "core/archive_search_helpers.h"
 #include "core/viewer_movies.h"
 #include "document/movie_file.h"
 #include "fixtures/archive_builder.h"
+#include "fixtures/movie_pictures.h"
 #include "fixtures/temp_file.h"
 
 namespace vexil {
@@ -20,9 +20,9 @@ namespace {
 using fixtures::ArchiveFile;
 using fixtures::BuildZip;
 using fixtures::Bytes;
+using fixtures::InnerPaths;
 using fixtures::MovieBytes;
 using fixtures::MovieKind;
-using fixtures::PathsOf;
 
 const Bytes kMovie = MovieBytes(MovieKind::Riff, 1);
 
@@ -117,7 +117,7 @@ TEST(HostileArchives, StreamedZipWithoutItsDirectory) {
   const FoundMovies found = FindMovies(InMemory(cut), ContainerForms());
   EXPECT_EQ(found.problems,
             std::vector<std::string>{"zip: the archive is cut short: its directory is missing"});
-  EXPECT_EQ(PathsOf(found), (std::vector<std::string>{"one.MMM", "two.MMM"}));
+  EXPECT_EQ(InnerPaths(found), (std::vector<std::string>{"one.MMM", "two.MMM"}));
   for (const FoundMovie& movie : found.movies) {
     EXPECT_EQ(SourceSize(movie.source), kMovie.size());
     EXPECT_EQ(fixtures::PicturesOf(movie.source, movie.format),
@@ -140,7 +140,7 @@ TEST(HostileArchives, NamesThatClimbOutStayInside) {
   const Bytes zip =
       BuildZip({{"../../up.MMM", kMovie}, {"/root/abs.MMM", kMovie}, {"a/./../b.MMM", kMovie}});
   const FoundMovies found = FindMovies(InMemory(zip), ContainerForms());
-  EXPECT_EQ(PathsOf(found),
+  EXPECT_EQ(InnerPaths(found),
             (std::vector<std::string>{"__/__/up.MMM", "root/abs.MMM", "a/__/b.MMM"}));
   for (const FoundMovie& movie : found.movies)
     EXPECT_EQ(fixtures::PicturesOf(movie.source, movie.format).size(), 1u);

@@ -11,6 +11,7 @@
 
 #include "container/find_movies.h"
 #include "document/movie_file.h"
+#include "fixtures/movie_pictures.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/resource_fork_builder.h"
 #include "viewer/movie_reader.h"
@@ -35,36 +36,6 @@ inline Bytes ReadAll(const MovieSource& source) {
   Bytes bytes(static_cast<std::size_t>(file.Size()));
   bytes.resize(file.Read(bytes));
   return bytes;
-}
-
-// Every picture of a movie, header and rows together; an empty entry where
-// a position builds nothing. Empty when the movie does not load.
-inline std::vector<Bytes> PicturesOf(const MovieSource& source,
-                                     MovieFormat format = MovieFormat::None) {
-  ViewerDocument doc;
-  doc.Source = source;
-  doc.Format = format;
-  RecordingSink sink;
-  if (!LoadMovie(doc, sink)) return {};
-  std::vector<Bytes> pictures;
-  for (int position = 0; position < doc.BitmapCount; ++position) {
-    doc.CurIndex = static_cast<std::int16_t>(position);
-    Bytes picture;
-    if (BuildPicture(doc, sink) && doc.PicturePresent()) {
-      const auto header = doc.hDibHeader.bytes();
-      const auto bits = doc.hDibBits.bytes();
-      picture.assign(header.begin(), header.end());
-      picture.insert(picture.end(), bits.begin(), bits.end());
-    }
-    pictures.push_back(std::move(picture));
-  }
-  return pictures;
-}
-
-inline std::vector<std::string> InnerPaths(const FoundMovies& found) {
-  std::vector<std::string> paths;
-  for (const FoundMovie& movie : found.movies) paths.push_back(movie.innerPath);
-  return paths;
 }
 
 inline const FoundMovie* FindByPath(const FoundMovies& found, const std::string& innerPath) {

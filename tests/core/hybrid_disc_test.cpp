@@ -8,17 +8,17 @@
 
 #include "container/archive_forms.h"
 #include "container/find_movies.h"
-#include "core/archive_search_helpers.h"
 #include "core/viewer_movies.h"
 #include "fixtures/archive_builder.h"
+#include "fixtures/movie_pictures.h"
 
 namespace vexil {
 namespace {
 
 using fixtures::Bytes;
+using fixtures::InnerPaths;
 using fixtures::MovieBytes;
 using fixtures::MovieKind;
-using fixtures::PathsOf;
 
 MovieSource InMemory(const Bytes& bytes) {
   return MovieSource::Memory(std::make_shared<const std::vector<std::uint8_t>>(bytes));
@@ -84,9 +84,9 @@ TEST(HybridDisc, EachMovieOnceTheMacSideFirst) {
     SCOPED_TRACE(row.what);
     const FoundMovies found = FindMovies(InMemory(*disc), row.forms);
     EXPECT_EQ(found.problems, std::vector<std::string>{});
-    EXPECT_EQ(PathsOf(found), (std::vector<std::string>{
-                                  row.volume + "movies/intro.mmm", row.volume + "Mac Name.MMM",
-                                  row.volume + "Forks/Fork", "IsoOnly/Extra.MMM"}));
+    EXPECT_EQ(InnerPaths(found), (std::vector<std::string>{
+                                     row.volume + "movies/intro.mmm", row.volume + "Mac Name.MMM",
+                                     row.volume + "Forks/Fork", "IsoOnly/Extra.MMM"}));
     ASSERT_EQ(found.movies.size(), 4u);
     EXPECT_EQ(found.movies[2].format, MovieFormat::ResourceFork);
     EXPECT_EQ(found.movies[2].wrappers, row.macWrappers);
