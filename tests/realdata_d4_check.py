@@ -14,7 +14,6 @@ Exit 0 when every picture agrees, 1 on any difference, 77 (skipped) when the
 shared folder or PIL is absent.
 """
 import os
-import struct
 import subprocess
 import sys
 import tempfile
@@ -37,17 +36,6 @@ def compare(actual_path, expected_path):
         tuple(e[3 * bad[0]:3 * bad[0] + 3]))
 
 
-def macbinary_data_fork(path):
-    """The data fork of a MacBinary file, or None when it is not one."""
-    with open(path, "rb") as f:
-        head = f.read(128)
-        if len(head) < 128 or head[0] != 0 or not 1 <= head[1] <= 63:
-            return None
-        length = struct.unpack(">I", head[83:87])[0]
-        data = f.read(length)
-        return data if len(data) == length else None
-
-
 def export(exporter, out, movie):
     run = subprocess.run([exporter, "-o", out, movie], stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, timeout=120)
@@ -61,16 +49,9 @@ def check(exporter, realdata, name):
     with open(os.path.join(expected_dir, "members.tsv")) as f:
         positions = [line.split("\t")[0] for line in f.read().splitlines()[1:] if line]
     problems, notes = [], []
-    with tempfile.TemporaryDirectory() as out, tempfile.TemporaryDirectory() as scratch:
+    with tempfile.TemporaryDirectory() as out:
         movie = os.path.join(realdata, name)
         code, err = export(exporter, out, movie)
-        fork = macbinary_data_fork(movie)
-        if not os.listdir(out) and fork is not None:
-            notes.append("MacBinary not unwrapped by this build; checked its data fork")
-            movie = os.path.join(scratch, name)
-            with open(movie, "wb") as f:
-                f.write(fork)
-            code, err = export(exporter, out, movie)
         linked = len(positions) != len(wanted)
         # A linked member cannot be written, which the exit status reports.
         if code not in ((0, 1) if linked else (0,)):

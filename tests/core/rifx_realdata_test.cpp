@@ -29,17 +29,10 @@ std::vector<std::uint8_t> ReadAll(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Opens a shared movie as the viewer does. A MacBinary movie is opened
-// through its data fork when no container form unwraps it in this build:
-// the fork starts at 128 and its length is at byte 83.
+// Opens a shared movie as the viewer does, as published (one is MacBinary).
 bool OpenMovie(ViewerDocument& doc, const fs::path& path, fixtures::RecordingSink& sink) {
   SetFileNamesAndFirstMovie(doc, path.string());
-  if (doc.Format != MovieFormat::Rifx) {
-    const std::vector<std::uint8_t> head = ReadAll(path);
-    if (head.size() > 128 && head[0] == 0)
-      doc.Source = SubSource(path.string(), 128, ReadBE32(head, 83));
-    doc.Format = MovieFormat::None;
-  }
+  EXPECT_EQ(doc.Format, MovieFormat::Rifx) << path;
   return LoadMovie(doc, sink) == 1;
 }
 
