@@ -172,14 +172,14 @@ check "help: status" 0 "$rc"
 check "help: on standard output" "yes" "$(grep -q 'Exit status' "$work/out.txt" && [ ! -s "$work/err" ] && echo yes)"
 check "version" "vexil-export" "$("$exporter" --version 2>/dev/null | cut -d' ' -f1)"
 
-# Names: one input keeps <stem>-NNNN; several mirror their paths, each
-# movie in a folder of its own, '..' dropped; a case-blind clash gets a suffix and a notice; -- ends options.
+# Names: one input keeps <stem>-NNNN; several mirror their paths below the
+# folder they share, each movie in a folder of its own; a case-blind clash gets a suffix and a notice; -- ends options.
 mkdir -p "$work/d" "$work/e"
 cp "$fx/depth8.vwm" "$work/d/x.vwm"; cp "$fx/depth8.vwm" "$work/d/X.vwm"; cp "$fx/mono.vwm" "$work/e/x.vwm"
 cp "$fx/mono.vwm" "$work/-dash.vwm"
 ( cd "$work/d" && "$exporter" -q -o "$work/names" x.vwm X.vwm ../e/x.vwm 2>"$work/err" ); rc=$?
 check "names: status" 0 "$rc"
-check "names: files" "$(printf '%s\n' X.vwm/X~2-0000.bmp e/x.vwm/x-0000.bmp x.vwm/x-0000.bmp)" \
+check "names: files" "$(printf '%s\n' d/X.vwm/X~2-0000.bmp d/x.vwm/x-0000.bmp e/x.vwm/x-0000.bmp)" \
   "$(cd "$work/names" && find . -type f -name "*-0000.bmp" | sed "s|^\./||" | LC_ALL=C sort)"
 check "names: notice" "vexil-export: X.vwm: its pictures are named X~2-NNNN: another movie of this run is named X in the same folder (names are compared without regard to case)" \
   "$(cat "$work/err")"

@@ -9,11 +9,30 @@ namespace vexil {
 
 namespace {
 
+std::filesystem::path FolderOf(const std::string& file) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+  return (ec ? std::filesystem::path(file) : absolute).lexically_normal().parent_path();
+}
+
+// The longest common leading part of two paths.
+std::filesystem::path CommonFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::filesystem::path common;
+  auto i = a.begin();
+  auto j = b.begin();
+  for (; i != a.end() && j != b.end() && *i == *j; ++i, ++j) common /= *i;
+  return common;
+}
+
 struct Planner {
   Planner(const ExportOptions& o, const MovieFinder& f) : options(o), find(f) {}
   const ExportOptions& options;
   const MovieFinder& find;
   bool mirror = false;
+  // The deepest folder that holds every file given as an input: mirrored
+  // paths start below it, so that files named by absolute paths do not
+  // bring their whole path along.
+  std::filesystem::path fileBase;
   NameRegistry names;
   ExportPlan plan;
 
@@ -56,7 +75,7 @@ struct Planner {
     const std::filesystem::path mirrored =
         !mirror    ? std::filesystem::path()
         : inFolder ? *inFolder
-                   : ContainedPath(given.parent_path().generic_string());
+                   : ContainedPath(FolderOf(path).lexically_relative(fileBase).generic_string());
     bool selected = options.innerMovie.empty() || !found.container;
     for (FoundMovie& movie : found.movies) {
       if (!options.innerMovie.empty() && found.container && movie.innerPath != options.innerMovie)
@@ -136,9 +155,16 @@ ExportPlan PlanExport(const std::vector<std::string>& inputs, const ExportOption
                       const MovieFinder& find) {
   Planner planner(options, find);
   planner.mirror = inputs.size() > 1;
+  bool firstFile = true;
   for (const std::string& input : inputs) {
     std::error_code ec;
-    if (options.recursive && std::filesystem::is_directory(input, ec)) planner.mirror = true;
+    if (std::filesystem::is_directory(input, ec)) {
+      if (options.recursive) planner.mirror = true;
+      continue;
+    }
+    const std::filesystem::path folder = FolderOf(input);
+    planner.fileBase = firstFile ? folder : CommonFolder(planner.fileBase, folder);
+    firstFile = false;
   }
   for (const std::string& input : inputs) planner.AddInput(input);
   return std::move(planner.plan);

@@ -83,9 +83,10 @@ TEST_F(PlanTest, OneInputKeepsItsStemAndSeveralMirrorTheirPaths) {
 
   const ExportPlan two = PlanExport({At("a/INTRO.MMM"), At("b/intro.mmm")}, options);
   ASSERT_EQ(two.movies.size(), 2u);
-  // Each movie has a folder of its own, named as its file.
-  EXPECT_EQ(two.movies[0].folder, ContainedPath(At("a/INTRO.MMM")));
-  EXPECT_EQ(two.movies[1].folder, ContainedPath(At("b/intro.mmm")));
+  // Each movie has a folder of its own, named as its file, below the folder
+  // both inputs share, however they were named.
+  EXPECT_EQ(two.movies[0].folder, fs::path("a/INTRO.MMM"));
+  EXPECT_EQ(two.movies[1].folder, fs::path("b/intro.mmm"));
   EXPECT_EQ(two.movies[1].stem, "intro");
   EXPECT_TRUE(two.movies[1].notices.empty());
 }
