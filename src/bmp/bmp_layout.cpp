@@ -16,15 +16,8 @@ std::optional<BmpLayout> LayOutBmp(std::span<const std::uint8_t> header, std::si
       dib::kInfoHeaderSize + masks + dib::kRgbQuadSize * dib::ColourEntries(bitCount);
   layout.imageBytes = bitsSize;
   if (compression == dib::kBiRgb || compression == dib::kBiBitfields) {
-    const std::int64_t row =
-        dib::RowSize(static_cast<std::int32_t>(ReadLE32(header, dib::kBiWidth)), bitCount);
-    const std::int64_t height = static_cast<std::int32_t>(ReadLE32(header, dib::kBiHeight));
-    // |height| <= 2^31 and row < 2^36: the product fits in 64 bits.
-    const std::uint64_t image = row < 0
-                                    ? 0
-                                    : static_cast<std::uint64_t>(row) *
-                                          static_cast<std::uint64_t>(height < 0 ? -height : height);
-    if (row < 0 || image > kBlockCeiling) {
+    const std::int64_t image = dib::UncompressedImageBytes(header);
+    if (image < 0 || static_cast<std::uint64_t>(image) > kBlockCeiling) {
       why = "the picture's header gives a size no BMP file can hold";
       return std::nullopt;
     }

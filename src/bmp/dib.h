@@ -46,6 +46,13 @@ constexpr std::int64_t RowSize(std::int64_t width, std::uint32_t bitCount) {
   return (width * bitCount + 31) / 32 * 4;
 }
 
+// a x b, or the largest value when the product does not fit: a size that
+// large is refused by every ceiling it meets.
+constexpr std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b) {
+  if (a != 0 && b > UINT64_MAX / a) return UINT64_MAX;
+  return a * b;
+}
+
 // Bytes of the rows of an uncompressed picture (BI_RGB or BI_BITFIELDS) whose
 // BITMAPINFOHEADER starts `info`: the row of the width times |biHeight|.
 // -1 for a negative width; 0 for a compressed picture, whose stored stream
@@ -63,8 +70,12 @@ inline std::int64_t UncompressedImageBytes(std::span<const std::uint8_t> info) {
                                    static_cast<std::uint16_t>(le(kBiBitCount, 2)));
   if (row < 0) return -1;
   const std::int64_t height = static_cast<std::int32_t>(le(kBiHeight, 4));
-  // |height| <= 2^31 and row < 2^36: the product fits in 64 bits.
-  return row * (height < 0 ? -height : height);
+  // A hostile bit count makes the row long enough for the product to
+  // overflow; it is held at the largest size instead.
+  const std::uint64_t image = SaturatingProduct(
+      static_cast<std::uint64_t>(row), static_cast<std::uint64_t>(height < 0 ? -height : height));
+  return image > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX
+                                                       : static_cast<std::int64_t>(image);
 }
 
 }  // namespace vexil::dib

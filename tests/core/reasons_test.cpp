@@ -260,6 +260,8 @@ TEST(BuildReasons, RiffHeadersAskingForMoreRowsThanStored) {
       {"9300 x 9000 x 32", {.width = 9300, .height = 9000, .bitCount = 32}, 32, 0},
       // One row, but one far longer than the bits: not a partial last row.
       {"hostile width", {.width = 100000000, .height = 1, .bitCount = 32}, 32, 0},
+      // Row times height beyond 64 bits: refused, not overflowed.
+      {"hostile bit count", {.width = 2000000000, .height = 2000000000, .bitCount = 65535}, 32, 0},
       {"compressed streams are taken as stored",
        {.width = 800, .height = 800, .compression = 1},
        32,
