@@ -2,6 +2,4 @@
 # page, and (from src/shell) the viewer's desktop entry and icon.
 include(GNUInstallDirs)
 install(TARGETS vexil-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(EXISTS ${PROJECT_SOURCE_DIR}/cli/vexil-export.1)
-  install(FILES ${PROJECT_SOURCE_DIR}/cli/vexil-export.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
+install(FILES ${PROJECT_SOURCE_DIR}/cli/vexil-export.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
