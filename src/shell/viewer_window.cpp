@@ -127,7 +127,7 @@ ViewerWindow::ViewerWindow(QWidget* parent)
       openChooser_(RunOpenDialog),
       saveChooser_([this](QWidget* owner) { return RunSaveDialog(owner, suggestedSavePath()); }),
       exportChooser_(RunExportAllDialog),
-      exportEngine_(FallbackExportEngine()),
+      exportEngine_(ExportWithLibrary),
       otherPaletteChooser_(RunOtherPaletteDialog) {
   setWindowTitle(QStringLiteral("VexilView"));
   setWindowIcon(AppIcon());
@@ -497,7 +497,7 @@ void ViewerWindow::CMFileSave() {
 QString ViewerWindow::suggestedSavePath() const {
   const QString folder = QSettings().value(kLastSaveFolder, QDir::homePath()).toString();
   if (!doc_.MovieLoaded()) return QDir(folder).filePath(QStringLiteral("picture.bmp"));
-  const std::string name = ExportFileName(ExportStem(MovieOf(doc_)), ShownPosition(doc_));
+  const std::string name = PictureName(MovieOf(doc_), ShownPosition(doc_));
   return QDir(folder).filePath(FromLocal(name));
 }
 
@@ -523,13 +523,13 @@ void ViewerWindow::CMExportAll() {
   if (!doc_.MovieLoaded()) return;
   QSettings settings;
   const QString start = settings.value(kLastExportFolder, QDir::homePath()).toString();
-  const std::optional<ExportChoice> choice = exportChooser_(this, exportEngine_, start);
+  const std::optional<ExportChoice> choice = exportChooser_(this, start);
   if (!choice) return;
   settings.setValue(kLastExportFolder, choice->folder);
-  const ExportJob job{MovieOf(doc_), LocalName(choice->folder), choice->kind};
-  const ExportSummary summary = RunExportWithProgress(this, exportEngine_, job);
-  view_->Show(SummaryText(summary, job.folder), "Export All",
-              summary.failed > 0 || summary.total == 0 ? MessageStyle::IconHand : MessageStyle::Ok);
+  const ExportJob job{MovieOf(doc_), LocalName(choice->folder), choice->format, doc_.BitmapCount};
+  const ExportReport report = RunExportWithProgress(this, exportEngine_, job);
+  view_->Show(SummaryText(report), "Export All",
+              SomethingFailed(report) ? MessageStyle::IconHand : MessageStyle::Ok);
 }
 
 void ViewerWindow::DragOut(int position) {

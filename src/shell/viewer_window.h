@@ -56,8 +56,8 @@ class ViewerWindow : public QMainWindow {
   // The Open and Save As dialogs; nothing when the user cancels.
   using OpenChooser = std::function<std::optional<OpenChoice>(QWidget* parent)>;
   using SaveChooser = std::function<std::optional<std::string>(QWidget* parent)>;
-  using ExportChooser = std::function<std::optional<ExportChoice>(
-      QWidget* parent, const ExportEngine& engine, const QString& folder)>;
+  using ExportChooser =
+      std::function<std::optional<ExportChoice>(QWidget* parent, const QString& folder)>;
   // A palette of another movie: its file and the palette's ID.
   using OtherPaletteChooser = std::function<std::optional<PaletteOverride>(QWidget* parent)>;
 
