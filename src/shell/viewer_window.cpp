@@ -31,7 +31,6 @@
 #include "shell/cast_sheet_model.h"
 #include "shell/palette_choices.h"
 #include "shell/picture_drag.h"
-#include "shell/picture_facts.h"
 #include "shell/thumbnail_loader.h"
 #include "viewer/menu_commands.h"
 #include "viewer/movie_kind.h"
@@ -360,6 +359,7 @@ void ViewerWindow::Open(const std::string& path, const std::string& name,
                         const std::function<void()>& operation) {
   view_->setContext(FromLocal(name.empty() ? std::string(TitleOf(path)) : name),
                     [path] { return ReasonBeforeOpening(path); });
+  facts_.Forget();
   Step(operation);
   // A palette of the movie that was open means nothing in another one.
   if (doc_.Palette.kind == PaletteOverride::Kind::MovieClut) doc_.Palette = PaletteOverride{};
@@ -394,8 +394,8 @@ void ViewerWindow::ShowBitmap(int position) {
   Step([this, position] { ShowPosition(doc_, *view_, position); });
 }
 
-BitmapFacts ViewerWindow::ShownFacts() const {
-  return FactsOfPosition(doc_, ShownPosition(doc_));
+BitmapFacts ViewerWindow::ShownFacts() {
+  return facts_.Of(doc_, ShownPosition(doc_));
 }
 
 QString ViewerWindow::factsText() const {
