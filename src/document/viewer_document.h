@@ -57,6 +57,9 @@ struct ViewerDocument {
   // movie) and which reader they go to.
   MovieSource Source;
   MovieFormat Format = MovieFormat::None;
+  // The movie's path inside its container ('/' between folders), as found;
+  // empty for a movie that is the file itself or its only content.
+  std::string InnerPath;
   // The palette the person chose for pictures of 8 bits or fewer.
   PaletteOverride Palette;
   // Why the last load or build answered 0, in English and without the file

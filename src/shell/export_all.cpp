@@ -1,97 +1,99 @@
 #include "shell/export_all.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <algorithm>
 
-#include "bmp/save_bitmap.h"
-#include "viewer/movie_reader.h"
+#include "export/export_plan.h"
+#include "export/export_run.h"
+#include "export/output_names.h"
 
 namespace vexil::shell {
 
 namespace {
 
-// Keeps what the readers and builders say, as the exporter prints it.
-class CollectingSink : public MessageSink {
- public:
-  explicit CollectingSink(std::vector<std::string>& lines) : lines_(lines) {}
-  void Show(std::string_view text, std::string_view caption, MessageStyle) override {
-    lines_.push_back(std::string(caption) + ": " + std::string(text));
+// Each thing worth saying about one movie's run, one line each.
+void AddLines(const MovieResult& movie, std::vector<std::string>& lines) {
+  for (const std::string& notice : movie.notices) lines.push_back(notice);
+  for (const PictureResult& picture : movie.pictures) {
+    if (picture.outcome == PictureOutcome::NotBuilt)
+      lines.push_back(picture.file.filename().string() + " (position " +
+                      std::to_string(picture.position) + ", ID " + std::to_string(picture.id) +
+                      "): " + picture.reason);
+    else if (picture.outcome == PictureOutcome::NotWritten)
+      lines.push_back(picture.file.string() + ": " + picture.reason);
   }
-
- private:
-  std::vector<std::string>& lines_;
-};
-
-ExportSummary RunFallback(const ExportJob& job, const ExportProgress& progress,
-                          const std::atomic<bool>& cancel) {
-  ExportSummary summary;
-  CollectingSink sink(summary.problems);
-  ViewerDocument doc;
-  if (!LoadCopy(doc, job.movie, sink)) return summary;
-  summary.total = doc.BitmapCount;
-  if (job.kind != ImageKind::Bmp) {
-    summary.problems.push_back("only BMP files can be written");
-    return summary;
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(job.folder, ec);
-  if (ec) {
-    summary.problems.push_back("cannot create " + job.folder + ": " + ec.message());
-    return summary;
-  }
-  const std::string stem = ExportStem(job.movie);
-  for (int position = 0; position < doc.BitmapCount; ++position) {
-    if (cancel) {
-      summary.cancelled = true;
+  switch (movie.outcome) {
+    case MovieOutcome::NotLoaded:
+    case MovieOutcome::OutputFault:
+      lines.push_back(movie.label + ": " + movie.reason);
       break;
-    }
-    doc.CurIndex = static_cast<std::int16_t>(position);
-    if (!BuildPicture(doc, sink)) {
-      summary.problems.push_back(ExportFileName(stem, position) + ": cannot be built");
-      ++summary.failed;
-    } else if (doc.PicturePresent()) {
-      const std::string path =
-          (std::filesystem::path(job.folder) / ExportFileName(stem, position)).string();
-      if (SaveBitmap(doc, path)) {
-        ++summary.written;
-      } else {
-        summary.problems.push_back(path + ": cannot be saved");
-        ++summary.failed;
-      }
-    }
-    if (progress) progress(position + 1, doc.BitmapCount);
+    case MovieOutcome::NoBitmaps:
+      lines.push_back(movie.label + ": the movie holds no bitmaps; nothing to write");
+      break;
+    case MovieOutcome::Exported:
+    case MovieOutcome::Cancelled:
+      break;
   }
-  return summary;
 }
 
 }  // namespace
 
-std::string ExportFileName(const std::string& stem, int position, ImageKind kind) {
-  char number[24];
-  std::snprintf(number, sizeof number, "-%04d.%s", position,
-                kind == ImageKind::Png ? "png" : "bmp");
-  return stem + number;
+ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& progress,
+                               std::stop_token stop) {
+  ExportOptions options;
+  options.outputDir = job.folder;
+  options.format = job.format;
+  options.jobs = 1;
+  options.innerMovie = job.movie.innerPath;
+  options.palette = job.movie.palette;
+  const ExportPlan plan = PlanExport({job.movie.filePath}, options);
+
+  ExportReport report;
+  report.folder = job.folder;
+  const auto planned = std::ranges::find_if(
+      plan.movies, [](const PlannedMovie& movie) { return movie.movie.has_value(); });
+  if (planned != plan.movies.end() && !planned->folder.empty()) report.folder /= planned->folder;
+
+  ExportCallbacks callbacks;
+  callbacks.onProgress = [&](const ExportProgress& now) {
+    if (progress) progress(now.picturesDone, std::max(job.pictures, now.picturesDone));
+  };
+  callbacks.onMovie = [&](const MovieResult& movie) { report.movies.push_back(movie); };
+  report.summary = RunExport(plan, options, callbacks, std::move(stop));
+  return report;
 }
 
-std::string ExportStem(const MovieRef& movie) {
-  return std::filesystem::path(movie.filePath).stem().string();
-}
-
-ExportEngine FallbackExportEngine() {
-  return {RunFallback, {ImageKind::Bmp}};
-}
-
-std::string SummaryText(const ExportSummary& summary, const std::string& folder) {
-  std::string text = "Wrote " + std::to_string(summary.written) + " of " +
-                     std::to_string(summary.total) + " pictures to " + folder + ".";
+std::string SummaryText(const ExportReport& report) {
+  const ExportSummary& summary = report.summary;
+  int positions = 0;
+  std::vector<std::string> lines;
+  for (const MovieResult& movie : report.movies) {
+    positions += movie.bitmaps;
+    AddLines(movie, lines);
+  }
+  std::string text = "Wrote " + std::to_string(summary.picturesWritten) + " of " +
+                     std::to_string(positions) + " pictures to " + report.folder.string() + ".";
   if (summary.cancelled) text += "\nCancelled before the end.";
-  if (summary.failed > 0) text += "\n" + std::to_string(summary.failed) + " could not be written.";
-  constexpr std::size_t kShownProblems = 8;
-  for (std::size_t n = 0; n < summary.problems.size() && n < kShownProblems; ++n)
-    text += "\n" + summary.problems[n];
-  if (summary.problems.size() > kShownProblems)
-    text += "\n(" + std::to_string(summary.problems.size() - kShownProblems) + " more)";
+  if (summary.picturesFailed > 0)
+    text += "\n" + std::to_string(summary.picturesFailed) + " could not be written.";
+  constexpr std::size_t kShownLines = 8;
+  for (std::size_t n = 0; n < lines.size() && n < kShownLines; ++n) text += "\n" + lines[n];
+  if (lines.size() > kShownLines)
+    text += "\n(" + std::to_string(lines.size() - kShownLines) + " more)";
   return text;
+}
+
+bool SomethingFailed(const ExportReport& report) {
+  const ExportSummary& summary = report.summary;
+  return summary.picturesFailed > 0 || summary.moviesNotLoaded > 0 || summary.outputFault ||
+         summary.movies == 0;
+}
+
+std::string PictureName(const MovieRef& movie, int position) {
+  // The stem the export plan gives a movie alone in its run.
+  std::string stem = movie.innerPath.empty() ? std::filesystem::path(movie.filePath).stem().string()
+                                             : ContainedPath(movie.innerPath).stem().string();
+  if (stem.empty()) stem = "movie";
+  return PictureFileName(stem, position, ExtensionFor(PictureFormat::Bmp));
 }
 
 }  // namespace vexil::shell

@@ -1,58 +1,57 @@
-// File > Export All: the seam between the viewer's dialog and whatever writes
-// the files. The viewer calls an ExportEngine; FallbackExportEngine is the
-// plain loop this viewer ships with (BMP only, the exporter's names), to be
-// replaced by the export library's engine where one is linked.
+// File > Export All: the open movie's pictures written by the export
+// library, the same files under the same names as `vexil-export -o FOLDER
+// FILE` writes (with --movie PATH for a movie inside a container). The
+// window calls an ExportEngine, so that tests can wrap or replace it.
 #pragma once
 
-#include <atomic>
+#include <filesystem>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "export/export_options.h"
+#include "export/export_results.h"
 #include "shell/movie_ref.h"
 
 namespace vexil::shell {
 
-enum class ImageKind { Bmp, Png };
-
 struct ExportJob {
   MovieRef movie;
-  std::string folder;  // created when missing
-  ImageKind kind = ImageKind::Bmp;
+  std::filesystem::path folder;  // made when missing
+  PictureFormat format = PictureFormat::Bmp;
+  // The open movie's bitmap positions: the progress bar's end.
+  int pictures = 0;
 };
 
-struct ExportSummary {
-  int total = 0;    // bitmap positions of the movie
-  int written = 0;  // files written
-  int failed = 0;   // positions that could not be built or saved
-  bool cancelled = false;
-  // Why the movie could not be loaded, or why a position failed, one line each.
-  std::vector<std::string> problems;
+// What a run did: the engine's totals, each movie's result in plan order,
+// and the folder the pictures went to.
+struct ExportReport {
+  ExportSummary summary;
+  std::vector<MovieResult> movies;
+  std::filesystem::path folder;
 };
 
-// Called after each position, from the thread that runs the export.
-using ExportProgress = std::function<void(int done, int total)>;
-// Runs a whole export; checks `cancel` between positions and stops when it
-// is set. Called on a worker thread, never on the UI thread.
-using ExportRunner = std::function<ExportSummary(
-    const ExportJob& job, const ExportProgress& progress, const std::atomic<bool>& cancel)>;
+// Pictures done of the total, called on the thread that runs the export.
+using PictureProgress = std::function<void(int done, int total)>;
+// Runs a whole export on a worker thread, never on the UI thread, and stops
+// between pictures once a stop is requested.
+using ExportEngine =
+    std::function<ExportReport(const ExportJob&, const PictureProgress&, std::stop_token)>;
 
-struct ExportEngine {
-  ExportRunner run;
-  std::vector<ImageKind> kinds;  // what it can write, the first the default
-};
+// Plans and runs the job with the export library, as vexil-export does.
+ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& progress,
+                               std::stop_token stop);
 
-// "<stem>-NNNN.bmp": the exporter's name for a position.
-std::string ExportFileName(const std::string& stem, int position, ImageKind kind = ImageKind::Bmp);
-// The stem the exporter names files after: the movie file's name without its
-// extension.
-std::string ExportStem(const MovieRef& movie);
+// The summary as the person reads it at the end: the counts, then the
+// reasons, a few at most.
+std::string SummaryText(const ExportReport& report);
 
-// Builds every position in a document of its own and saves it with
-// SaveBitmap, as vexil-export -o does.
-ExportEngine FallbackExportEngine();
+// True when something could not be read, built or written.
+bool SomethingFailed(const ExportReport& report);
 
-// The summary as the person reads it at the end.
-std::string SummaryText(const ExportSummary& summary, const std::string& folder);
+// The name vexil-export gives position `position` of the movie as a BMP
+// ("<stem>-NNNN.bmp"), for Save As and pictures dragged out.
+std::string PictureName(const MovieRef& movie, int position);
 
 }  // namespace vexil::shell

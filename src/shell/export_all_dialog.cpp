@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <algorithm>
+#include <stop_token>
 #include <thread>
 
 namespace vexil::shell {
 
-ExportAllDialog::ExportAllDialog(const ExportEngine& engine, const QString& folder, QWidget* parent)
-    : QDialog(parent), folder_(new QLineEdit(folder)), kind_(new QComboBox) {
+ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent)
+    : QDialog(parent), folder_(new QLineEdit(folder)), format_(new QComboBox) {
   setWindowTitle(QStringLiteral("Export All"));
   auto* form = new QFormLayout(this);
   auto* row = new QHBoxLayout;
@@ -22,10 +24,9 @@ ExportAllDialog::ExportAllDialog(const ExportEngine& engine, const QString& fold
   auto* browse = new QPushButton(QStringLiteral("Browse..."));
   row->addWidget(browse);
   form->addRow(QStringLiteral("Folder:"), row);
-  for (const ImageKind kind : engine.kinds)
-    kind_->addItem(kind == ImageKind::Png ? QStringLiteral("PNG") : QStringLiteral("BMP"),
-                   static_cast<int>(kind));
-  form->addRow(QStringLiteral("Format:"), kind_);
+  format_->addItem(QStringLiteral("BMP"), static_cast<int>(PictureFormat::Bmp));
+  format_->addItem(QStringLiteral("PNG"), static_cast<int>(PictureFormat::Png));
+  form->addRow(QStringLiteral("Format:"), format_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   form->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -37,51 +38,51 @@ ExportAllDialog::ExportAllDialog(const ExportEngine& engine, const QString& fold
 }
 
 ExportChoice ExportAllDialog::choice() const {
-  return {folder_->text(), static_cast<ImageKind>(kind_->currentData().toInt())};
+  return {folder_->text(), static_cast<PictureFormat>(format_->currentData().toInt())};
 }
 
-std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const ExportEngine& engine,
-                                               const QString& folder) {
-  ExportAllDialog dialog(engine, folder, parent);
+std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const QString& folder) {
+  ExportAllDialog dialog(folder, parent);
   if (dialog.exec() != QDialog::Accepted || dialog.choice().folder.isEmpty()) return std::nullopt;
   return dialog.choice();
 }
 
-ExportSummary RunExportWithProgress(QWidget* parent, const ExportEngine& engine,
-                                    const ExportJob& job) {
-  QProgressDialog progress(QStringLiteral("Exporting pictures..."), QStringLiteral("Cancel"), 0, 0,
-                           parent);
+ExportReport RunExportWithProgress(QWidget* parent, const ExportEngine& engine,
+                                   const ExportJob& job) {
+  // Before the dialog, whose Cancel it serves, so that it outlives it.
+  std::stop_source stop;
+  QProgressDialog progress(QStringLiteral("Exporting pictures..."), QStringLiteral("Cancel"), 0,
+                           std::max(job.pictures, 0), parent);
   progress.setWindowTitle(QStringLiteral("Export All"));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(0);
   progress.setAutoClose(false);
   progress.setAutoReset(false);
-  std::atomic<bool> cancel = false;
-  QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel = true; });
+  QObject::connect(&progress, &QProgressDialog::canceled, [&stop] { stop.request_stop(); });
   progress.show();
 
   QEventLoop loop;
-  ExportSummary summary;
-  // Progress is handed to the UI thread; the loop ends when the engine has.
+  ExportReport report;
+  // Progress is handed to the UI thread (dropped once the dialog has gone);
+  // the loop ends when the engine has.
   std::thread worker([&] {
-    summary = engine.run(
+    report = engine(
         job,
-        [&progress, &cancel](int done, int total) {
+        [&progress](int done, int total) {
           QMetaObject::invokeMethod(
               &progress,
-              [&progress, &cancel, done, total] {
-                if (progress.wasCanceled()) cancel = true;
+              [&progress, done, total] {
                 progress.setMaximum(total);
                 progress.setValue(done);
               },
               Qt::QueuedConnection);
         },
-        cancel);
+        stop.get_token());
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
   loop.exec();
   worker.join();
-  return summary;
+  return report;
 }
 
 }  // namespace vexil::shell

@@ -15,28 +15,27 @@ namespace vexil::shell {
 
 struct ExportChoice {
   QString folder;
-  ImageKind kind = ImageKind::Bmp;
+  PictureFormat format = PictureFormat::Bmp;
 };
 
 class ExportAllDialog : public QDialog {
   Q_OBJECT
 
  public:
-  ExportAllDialog(const ExportEngine& engine, const QString& folder, QWidget* parent);
+  ExportAllDialog(const QString& folder, QWidget* parent);
   ExportChoice choice() const;
 
  private:
   QLineEdit* folder_;
-  QComboBox* kind_;
+  QComboBox* format_;
 };
 
 // Runs the dialog; nothing when the person cancels or names no folder.
-std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const ExportEngine& engine,
-                                               const QString& folder);
+std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const QString& folder);
 
 // Runs the engine on a worker thread behind a progress dialog whose Cancel
-// sets the engine's cancel flag; returns when the engine has returned.
-ExportSummary RunExportWithProgress(QWidget* parent, const ExportEngine& engine,
-                                    const ExportJob& job);
+// asks the engine to stop; returns when the engine has returned.
+ExportReport RunExportWithProgress(QWidget* parent, const ExportEngine& engine,
+                                   const ExportJob& job);
 
 }  // namespace vexil::shell

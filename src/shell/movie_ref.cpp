@@ -5,7 +5,8 @@
 namespace vexil::shell {
 
 MovieRef MovieOf(const ViewerDocument& doc) {
-  return {doc.FilePath, doc.FileTitle, doc.FileExt, doc.Source, doc.Format, doc.Palette};
+  return {doc.FilePath, doc.FileTitle, doc.FileExt, doc.Source,
+          doc.Format,   doc.InnerPath, doc.Palette};
 }
 
 bool LoadCopy(ViewerDocument& doc, const MovieRef& movie, MessageSink& sink) {
@@ -14,6 +15,7 @@ bool LoadCopy(ViewerDocument& doc, const MovieRef& movie, MessageSink& sink) {
   doc.FileExt = movie.fileExt;
   doc.Source = movie.source;
   doc.Format = movie.format;
+  doc.InnerPath = movie.innerPath;
   doc.Palette = movie.palette;
   return LoadMovie(doc, sink) != 0;
 }

@@ -18,6 +18,7 @@ struct MovieRef {
   std::string fileExt;
   MovieSource source;
   MovieFormat format = MovieFormat::None;
+  std::string innerPath;  // see ViewerDocument::InnerPath
   PaletteOverride palette;
 };
 

@@ -27,8 +27,7 @@ std::unique_ptr<QMimeData> PictureDragData(const MovieRef& movie, int position,
   if (!LoadCopy(doc, movie, sink) || position < 0 || position >= doc.BitmapCount) return nullptr;
   doc.CurIndex = static_cast<std::int16_t>(position);
   if (!BuildPicture(doc, sink) || !doc.PicturePresent()) return nullptr;
-  const QString path =
-      QDir(folder).filePath(QString::fromStdString(ExportFileName(ExportStem(movie), position)));
+  const QString path = QDir(folder).filePath(QString::fromStdString(PictureName(movie, position)));
   if (!SaveBitmap(doc, QFile::encodeName(path).toStdString())) return nullptr;
   auto data = std::make_unique<QMimeData>();
   data->setUrls({QUrl::fromLocalFile(path)});

@@ -1,22 +1,36 @@
-// The facts of the picture on screen, for the facts panel. The panel shows
-// only what a BitmapFacts holds; FactsOfPosition is the one place that makes
-// them, so that it can be pointed at the core's listing of every bitmap.
+// The facts panel: the core's facts of each bitmap (what vexil-export --list
+// and --json give), kept per movie so that a step reads nothing more, and
+// the panel's text.
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 #include "document/bitmap_facts.h"
+#include "document/palette_override.h"
 #include "document/viewer_document.h"
 
 namespace vexil::shell {
 
-// The facts of bitmap `position` of the open movie, taken from the index, the
-// stored bytes and the cast fields the last build left (PicWidth ...
-// ClutId), which describe that position after a step to it. A position that
-// names no bitmap gives facts with only the position and a problem.
-BitmapFacts FactsOfPosition(const ViewerDocument& doc, int position);
+class MovieFacts {
+ public:
+  // The facts of bitmap `position` of the movie open in `doc`, described
+  // for every position at the first call after Forget or after the palette
+  // choice has changed (describing leaves the document as it was). A
+  // position that names no bitmap gives only the position and a problem.
+  BitmapFacts Of(ViewerDocument& doc, int position);
+  // For when another movie is opened.
+  void Forget() { all_.reset(); }
 
-// The panel's text: one "name: value" line per fact, in a fixed order.
+ private:
+  std::optional<std::vector<BitmapFacts>> all_;
+  PaletteOverride palette_;
+};
+
+// The panel's text: one "name: value" line per fact, in a fixed order, with
+// the library, member, registration point and linked file of Director 4 and
+// 5 members.
 QString FactsText(const BitmapFacts& facts);
 
 }  // namespace vexil::shell

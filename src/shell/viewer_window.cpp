@@ -31,7 +31,6 @@
 #include "shell/cast_sheet_model.h"
 #include "shell/palette_choices.h"
 #include "shell/picture_drag.h"
-#include "shell/picture_facts.h"
 #include "shell/thumbnail_loader.h"
 #include "viewer/menu_commands.h"
 #include "viewer/movie_kind.h"
@@ -132,7 +131,7 @@ ViewerWindow::ViewerWindow(QWidget* parent)
       openChooser_(RunOpenDialog),
       saveChooser_([this](QWidget* owner) { return RunSaveDialog(owner, suggestedSavePath()); }),
       exportChooser_(RunExportAllDialog),
-      exportEngine_(FallbackExportEngine()),
+      exportEngine_(ExportWithLibrary),
       otherPaletteChooser_(RunOtherPaletteDialog) {
   setWindowTitle(QStringLiteral("VexilView"));
   setWindowIcon(AppIcon());
@@ -365,6 +364,7 @@ void ViewerWindow::Open(const std::string& path, const std::string& name,
                         const std::function<void()>& operation) {
   view_->setContext(FromLocal(name.empty() ? std::string(TitleOf(path)) : name),
                     [path] { return ReasonBeforeOpening(path); });
+  facts_.Forget();
   Step(operation);
   // A palette of the movie that was open means nothing in another one.
   if (doc_.Palette.kind == PaletteOverride::Kind::MovieClut) doc_.Palette = PaletteOverride{};
@@ -399,8 +399,8 @@ void ViewerWindow::ShowBitmap(int position) {
   Step([this, position] { ShowPosition(doc_, *view_, position); });
 }
 
-BitmapFacts ViewerWindow::ShownFacts() const {
-  return FactsOfPosition(doc_, ShownPosition(doc_));
+BitmapFacts ViewerWindow::ShownFacts() {
+  return facts_.Of(doc_, ShownPosition(doc_));
 }
 
 QString ViewerWindow::factsText() const {
@@ -502,7 +502,7 @@ void ViewerWindow::CMFileSave() {
 QString ViewerWindow::suggestedSavePath() const {
   const QString folder = QSettings().value(kLastSaveFolder, QDir::homePath()).toString();
   if (!doc_.MovieLoaded()) return QDir(folder).filePath(QStringLiteral("picture.bmp"));
-  const std::string name = ExportFileName(ExportStem(MovieOf(doc_)), ShownPosition(doc_));
+  const std::string name = PictureName(MovieOf(doc_), ShownPosition(doc_));
   return QDir(folder).filePath(FromLocal(name));
 }
 
@@ -528,13 +528,13 @@ void ViewerWindow::CMExportAll() {
   if (!doc_.MovieLoaded()) return;
   QSettings settings;
   const QString start = settings.value(kLastExportFolder, QDir::homePath()).toString();
-  const std::optional<ExportChoice> choice = exportChooser_(this, exportEngine_, start);
+  const std::optional<ExportChoice> choice = exportChooser_(this, start);
   if (!choice) return;
   settings.setValue(kLastExportFolder, choice->folder);
-  const ExportJob job{MovieOf(doc_), LocalName(choice->folder), choice->kind};
-  const ExportSummary summary = RunExportWithProgress(this, exportEngine_, job);
-  view_->Show(SummaryText(summary, job.folder), "Export All",
-              summary.failed > 0 || summary.total == 0 ? MessageStyle::IconHand : MessageStyle::Ok);
+  const ExportJob job{MovieOf(doc_), LocalName(choice->folder), choice->format, doc_.BitmapCount};
+  const ExportReport report = RunExportWithProgress(this, exportEngine_, job);
+  view_->Show(SummaryText(report), "Export All",
+              SomethingFailed(report) ? MessageStyle::IconHand : MessageStyle::Ok);
 }
 
 void ViewerWindow::DragOut(int position) {

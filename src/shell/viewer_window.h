@@ -19,6 +19,7 @@
 #include "shell/export_all.h"
 #include "shell/export_all_dialog.h"
 #include "shell/message_presenter.h"
+#include "shell/picture_facts.h"
 #include "shell/picture_view.h"
 #include "viewer/opening.h"
 
@@ -56,8 +57,8 @@ class ViewerWindow : public QMainWindow {
   // The Open and Save As dialogs; nothing when the user cancels.
   using OpenChooser = std::function<std::optional<OpenChoice>(QWidget* parent)>;
   using SaveChooser = std::function<std::optional<std::string>(QWidget* parent)>;
-  using ExportChooser = std::function<std::optional<ExportChoice>(
-      QWidget* parent, const ExportEngine& engine, const QString& folder)>;
+  using ExportChooser =
+      std::function<std::optional<ExportChoice>(QWidget* parent, const QString& folder)>;
   // A palette of another movie: its file and the palette's ID.
   using OtherPaletteChooser = std::function<std::optional<PaletteOverride>(QWidget* parent)>;
 
@@ -92,7 +93,7 @@ class ViewerWindow : public QMainWindow {
   // Shows bitmap `position` with the same build as a step (the cast sheet).
   void ShowBitmap(int position);
   // The facts of the picture on screen, as the facts panel shows them.
-  BitmapFacts ShownFacts() const;
+  BitmapFacts ShownFacts();
   // The name Save As offers: "<movie>-NNNN.bmp" in the folder last saved to.
   QString suggestedSavePath() const;
   // The palette entries of View > Palette, as they stand now.
@@ -157,6 +158,7 @@ class ViewerWindow : public QMainWindow {
   CastSheetModel* castModel_ = nullptr;
   QDockWidget* factsDock_ = nullptr;
   QLabel* factsLabel_ = nullptr;
+  MovieFacts facts_;
   QLabel* statusLabel_ = nullptr;
   bool castHiddenByPerson_ = false;
   bool castShownBefore_ = false;

@@ -35,11 +35,13 @@ void SetFileNames(ViewerDocument& doc, const std::string& path) {
   doc.FileExt = std::string(ExtensionOf(path));
   doc.Source = MovieSource(path);
   doc.Format = MovieFormat::None;
+  doc.InnerPath.clear();
 }
 
 void SelectFoundMovie(ViewerDocument& doc, const FoundMovie& movie) {
   doc.Source = movie.source;
   doc.Format = movie.format;
+  doc.InnerPath = movie.innerPath;
 }
 
 void SetFileNamesAndFirstMovie(ViewerDocument& doc, const std::string& path) {

@@ -15,8 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
+#include <stop_token>
 
+#include "fixtures/archive_builder.h"
 #include "shell/cast_sheet_model.h"
 #include "shell/dib_image.h"
 #include "shell_harness.h"
@@ -28,13 +29,31 @@ using namespace vexil::testing;
 using namespace vexil::fixtures;
 namespace fs = std::filesystem;
 
+// Every file below dir, by its path from dir.
 std::map<std::string, std::string> FilesIn(const fs::path& dir) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
+  if (!fs::exists(dir)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    files[entry.path().lexically_relative(dir).generic_string()] =
+        std::string(std::istreambuf_iterator<char>(in), {});
   }
   return files;
+}
+
+// What vexil-export writes into a fresh folder for these arguments.
+std::map<std::string, std::string> ExportersFiles(const QStringList& arguments) {
+  const TempDir theirs;
+  QProcess exporter;
+  exporter.start(VEXIL_EXPORT_PATH,
+                 QStringList{"-o", QString::fromStdString(theirs.path().string())} + arguments);
+  if (!exporter.waitForFinished(20000)) return {};
+  return FilesIn(theirs.path());
+}
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
 }
 
 }  // namespace
@@ -47,82 +66,140 @@ class PictureOutTest : public QObject {
   void cleanupTestCase() { RemoveTestSettings(); }
 
   // Four bitmaps, the last without a cast record: three files and one
-  // failure, in both kinds, byte for byte what the exporter writes.
+  // failure, for both kinds of movie, both picture formats and a palette
+  // chosen in View > Palette, byte for byte what the exporter writes.
   void exportAllWritesTheExportersFiles() {
-    for (const MovieKind kind : {MovieKind::ResourceFork, MovieKind::Riff}) {
-      const TempFile movie(MovieBytes(kind, 4, 3), FileNameFor(kind));
+    struct Row {
+      MovieKind kind;
+      PictureFormat format;
+      QString palette;  // the View > Palette item chosen first, if any
+      QStringList arguments;
+    };
+    const std::vector<Row> rows = {
+        {MovieKind::ResourceFork, PictureFormat::Bmp, {}, {}},
+        {MovieKind::Riff, PictureFormat::Bmp, "Built-in: system", {"--palette", "system"}},
+        {MovieKind::ResourceFork,
+         PictureFormat::Png,
+         "Built-in: system",
+         {"--format", "png", "--palette", "system"}},
+        {MovieKind::Riff, PictureFormat::Png, {}, {"--format", "png"}},
+    };
+    for (const Row& row : rows) {
+      const TempFile movie(MovieBytes(row.kind, 4, 3), FileNameFor(row.kind));
       const TempDir ours;
-      const TempDir theirs;
       Harness h;
-      h.Open(movie, FileNameFor(kind));
-      h.exportChoice = shell::ExportChoice{QString::fromStdString((ours.path() / "out").string()),
-                                           shell::ImageKind::Bmp};
+      h.Open(movie, FileNameFor(row.kind));
+      if (!row.palette.isEmpty()) {
+        emit h.window.paletteMenu().aboutToShow();
+        for (QAction* item : h.window.paletteMenu().actions())
+          if (item->text() == row.palette) item->trigger();
+        QCOMPARE(h.window.document().Palette.kind, PaletteOverride::Kind::BuiltIn);
+      }
+      h.exportChoice = shell::ExportChoice{Q((ours.path() / "out").string()), row.format};
       h.window.action(shell::kCmExportAll)->trigger();
 
-      QProcess exporter;
-      exporter.start(VEXIL_EXPORT_PATH, {"-o", QString::fromStdString(theirs.path().string()),
-                                         QString::fromStdString(movie.path())});
-      QVERIFY(exporter.waitForFinished(20000));
-      const auto expected = FilesIn(theirs.path());
+      const auto expected = ExportersFiles(row.arguments + QStringList{Q(movie.path())});
       QCOMPARE(expected.size(), std::size_t{3});
+      QVERIFY(expected.contains(std::string("MOVIE-0002") + ExtensionFor(row.format)));
       QVERIFY(FilesIn(ours.path() / "out") == expected);
 
       const Message& summary = h.messages.back();  // after the opening's own warning
       QCOMPARE(summary.caption, QString("Export All"));
-      QVERIFY(summary.text.startsWith("Wrote 3 of 4 pictures to "));
+      QVERIFY(summary.text.startsWith("Wrote 3 of 4 pictures to " +
+                                      Q((ours.path() / "out").string()) + "."));
       QVERIFY(summary.text.contains("1 could not be written."));
-      QVERIFY(summary.text.contains("MOVIE-0003.bmp: cannot be built"));
+      QVERIFY2(summary.text.contains(
+                   Q(std::string("MOVIE-0003") + ExtensionFor(row.format) + " (position 3, ID ")),
+               qPrintable(summary.text));
       QCOMPARE(summary.style, MessageStyle::IconHand);
     }
   }
 
-  void exportAllCanBeCancelled() {
-    const TempFile movie(MovieBytes(MovieKind::ResourceFork, 2), "MOVIE.VWM");
+  // A movie chosen from several in a zip: only its pictures, where and as
+  // vexil-export --movie puts them; Save As offers the same names.
+  void exportAllOfAMovieInsideAnArchive() {
+    const TempFile zip(BuildZip({{"disk/A.MMM", MovieBytes(MovieKind::Riff, 3)},
+                                 {"disk/B.VWM", MovieBytes(MovieKind::ResourceFork, 2)}}),
+                       "movies.zip");
+    const TempDir ours;
     Harness h;
-    h.Open(movie, "MOVIE.VWM");
-    h.exportChoice = shell::ExportChoice{QDir::tempPath(), shell::ImageKind::Bmp};
-    // An engine that waits to be cancelled, as a long export would.
-    h.window.setExportEngine({[](const shell::ExportJob&, const shell::ExportProgress& progress,
-                                 const std::atomic<bool>& cancel) {
-                                shell::ExportSummary summary;
-                                summary.total = 1000;
-                                for (int n = 0; n < 1000 && !cancel; ++n) {
-                                  progress(n, 1000);
-                                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                                }
-                                summary.cancelled = cancel;
-                                return summary;
-                              },
-                              {shell::ImageKind::Bmp, shell::ImageKind::Png}});
-    QTimer::singleShot(100, &h.window, [&h] {
-      if (auto* progress = h.window.findChild<QProgressDialog*>())
-        if (auto* button = progress->findChild<QPushButton*>()) button->click();
-    });
+    h.movieChoice = 1;
+    h.Open(zip, "movies.zip");
+    QCOMPARE(h.chooserLines.size(), std::size_t{2});
+    QVERIFY(h.window.document().MovieLoaded());
+    h.exportChoice = shell::ExportChoice{Q(ours.path().string()), PictureFormat::Bmp};
     h.window.action(shell::kCmExportAll)->trigger();
-    QCOMPARE(h.messages.size(), std::size_t{1});
-    QVERIFY(h.messages[0].text.contains("Cancelled before the end."));
+
+    const auto expected = ExportersFiles({"--movie", "disk/B.VWM", Q(zip.path())});
+    QCOMPARE(expected.size(), std::size_t{2});
+    QVERIFY(expected.contains("disk/B.VWM/B-0001.bmp"));
+    QVERIFY(FilesIn(ours.path()) == expected);
+    QCOMPARE(h.messages.back().text,
+             "Wrote 2 of 2 pictures to " + Q((ours.path() / "disk/B.VWM").string()) + ".");
+    QCOMPARE(h.messages.back().style, MessageStyle::Ok);
+
+    h.Click();
+    QVERIFY(h.window.suggestedSavePath().endsWith("/B-0000.bmp"));
+    // A bare movie opened next is named after its file again.
+    const TempFile bare(MovieBytes(MovieKind::Riff, 1), "BARE.MMM");
+    h.Open(bare, "BARE.MMM");
+    h.Click();
+    QVERIFY(h.window.suggestedSavePath().endsWith("/BARE-0000.bmp"));
   }
 
-  void fallbackRefusesWhatItCannotWrite() {
-    const TempFile movie(MovieBytes(MovieKind::ResourceFork, 2), "MOVIE.VWM");
-    const TempDir dir;
-    ViewerDocument doc;
-    doc.FilePath = movie.path();
-    doc.Source = movie.path();
-    const std::atomic<bool> cancel = false;
-    const shell::ExportEngine engine = shell::FallbackExportEngine();
-    const auto png =
-        engine.run({shell::MovieOf(doc), dir.path().string(), shell::ImageKind::Png}, {}, cancel);
-    QCOMPARE(png.written, 0);
-    QVERIFY(fs::is_empty(dir.path()));
-    const TempFile junk(Bytes(100, 1), "junk.vwm");
-    doc.FilePath = junk.path();
-    doc.Source = junk.path();
-    const auto none =
-        engine.run({shell::MovieOf(doc), dir.path().string(), shell::ImageKind::Bmp}, {}, cancel);
-    QCOMPARE(none.total, 0);
-    QVERIFY(!none.problems.empty());
-    QCOMPARE(shell::ExportFileName("movie", 7), std::string("movie-0007.bmp"));
+  // Cancel in the progress dialog stops the engine between pictures: the
+  // worker holds after the second picture until the person has cancelled.
+  void exportAllCanBeCancelled() {
+    const TempFile movie(MovieBytes(MovieKind::ResourceFork, 6), "MOVIE.VWM");
+    const TempDir ours;
+    Harness h;
+    h.Open(movie, "MOVIE.VWM");
+    h.exportChoice = shell::ExportChoice{Q(ours.path().string()), PictureFormat::Bmp};
+    std::vector<int> totals;
+    h.window.setExportEngine([&](const shell::ExportJob& job,
+                                 const shell::PictureProgress& progress, std::stop_token stop) {
+      return shell::ExportWithLibrary(
+          job,
+          [&](int done, int total) {
+            totals.push_back(total);
+            progress(done, total);
+            if (done != 2) return;
+            QMetaObject::invokeMethod(
+                &h.window,
+                [&h] {
+                  auto* dialog = h.window.findChild<QProgressDialog*>();
+                  QVERIFY(dialog && dialog->isVisible());
+                  dialog->findChild<QPushButton*>()->click();
+                },
+                Qt::BlockingQueuedConnection);
+          },
+          std::move(stop));
+    });
+    h.window.action(shell::kCmExportAll)->trigger();
+    QCOMPARE(FilesIn(ours.path()).size(), std::size_t{2});
+    QVERIFY(!totals.empty() && std::ranges::all_of(totals, [](int t) { return t == 6; }));
+    QCOMPARE(h.messages.size(), std::size_t{1});
+    QCOMPARE(h.messages[0].text, "Wrote 2 of 6 pictures to " + Q(ours.path().string()) +
+                                     ".\nCancelled before the end.");
+  }
+
+  // A movie whose file has gone since it was opened says why, and nothing is
+  // written.
+  void exportAllOfAVanishedMovieSaysWhy() {
+    const TempFile movie(MovieBytes(MovieKind::Riff, 2), "GONE.MMM");
+    const std::string path = movie.path();
+    const TempDir ours;
+    Harness h;
+    h.Open(movie, "GONE.MMM");
+    QVERIFY(h.window.document().MovieLoaded());
+    QVERIFY(fs::remove(path));
+    h.exportChoice = shell::ExportChoice{Q(ours.path().string()), PictureFormat::Png};
+    h.window.action(shell::kCmExportAll)->trigger();
+    const Message& summary = h.messages.back();
+    QVERIFY2(summary.text.startsWith("Wrote 0 of 0 pictures"), qPrintable(summary.text));
+    QVERIFY2(summary.text.contains(Q(path + ": ")), qPrintable(summary.text));
+    QCOMPARE(summary.style, MessageStyle::IconHand);
+    QVERIFY(fs::is_empty(ours.path()));
   }
 
   void copyPutsThePictureOnTheClipboard() {
@@ -145,7 +222,6 @@ class PictureOutTest : public QObject {
 
   void draggedPictureIsTheExportersFile() {
     const TempFile movie(MovieBytes(MovieKind::ResourceFork, 3), "MOVIE.VWM");
-    const TempDir theirs;
     Harness h;
     h.Open(movie, "MOVIE.VWM");
     shell::CastSheetModel& model = h.window.castModel();
@@ -155,10 +231,7 @@ class PictureOutTest : public QObject {
     QCOMPARE(QString::fromStdString(dragged.filename().string()), QString("MOVIE-0002.bmp"));
     QVERIFY(data->hasImage());
     QProcess exporter;
-    exporter.start(VEXIL_EXPORT_PATH, {"-o", QString::fromStdString(theirs.path().string()),
-                                       QString::fromStdString(movie.path())});
-    QVERIFY(exporter.waitForFinished(20000));
-    QVERIFY(FilesIn(theirs.path())["MOVIE-0002.bmp"] ==
+    QVERIFY(ExportersFiles({Q(movie.path())})["MOVIE-0002.bmp"] ==
             FilesIn(dragged.parent_path())["MOVIE-0002.bmp"]);
   }
 

@@ -58,8 +58,7 @@ struct Harness {
       ++saveAsked;
       return savePath;
     });
-    window.setExportChooser(
-        [this](QWidget*, const shell::ExportEngine&, const QString&) { return exportChoice; });
+    window.setExportChooser([this](QWidget*, const QString&) { return exportChoice; });
     window.setOtherPaletteChooser([this](QWidget*) { return otherPalette; });
     window.setMovieChooser([this](QWidget*, const std::vector<std::string>& lines) {
       chooserLines = lines;

@@ -7,6 +7,7 @@
 #include "fixtures/fake_host.h"
 #include "fixtures/mac_wrapper_builder.h"
 #include "fixtures/packbits_encoder.h"
+#include "fixtures/rifx_builder.h"
 #include "shell/movie_chooser.h"
 #include "shell/picture_facts.h"
 #include "shell_harness.h"
@@ -190,9 +191,12 @@ class WindowExtrasTest : public QObject {
     QCOMPARE(dialog.chosen(), std::optional<std::size_t>());
   }
 
+  // The panel shows the core's facts of the picture on screen, line by line,
+  // of each movie opened in turn.
   void factsPanelDescribesThePictureShown() {
+    Harness h;
+    QCOMPARE(h.window.factsText(), QString("No movie open."));
     for (const MovieKind kind : {MovieKind::ResourceFork, MovieKind::Riff}) {
-      Harness h;
       const TempFile movie(MovieBytes(kind, 3), FileNameFor(kind));
       h.Open(movie, FileNameFor(kind));
       h.Click();
@@ -200,40 +204,46 @@ class WindowExtrasTest : public QObject {
       const BitmapFacts facts = h.window.ShownFacts();
       QCOMPARE(facts.position, 1);
       QCOMPARE(facts.id, kind == MovieKind::Riff ? 2 : 1026);
-      QCOMPARE(facts.width, WidthOf(1));
-      QCOMPARE(facts.height, kMovieHeight);
-      QCOMPARE(facts.depth, std::int16_t{8});
-      QCOMPARE(facts.clutId, std::int16_t{-2});
-      QCOMPARE(facts.palette, std::string("grey ramp"));
-      QCOMPARE(facts.decoder, std::string(kind == MovieKind::Riff ? "stored DIB" : "raw 8-bit"));
-      // The stored bytes: the BITD's own length, or the DIB chunk's data.
-      QCOMPARE(facts.storedBytes,
-               std::uint64_t(kind == MovieKind::Riff ? 6 + 40 + WidthOf(1) * 2 : WidthOf(1) * 2));
+      QVERIFY(facts.offset > 0);
       QVERIFY(facts.problem.empty());
-      QVERIFY(h.window.factsText().contains("Decoder: " + QString::fromStdString(facts.decoder)));
-      QVERIFY(h.window.factsText().contains("Position: 1"));
+      const bool riff = kind == MovieKind::Riff;
+      // The stored bytes: the BITD's own length, or the DIB chunk's data.
+      const QStringList expected = {
+          "Position: 1",
+          riff ? "ID: 2" : "ID: 1026",
+          "Offset: " + QString::number(facts.offset),
+          QStringLiteral("Size: %1 x %2").arg(WidthOf(1)).arg(kMovieHeight),
+          "Depth: 8 bit",
+          "RowBytes: " + QString::number(WidthOf(1)),
+          "ClutId: -2",
+          "Palette: grey ramp",
+          riff ? "Decoder: stored DIB" : "Decoder: raw 8-bit",
+          "Stored bytes: " + QString::number(riff ? 6 + 40 + WidthOf(1) * 2 : WidthOf(1) * 2)};
+      QCOMPARE(h.window.factsText(), expected.join('\n'));
     }
     ViewerDocument none;
-    QVERIFY(!shell::FactsOfPosition(none, 0).problem.empty());
+    QVERIFY(!shell::MovieFacts().Of(none, 0).problem.empty());
   }
 
   // The decoder named is the one the stored length picks, and a bitmap no
-  // decoder takes says so.
+  // decoder takes says why.
   void factsNameTheDecoderTheLengthPicks() {
     struct Row {
       std::int16_t depth;
       std::uint16_t rowBytes;
       Bytes data;
-      std::string decoder;  // empty: none, with a problem
+      std::string decoder;
+      std::string palette;
+      bool problem;
     };
     const Bytes packed8 = PackBits(Bytes(16, 7));
     const std::vector<Row> rows = {
-        {8, 8, Bytes(16, 7), "raw 8-bit"},
-        {8, 8, packed8, "packed 8-bit"},
-        {16, 16, Bytes(32, 1), "raw 16-bit"},
-        {16, 16, Bytes(40, 1), "packed 16-bit"},
-        {32, 32, Bytes(64, 1), "raw 32-bit"},
-        {4, 4, Bytes(8, 0x11), ""},  // 4 bits are only ever packed
+        {8, 8, Bytes(16, 7), "raw 8-bit", "system", false},
+        {8, 8, packed8, "packed 8-bit", "system", false},
+        {16, 16, Bytes(32, 1), "raw 16-bit", "none", false},
+        {16, 16, Bytes(40, 1), "packed 16-bit", "none", false},
+        {32, 32, Bytes(64, 1), "raw 32-bit", "none", false},
+        {4, 4, Bytes(8, 0x11), "none", "16 colours", true},  // 4 bits are only ever packed
     };
     for (const Row& row : rows) {
       const TempFile movie(
@@ -244,14 +254,60 @@ class WindowExtrasTest : public QObject {
       Harness h;
       h.Open(movie, "one.vwm");
       h.window.ShowBitmap(0);
-      const BitmapFacts facts = shell::FactsOfPosition(h.window.document(), 0);
+      const BitmapFacts facts = h.window.ShownFacts();
       QCOMPARE(facts.decoder, row.decoder);
       QCOMPARE(facts.storedBytes, std::uint64_t{row.data.size()});
-      QCOMPARE(facts.problem.empty(), !row.decoder.empty());
-      QCOMPARE(facts.palette, std::string(row.depth > 8    ? "none"
-                                          : row.depth == 4 ? "fixed 16 colours"
-                                                           : "system"));
+      QCOMPARE(!facts.problem.empty(), row.problem);
+      QCOMPARE(facts.palette, row.palette);
     }
+  }
+
+  // A Director 5 member: its library, number and name, registration point
+  // and chunk; a linked member names its file. The facts follow the palette
+  // chosen in View > Palette.
+  void factsOfDirectorFiveMembers() {
+    RifxBitmap picture{.member = 3, .width = 4, .height = 2, .depth = 8, .palette = -1};
+    picture.bitd = Bytes{0, 1, 2, 3, 4, 5, 254, 255};
+    picture.name = "Sunset";
+    picture.top = 10, picture.left = 20, picture.regX = 22, picture.regY = 11;
+    RifxBitmap linked{.member = 4,
+                      .width = 131,
+                      .height = 131,
+                      .depth = 16,
+                      .name = "PAL.BMP",
+                      .linkedFolder = "C:\\ART",
+                      .linkedFile = "PAL.BMP"};
+    linked.bitd = Bytes{};
+    const BuiltRifx built =
+        BuildRifxMovie({.directorFive = true,
+                        .libraries = {RifxLibrary{
+                            .name = "Scenery", .firstMember = 3, .bitmaps = {picture, linked}}}});
+    const TempFile movie(built.bytes, "movie.dir");
+    Harness h;
+    h.Open(movie, "movie.dir");
+    QVERIFY(h.window.document().MovieLoaded());
+    h.window.ShowBitmap(0);
+    const BitmapFacts facts = h.window.ShownFacts();
+    QCOMPARE(facts.memberName, std::string("Sunset"));
+    const QStringList text = h.window.factsText().split('\n');
+    QCOMPARE(text.mid(0, 4),
+             QStringList({"Position: 0", "Library: 1 Scenery", "Member: 3 \"Sunset\"",
+                          "Chunk: " + QString::number(built.Find("BITD", 3)->number)}));
+    QVERIFY(text.contains("Offset: " + QString::number(built.Find("BITD", 3)->offset + 8)));
+    QVERIFY(text.contains("Registration: 2, 1"));
+    QVERIFY(text.contains("Decoder: raw 8-bit"));
+    QVERIFY(!h.window.factsText().contains("Linked file"));
+    QVERIFY(text.contains("Palette: builtin -1 rainbow"));
+
+    emit h.window.paletteMenu().aboutToShow();
+    Item(h.window.paletteMenu(), "Built-in: grayscale")->trigger();
+    const QStringList chosen = h.window.factsText().split('\n').filter("Palette: ");
+    QCOMPARE(chosen.size(), 1);
+    QVERIFY2(chosen[0].contains("grayscale"), qPrintable(chosen[0]));
+
+    h.window.ShowBitmap(1);
+    QVERIFY(h.window.factsText().contains("Member: 4 \"PAL.BMP\""));
+    QVERIFY(h.window.factsText().contains("Linked file: C:\\ART\\PAL.BMP"));
   }
 };
 
