@@ -17,22 +17,8 @@ import subprocess
 import sys
 import tempfile
 
-
-def compare(actual_path, expected_path):
-    from PIL import Image
-    actual = Image.open(actual_path).convert("RGB")
-    expected = Image.open(expected_path).convert("RGB")
-    if actual.size != expected.size:
-        return "size %s, expected %s" % (actual.size, expected.size)
-    a, e = actual.tobytes(), expected.tobytes()
-    if a == e:
-        return None
-    width = actual.size[0]
-    bad = [i // 3 for i in range(0, len(a), 3) if a[i:i + 3] != e[i:i + 3]]
-    x, y = bad[0] % width, bad[0] // width
-    return "%d of %d pixels differ, first at (%d, %d): %s, expected %s" % (
-        len(bad), len(a) // 3, x, y, tuple(a[3 * bad[0]:3 * bad[0] + 3]),
-        tuple(e[3 * bad[0]:3 * bad[0] + 3]))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from picture_compare import compare, have_pil  # noqa: E402
 
 
 def check(exporter, label, movie_path, expected_dir):
@@ -149,13 +135,7 @@ def main():
     if not os.path.isdir(os.path.join(realdata, "expected")):
         print("realdata check skipped: %s not found" % realdata)
         return 77
-    try:
-        import PIL  # noqa: F401
-    except ImportError:
-        # The system interpreter often has PIL where a private one has not.
-        system = "/usr/bin/python3"
-        if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system):
-            os.execv(system, [system] + sys.argv)
+    if not have_pil():
         print("realdata check skipped: PIL is not installed")
         return 77
 

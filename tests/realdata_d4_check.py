@@ -6,10 +6,6 @@ linked member: no picture may be written for it.
 
 usage: realdata_d4_check.py SHARED_DIR EXPORTER
 
-A MacBinary movie that this build of the exporter cannot open is checked
-through its data fork instead, and said so: unwrapping belongs to the
-container layer, the pictures to the reader.
-
 Exit 0 when every picture agrees, 1 on any difference, 77 (skipped) when the
 shared folder or PIL is absent.
 """
@@ -18,22 +14,8 @@ import subprocess
 import sys
 import tempfile
 
-
-def compare(actual_path, expected_path):
-    from PIL import Image
-    actual = Image.open(actual_path).convert("RGB")
-    expected = Image.open(expected_path).convert("RGB")
-    if actual.size != expected.size:
-        return "size %s, expected %s" % (actual.size, expected.size)
-    a, e = actual.tobytes(), expected.tobytes()
-    if a == e:
-        return None
-    width = actual.size[0]
-    bad = [i // 3 for i in range(0, len(a), 3) if a[i:i + 3] != e[i:i + 3]]
-    x, y = bad[0] % width, bad[0] // width
-    return "%d of %d pixels differ, first at (%d, %d): %s, expected %s" % (
-        len(bad), len(a) // 3, x, y, tuple(a[3 * bad[0]:3 * bad[0] + 3]),
-        tuple(e[3 * bad[0]:3 * bad[0] + 3]))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from picture_compare import compare, have_pil  # noqa: E402
 
 
 def export(exporter, out, movie):
@@ -79,12 +61,7 @@ def main():
     if not os.path.isdir(os.path.join(realdata, "expected")):
         print("realdata-d4 check skipped: %s not found" % realdata)
         return 77
-    try:
-        import PIL  # noqa: F401
-    except ImportError:
-        system = "/usr/bin/python3"
-        if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system):
-            os.execv(system, [system] + sys.argv)
+    if not have_pil():
         print("realdata-d4 check skipped: PIL is not installed")
         return 77
 
