@@ -27,10 +27,6 @@ MacFile Movie() {
   return file;
 }
 
-void PutBE32At(Bytes& bytes, std::size_t at, std::uint32_t v) {
-  for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<std::uint8_t>(v >> (24 - 8 * k));
-}
-
 TEST(AppleSingle, EntryTablesTakenAndRefused) {
   const MacFile movie = Movie();
   const Bytes fork = movie.resource;
@@ -58,29 +54,35 @@ TEST(AppleSingle, EntryTablesTakenAndRefused) {
        patched(single, [](Bytes& b) { b[24] = 0xFF, b[25] = 0xFF; }), false, "", false},
       {"the fork past the end",
        patched(single,
-               [](Bytes& b) { PutBE32At(b, fixtures::AppleEntryOffsetField(2) + 4, 0xFFFFFFFF); }),
+               [](Bytes& b) {
+                 fixtures::SetBE32(b, fixtures::AppleEntryOffsetField(2) + 4, 0xFFFFFFFF);
+               }),
        true, "entry 2 (4294967295 bytes at", false},
       {"the fork's offset past the end",
-       patched(single,
-               [](Bytes& b) { PutBE32At(b, fixtures::AppleEntryOffsetField(2), 0xFFFFFFF0); }),
+       patched(
+           single,
+           [](Bytes& b) { fixtures::SetBE32(b, fixtures::AppleEntryOffsetField(2), 0xFFFFFFF0); }),
        true, "runs past the end", false},
       {"another entry past the end (the fork still taken)",
        patched(single,
-               [](Bytes& b) { PutBE32At(b, fixtures::AppleEntryOffsetField(0) + 4, 0x10000000); }),
+               [](Bytes& b) {
+                 fixtures::SetBE32(b, fixtures::AppleEntryOffsetField(0) + 4, 0x10000000);
+               }),
        true, "entry 3", true},
       {"forks that overlap",
        patched(twoForks,
-               [](Bytes& b) { PutBE32At(b, fixtures::AppleEntryOffsetField(1), 50 + 1); }),
+               [](Bytes& b) { fixtures::SetBE32(b, fixtures::AppleEntryOffsetField(1), 50 + 1); }),
        true, "the data fork and the resource fork overlap", false},
       {"a fork over the entry table",
-       patched(single, [](Bytes& b) { PutBE32At(b, fixtures::AppleEntryOffsetField(2), 0); }), true,
-       "overlaps the entry table", false},
+       patched(single,
+               [](Bytes& b) { fixtures::SetBE32(b, fixtures::AppleEntryOffsetField(2), 0); }),
+       true, "overlaps the entry table", false},
       {"many entries past the end, a few named",
        [] {
          std::vector<AppleEntry> entries(1000, AppleEntry{7, {}});
          Bytes b = fixtures::AppleFile(fixtures::kAppleSingleMagic, entries);
          for (std::size_t k = 0; k < entries.size(); ++k)
-           PutBE32At(b, fixtures::AppleEntryOffsetField(k), 0xFFFFFF00);
+           fixtures::SetBE32(b, fixtures::AppleEntryOffsetField(k), 0xFFFFFF00);
          return b;
        }(),
        true, "entry 7 (0 bytes at 4294967040) runs past the end of the file; and 997 more", false},

@@ -24,18 +24,10 @@ using fixtures::Bytes;
 using fixtures::HfsImageMaker;
 using fixtures::MovieKind;
 using fixtures::ReadFileBytes;
+using fixtures::SetBE16;
+using fixtures::SetBE32;
 using fixtures::TempDir;
 using fixtures::WriteFileBytes;
-
-void SetBE16(Bytes& bytes, std::size_t at, std::uint16_t v) {
-  bytes[at] = static_cast<std::uint8_t>(v >> 8);
-  bytes[at + 1] = static_cast<std::uint8_t>(v);
-}
-
-void SetBE32(Bytes& bytes, std::size_t at, std::uint32_t v) {
-  SetBE16(bytes, at, static_cast<std::uint16_t>(v >> 16));
-  SetBE16(bytes, at + 2, static_cast<std::uint16_t>(v));
-}
 
 // Where the pieces worth spoiling lie in a small fresh volume, whose catalog
 // is one run of blocks with a single leaf.

@@ -28,10 +28,6 @@ MacFile WrappedMovie(int bitmaps = 3) {
   return file;
 }
 
-void PutBE32At(Bytes& bytes, std::size_t at, std::uint32_t v) {
-  for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<std::uint8_t>(v >> (24 - 8 * k));
-}
-
 struct Outcome {
   bool probed = false;
   std::string problem;
@@ -104,10 +100,13 @@ TEST(MacBinary, HeadersTakenAndRefused) {
       {"name of 64", refixed({}, [](Bytes& b) { b[1] = 64; }), false, "", false},
       {"short header", patched({}, [](Bytes& b) { b.resize(100); }), false, "", false},
       {"resource fork past the end",
-       refixed({}, [](Bytes& b) { PutBE32At(b, fixtures::kMacBinaryResourceLength, 0xFFFFFFFF); }),
+       refixed(
+           {},
+           [](Bytes& b) { fixtures::SetBE32(b, fixtures::kMacBinaryResourceLength, 0xFFFFFFFF); }),
        true, "resource fork (4294967295 bytes) runs past the end", false},
       {"data fork past the end",
-       refixed({}, [](Bytes& b) { PutBE32At(b, fixtures::kMacBinaryDataLength, 0x7FFFFFF0); }),
+       refixed({},
+               [](Bytes& b) { fixtures::SetBE32(b, fixtures::kMacBinaryDataLength, 0x7FFFFFF0); }),
        true, "data fork", false},
       {"forks cut short", patched({}, [](Bytes& b) { b.resize(b.size() - 200); }), true,
        "runs past the end", false},

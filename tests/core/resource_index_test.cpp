@@ -27,6 +27,8 @@ using fixtures::OtherRecord;
 using fixtures::RecordedMessage;
 using fixtures::RecordingSink;
 using fixtures::Resource;
+using fixtures::SetBE16;
+using fixtures::SetBE32;
 using fixtures::TempFile;
 
 const RecordedMessage kCountWarning{"VWCRとBITDの数が一致しません", "LoadResFile",
@@ -64,15 +66,6 @@ std::vector<std::uint32_t> DataOffsets(const std::vector<Resource>& resources) {
     at += 4 + static_cast<std::uint32_t>(r.data.size());
   }
   return out;
-}
-
-void SetBE16(Bytes& b, std::size_t at, std::uint16_t v) {
-  b[at] = static_cast<std::uint8_t>(v >> 8);
-  b[at + 1] = static_cast<std::uint8_t>(v);
-}
-void SetBE32(Bytes& b, std::size_t at, std::uint32_t v) {
-  SetBE16(b, at, static_cast<std::uint16_t>(v >> 16));
-  SetBE16(b, at + 2, static_cast<std::uint16_t>(v));
 }
 
 // Where the builder puts the parts of the map.

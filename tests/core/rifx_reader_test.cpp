@@ -425,9 +425,6 @@ void PutFileU32(Bytes& b, std::size_t at, std::uint32_t v) {  // little-endian f
   for (int i = 0; i < 4; ++i)
     b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
-void PutBE16(Bytes& b, std::size_t at, std::uint16_t v) {
-  b[at] = static_cast<std::uint8_t>(v >> 8), b[at + 1] = static_cast<std::uint8_t>(v);
-}
 // The type-specific record of member 1's CASt (Director 4 layout).
 std::size_t RecordAt(const BuiltRifx& m) {
   return m.Find("CASt", 1)->offset + 8 + 6 + 2;
@@ -450,21 +447,21 @@ const Damage kDamage[] = {
      "chunk 6 (CASt) at offset"},
     {"DepthThree", [](BuiltRifx& m) { m.bytes[RecordAt(m) + 23] = 3; }, false,
      "depth 3 is not a bitmap depth"},
-    {"RowBytesTooShort", [](BuiltRifx& m) { PutBE16(m.bytes, RecordAt(m), 0x8000 | 2); }, false,
-     "row length 2 is shorter than 4 pixels of 8 bits"},
+    {"RowBytesTooShort", [](BuiltRifx& m) { fixtures::SetBE16(m.bytes, RecordAt(m), 0x8000 | 2); },
+     false, "row length 2 is shorter than 4 pixels of 8 bits"},
     {"HugePictureFromFewBytes",
      [](BuiltRifx& m) {
-       PutBE16(m.bytes, RecordAt(m), 0x8000 | 0x3000);
-       PutBE16(m.bytes, RecordAt(m) + 6, 30000);
-       PutBE16(m.bytes, RecordAt(m) + 8, 0x3000);
+       fixtures::SetBE16(m.bytes, RecordAt(m), 0x8000 | 0x3000);
+       fixtures::SetBE16(m.bytes, RecordAt(m) + 6, 30000);
+       fixtures::SetBE16(m.bytes, RecordAt(m) + 8, 0x3000);
      },
      false, "the picture needs 368640000 bytes, more than its 8 packed bytes can give"},
-    {"NegativeSize", [](BuiltRifx& m) { PutBE16(m.bytes, RecordAt(m) + 6, 0xFFF0); }, false,
-     "picture size 4 x -16 is impossible"},
+    {"NegativeSize", [](BuiltRifx& m) { fixtures::SetBE16(m.bytes, RecordAt(m) + 6, 0xFFF0); },
+     false, "picture size 4 x -16 is impossible"},
     {"PackedDataEndsEarly",
      [](BuiltRifx& m) {
        // 8 stored bytes for a 4 x 3 picture: read as packed, a literal of 1.
-       PutBE16(m.bytes, RecordAt(m) + 6, 3);
+       fixtures::SetBE16(m.bytes, RecordAt(m) + 6, 3);
        m.bytes[m.Find("BITD")->offset + 8] = 0;
      },
      false, "packed picture data gives"},
