@@ -2,19 +2,9 @@
 
 #include <cstdio>
 
+#include "document/ascii_case.h"
+
 namespace vexil {
-
-namespace {
-
-// ASCII letters only: a fold of every script would need tables that the
-// disks in question do not agree on either.
-std::string FoldCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-}  // namespace
 
 std::filesystem::path ContainedPath(std::string_view path) {
   std::filesystem::path result;
@@ -46,7 +36,7 @@ std::string NameRegistry::Claim(const std::filesystem::path& folder, const std::
   const std::lock_guard lock(mutex_);
   std::string candidate = stem;
   for (int suffix = 2;; ++suffix) {
-    if (taken_.insert(FoldCase((folder / candidate).generic_string())).second) return candidate;
+    if (taken_.insert(LowerAscii((folder / candidate).generic_string())).second) return candidate;
     candidate = stem + "~" + std::to_string(suffix);
   }
 }

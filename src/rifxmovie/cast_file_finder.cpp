@@ -2,22 +2,9 @@
 
 #include <filesystem>
 
+#include "document/ascii_case.h"
+
 namespace vexil::rifx {
-
-namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string_view StoredFileName(std::string_view storedPath) {
   const std::size_t cut = storedPath.find_last_of("\\:/");
@@ -41,7 +28,8 @@ std::optional<std::string> CastFolder::Find(std::string_view storedPath) {
   const std::string withExtension = std::string(name) + ".cst";
   for (const std::string_view wanted : {name, std::string_view(withExtension)})
     for (const std::string& file : files_)
-      if (SameIgnoringCase(std::filesystem::path(file).filename().string(), wanted)) return file;
+      if (SameIgnoringAsciiCase(std::filesystem::path(file).filename().string(), wanted))
+        return file;
   return std::nullopt;
 }
 

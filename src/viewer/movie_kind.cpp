@@ -1,12 +1,11 @@
 #include "viewer/movie_kind.h"
 
+#include "document/ascii_case.h"
+
 namespace vexil {
 
 bool IsRiffExtension(std::string_view fileExt) {
-  if (fileExt.size() != 3) return false;
-  for (char c : fileExt)
-    if (c != 'M' && c != 'm') return false;
-  return true;
+  return SameIgnoringAsciiCase(fileExt, "MMM");
 }
 
 std::string_view TitleOf(std::string_view path) {
