@@ -33,3 +33,22 @@ def have_pil():
         if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system):
             os.execv(system, [system] + sys.argv)
         return False
+
+
+def compare_written(out, stem, wanted, expected_dir):
+    """What is wrong with the pictures an export wrote into `out`: each PNG of
+    `wanted` in `expected_dir` must have its <stem>-NNNN.bmp with the same
+    pixels, and nothing else may be there."""
+    problems = []
+    written = set(os.listdir(out))
+    for png in wanted:
+        bmp = "%s-%s.bmp" % (stem, png[:-len(".png")])
+        if bmp not in written:
+            problems.append("%s missing" % bmp)
+            continue
+        diff = compare(os.path.join(out, bmp), os.path.join(expected_dir, png))
+        if diff:
+            problems.append("%s: %s" % (bmp, diff))
+    extra = written - {"%s-%s.bmp" % (stem, p[:-len(".png")]) for p in wanted}
+    problems += ["unexpected %s" % e for e in sorted(extra)]
+    return problems

@@ -18,7 +18,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from picture_compare import compare, have_pil  # noqa: E402
+from picture_compare import compare_written, have_pil  # noqa: E402
 
 
 def check(exporter, label, movie_path, expected_dir):
@@ -31,17 +31,7 @@ def check(exporter, label, movie_path, expected_dir):
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
         if run.returncode != 0:
             problems.append("exit %d: %s" % (run.returncode, run.stderr.decode(errors="replace").strip()))
-        written = set(os.listdir(out))
-        for png in wanted:
-            bmp = "%s-%s.bmp" % (stem, png[:-len(".png")])
-            if bmp not in written:
-                problems.append("%s missing" % bmp)
-                continue
-            diff = compare(os.path.join(out, bmp), os.path.join(expected_dir, png))
-            if diff:
-                problems.append("%s: %s" % (bmp, diff))
-        extra = written - {"%s-%s.bmp" % (stem, p[:-len(".png")]) for p in wanted}
-        problems += ["unexpected %s" % e for e in sorted(extra)]
+        problems += compare_written(out, stem, wanted, expected_dir)
     print("%s %s%s" % ("FAIL" if problems else "PASS", label,
                        "" if not problems else ": " + "; ".join(problems)))
     return not problems

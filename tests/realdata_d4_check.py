@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from picture_compare import compare, have_pil  # noqa: E402
+from picture_compare import compare_written, have_pil  # noqa: E402
 
 
 def export(exporter, out, movie):
@@ -38,17 +38,7 @@ def check(exporter, realdata, name):
         # A linked member cannot be written, which the exit status reports.
         if code not in ((0, 1) if linked else (0,)):
             problems.append("exit %d: %s" % (code, err))
-        written = set(os.listdir(out))
-        for png in wanted:
-            bmp = "%s-%s.bmp" % (stem, png[:-len(".png")])
-            if bmp not in written:
-                problems.append("%s missing" % bmp)
-                continue
-            diff = compare(os.path.join(out, bmp), os.path.join(expected_dir, png))
-            if diff:
-                problems.append("%s: %s" % (bmp, diff))
-        extra = written - {"%s-%s.bmp" % (stem, p[:-len(".png")]) for p in wanted}
-        problems += ["unexpected %s" % e for e in sorted(extra)]
+        problems += compare_written(out, stem, wanted, expected_dir)
     return problems, notes
 
 
