@@ -30,7 +30,7 @@ def check(exporter, realdata, name):
     wanted = sorted(f for f in os.listdir(expected_dir) if f.endswith(".png"))
     with open(os.path.join(expected_dir, "members.tsv")) as f:
         positions = [line.split("\t")[0] for line in f.read().splitlines()[1:] if line]
-    problems, notes = [], []
+    problems = []
     with tempfile.TemporaryDirectory() as out:
         movie = os.path.join(realdata, name)
         code, err = export(exporter, out, movie)
@@ -39,7 +39,7 @@ def check(exporter, realdata, name):
         if code not in ((0, 1) if linked else (0,)):
             problems.append("exit %d: %s" % (code, err))
         problems += compare_written(out, stem, wanted, expected_dir)
-    return problems, notes
+    return problems
 
 
 def main():
@@ -58,10 +58,9 @@ def main():
     failed = 0
     names = sorted(os.listdir(os.path.join(realdata, "expected")))
     for name in names:
-        problems, notes = check(exporter, realdata, name)
-        print("%s %s%s%s" % ("FAIL" if problems else "PASS", name,
-                             "" if not problems else ": " + "; ".join(problems),
-                             "" if not notes else " (" + "; ".join(notes) + ")"))
+        problems = check(exporter, realdata, name)
+        print("%s %s%s" % ("FAIL" if problems else "PASS", name,
+                           "" if not problems else ": " + "; ".join(problems)))
         failed += bool(problems)
     print("%d passed, %d failed" % (len(names) - failed, failed))
     return 1 if failed else 0
