@@ -62,6 +62,8 @@ QVariant CastSheetModel::data(const QModelIndex& index, int role) const {
       return placeholder_;
     case Qt::ToolTipRole:
       return QStringLiteral("Bitmap %1").arg(position);
+    case Qt::SizeHintRole:
+      return cellSize_.isValid() ? QVariant(cellSize_) : QVariant();
     case kPositionRole:
       return position;
     case kLoadedRole:

@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QCache>
 #include <QImage>
+#include <QSize>
 #include <cstdint>
 #include <functional>
 
@@ -36,6 +37,10 @@ class CastSheetModel : public QAbstractListModel {
   using DragMaker = std::function<QMimeData*(int position)>;
   void setDragMaker(DragMaker maker) { dragMaker_ = std::move(maker); }
 
+  // Every cell's size, the same for all (the view lays them out uniformly),
+  // so that each label has room whatever its thumbnail's shape.
+  void setCellSize(QSize size) { cellSize_ = size; }
+
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -61,6 +66,7 @@ class CastSheetModel : public QAbstractListModel {
   mutable QCache<int, Entry> cache_;
   QImage placeholder_;
   DragMaker dragMaker_;
+  QSize cellSize_;
 };
 
 }  // namespace vexil::shell

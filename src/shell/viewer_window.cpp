@@ -178,8 +178,12 @@ void ViewerWindow::BuildPanels() {
   castList_->setLayoutMode(QListView::Batched);
   castList_->setBatchSize(200);
   castList_->setIconSize(QSize(CastSheetModel::kThumbnailEdge, CastSheetModel::kThumbnailEdge));
-  castList_->setGridSize(
-      QSize(CastSheetModel::kThumbnailEdge + 56, CastSheetModel::kThumbnailEdge + 38));
+  // Room under a full-height thumbnail for its two lines of text, so no
+  // label is cut short.
+  const QSize cell(CastSheetModel::kThumbnailEdge + 56,
+                   CastSheetModel::kThumbnailEdge + 2 * fontMetrics().lineSpacing() + 12);
+  castList_->setGridSize(cell);
+  castModel_->setCellSize(cell);
   castList_->setWordWrap(true);
   castList_->setSelectionMode(QAbstractItemView::SingleSelection);
   castList_->setDragEnabled(true);
