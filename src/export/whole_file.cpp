@@ -47,6 +47,19 @@ int WriteBeside(const std::filesystem::path& target, std::span<const std::uint8_
   return EEXIST;
 }
 
+// Gives the unnamed file its name. Naming it by its descriptor spares a walk
+// through /proc, but takes a privilege most users lack; then the /proc path.
+int NameTheFile(int fd, const std::filesystem::path& target) {
+#ifdef AT_EMPTY_PATH
+  if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno != ENOENT && errno != EPERM) return errno;
+#endif
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return errno;
+  return 0;
+}
+
 }  // namespace
 
 int WriteWholeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
@@ -56,11 +69,7 @@ int WriteWholeFile(const std::filesystem::path& target, std::span<const std::uin
   const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd >= 0) {
     int error = WriteAll(fd, bytes);
-    if (error == 0) {
-      const std::string self = "/proc/self/fd/" + std::to_string(fd);
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
-        error = errno;
-    }
+    if (error == 0) error = NameTheFile(fd, target);
     if (::close(fd) != 0 && error == 0) error = errno;
     // A name that exists is replaced the other way; so is a system that
     // will not name the file (no /proc).
