@@ -7,11 +7,14 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include "bmp/temporary_files.h"
 #include "shell/app_icon.h"
 #include "shell/picture_view.h"
 #include "shell/viewer_window.h"
 
 int main(int argc, char* argv[]) {
+  // A save cut short by SIGINT or SIGTERM leaves no temporary file behind.
+  vexil::InstallTemporaryFileCleanup();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("VexilView"));
   QApplication::setOrganizationName(QStringLiteral("Vexil"));
