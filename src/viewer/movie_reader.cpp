@@ -51,6 +51,14 @@ void SetFileNamesAndFirstMovie(ViewerDocument& doc, const std::string& path) {
 }
 
 std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink) {
+  // An archive member is made once for the open movie: nothing else holds
+  // its bytes between two steps, so every build would decode it again.
+  if (doc.Source.lazy) {
+    if (SharedBytes bytes = doc.Source.lazy->Load()) {
+      doc.Source.memory = std::move(bytes);
+      doc.Source.lazy.reset();
+    }
+  }
   const MovieFormat format = ReaderFormat(doc);
   if (format == MovieFormat::Shockwave) {
     doc.Reason = kShockwaveReason;

@@ -21,7 +21,9 @@ void SetFileNames(ViewerDocument& doc, const std::string& path);
 // Runs the reader for Source: LoadMMMFile for a RIFF movie, LoadResFile for
 // a resource fork. Where the bytes say neither, the extension decides: "MMM"
 // (any case) goes to LoadMMMFile, anything else to LoadResFile. Returns the
-// reader's result; on 0 the reader's failure message has been shown.
+// reader's result; on 0 the reader's failure message has been shown. Bytes
+// made on demand (an archive member) are made here, once, and kept in
+// Source for the builds that follow.
 std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink);
 
 // Builds the picture at CurIndex with the builder for the movie's kind.

@@ -6,9 +6,12 @@
 #include <numeric>
 #include <vector>
 
+#include "core/viewer_movies.h"
 #include "document/movie_file.h"
+#include "fixtures/recording_sink.h"
 #include "fixtures/resource_fork_builder.h"
 #include "fixtures/temp_file.h"
+#include "viewer/movie_reader.h"
 
 namespace vexil {
 namespace {
@@ -89,6 +92,33 @@ TEST(MovieFile, LazyBytesAreMadeWhenOpened) {
   EXPECT_EQ(SourceSize(source), 2u);
   MovieFile file(source);
   EXPECT_EQ(ReadAll(file, 5), (Bytes{8, 9}));
+  EXPECT_EQ(lazy->loads, 1);
+}
+
+// A movie whose bytes are made on demand (an archive member) is made once
+// when it is opened, not again at every step.
+TEST(LoadMovie, MakesBytesOnDemandOnceForTheOpenMovie) {
+  struct Counting : LazyBytes {
+    explicit Counting(Bytes movie) : bytes(std::make_shared<const Bytes>(std::move(movie))) {}
+    mutable int loads = 0;
+    std::shared_ptr<const Bytes> bytes;
+    SharedBytes Load() const override {
+      ++loads;
+      return std::make_shared<const std::vector<std::uint8_t>>(*bytes);
+    }
+    std::uint64_t size() const override { return bytes->size(); }
+  };
+  auto lazy =
+      std::make_shared<Counting>(fixtures::MovieBytes(fixtures::MovieKind::ResourceFork, 3));
+  ViewerDocument doc;
+  doc.Source = MovieSource::Lazy(lazy, "member");
+  fixtures::RecordingSink sink;
+  ASSERT_EQ(LoadMovie(doc, sink), 1);
+  for (std::int16_t n = 0; n < 3; ++n) {
+    doc.CurIndex = n;
+    ASSERT_EQ(BuildPicture(doc, sink), 1);
+    EXPECT_EQ(fixtures::PictureShown(doc), n);
+  }
   EXPECT_EQ(lazy->loads, 1);
 }
 
