@@ -16,6 +16,18 @@ namespace {
 // Opened first, so that a file that cannot be read says so in the system's
 // words; a movie within the limit is then read whole into memory.
 bool Readable(MovieSource& source, bool holdInMemory, std::string& reason) {
+  // An archive member is made here once; the load then reads it in memory.
+  if (source.lazy) {
+    SharedBytes bytes = source.lazy->Load();
+    if (!bytes) {
+      const std::string why = source.lazy->problem();
+      reason = why.empty() ? "cannot be opened" : why;
+      return false;
+    }
+    source.memory = std::move(bytes);
+    source.lazy.reset();
+    return true;
+  }
   errno = 0;
   MovieFile file(source);
   if (!file.is_open()) {
