@@ -64,6 +64,7 @@ struct Corpus {
     options.outputDir = output;
     options.jobs = jobs;
     options.recursive = true;
+    options.naming = FileNaming::AtOnce;  // as vexil-export writes
     return RunExport(PlanExport({input.string()}, options), options, {});
   }
 };

@@ -74,7 +74,11 @@ int ExportMovies(const CliOptions& options) {
     progress.Clear();
     ReportMovie(result, options.verbose, options.quiet);
   };
-  const ExportSummary summary = RunExport(plan, options.exportOptions, callbacks, signals.token());
+  // No signal ends the process mid-write now, so files may take their names
+  // at once.
+  ExportOptions exportOptions = options.exportOptions;
+  exportOptions.naming = FileNaming::AtOnce;
+  const ExportSummary summary = RunExport(plan, exportOptions, callbacks, signals.token());
   progress.Clear();
   if (!options.quiet)
     std::fprintf(stderr, "%s: %s\n", kProgram.data(), SummaryLine(summary).c_str());

@@ -15,12 +15,13 @@ sigset_t StopSignals() {
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
   return set;
 }
 
 }  // namespace
 
-SignalWatch::SignalWatch() {
+SignalWatch::SignalWatch() : pipeBefore_(std::signal(SIGPIPE, SIG_IGN)) {
   const sigset_t set = StopSignals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   watcher_ = std::jthread([this](std::stop_token done) {
@@ -29,7 +30,7 @@ SignalWatch::SignalWatch() {
     while (!done.stop_requested()) {
       const int got = sigtimedwait(&wanted, nullptr, &tick);
       if (done.stop_requested()) return;  // the wake-up of the destructor
-      if (got == SIGINT || got == SIGTERM) {
+      if (got > 0) {
         signal_ = got;
         stop_.request_stop();
         return;
@@ -45,6 +46,7 @@ SignalWatch::~SignalWatch() {
   watcher_.join();
   const sigset_t set = StopSignals();
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  std::signal(SIGPIPE, pipeBefore_);
 }
 
 }  // namespace vexil::cli

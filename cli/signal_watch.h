@@ -1,10 +1,13 @@
-// Turns SIGINT and SIGTERM into a stop request for the export run, on a
-// thread of its own (the signals are blocked everywhere else), so that the
-// run ends between pictures with no file half written and no temporary
-// file left behind.
+// Turns SIGINT, SIGTERM and SIGHUP into a stop request for the export run,
+// on a thread of its own (the signals are blocked everywhere else), and
+// ignores SIGPIPE meanwhile (a reader of standard error gone away costs
+// the messages, not a picture), so that the run ends between pictures with
+// no file half written: which is what lets each file be written under its
+// own name at once.
 #pragma once
 
 #include <atomic>
+#include <csignal>
 #include <stop_token>
 #include <thread>
 
@@ -23,6 +26,7 @@ class SignalWatch {
   int signal() const { return signal_.load(); }
 
  private:
+  void (*pipeBefore_)(int);
   std::stop_source stop_;
   std::atomic<int> signal_{0};
   std::jthread watcher_;

@@ -9,6 +9,16 @@ case $exporter in */*) exporter=$(cd "$(dirname "$exporter")" && pwd)/$(basename
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$2" "$work/fixtures"
+# Prints each BMP below a folder whose size is not the one its header states.
+cat >"$work/not_whole.sh" <<'SH'
+#!/usr/bin/python3
+import pathlib, struct, sys
+for f in sorted(pathlib.Path(sys.argv[1]).rglob("*.bmp")):
+    head = f.read_bytes()[:6]
+    if len(head) < 6 or struct.unpack("<I", head[2:6])[0] != f.stat().st_size:
+        print(f)
+SH
+chmod +x "$work/not_whole.sh"
 
 # A resource fork with two 1-bit BITD resources (IDs 2 and 1) and cast data
 # holding one bitmap record: position 1 has no record.
@@ -133,11 +143,14 @@ check "the worst situation decides the status" 2 "$rc"
 if unshare -rm true 2>/dev/null; then
   mkdir -p "$work/full" "$work/ro"
   unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs "$1" && "$2" -q -o "$1" "$3" 2>"$4"; echo $? >"$5";
-    ls -a "$1" >"$6"' sh "$work/full" "$exporter" "$fx/LARGE.MMM" "$work/err" "$work/rc" "$work/ls"
+    ls -a "$1" >"$6"; "$7" "$1" >"$8"' sh "$work/full" "$exporter" "$fx/LARGE.MMM" "$work/err" "$work/rc" \
+    "$work/ls" "$work/not_whole.sh" "$work/partial"
   check "full disk: status" 3 "$(cat "$work/rc")"
   check "full disk: two lines, the file and the stop" 2 "$(wc -l <"$work/err")"
   check "full disk: the reason" "No space left on device" "$(head -n 1 "$work/err" | sed 's/.*: //')"
-  check "full disk: nothing half written" "" "$(grep -e '\.tmp' "$work/ls")"
+  check "full disk: some pictures written" "yes" "$(grep -q 'LARGE-0000.bmp' "$work/ls" && echo yes)"
+  check "full disk: no temporary file" "" "$(grep -e '\.tmp' "$work/ls")"
+  check "full disk: nothing half written" "" "$(cat "$work/partial")"
   unshare -rm sh -c 'mount -t tmpfs tmpfs "$1" && mount -o remount,ro "$1" && "$2" -q -o "$1" "$3" 2>"$4";
     echo $? >"$5"' sh "$work/ro" "$exporter" "$fx/depth8.vwm" "$work/err" "$work/rc"
   check "read-only disk: status" 3 "$(cat "$work/rc")"
@@ -149,14 +162,18 @@ else
   echo "full and read-only disks skipped: no private mount namespace here"
 fi
 
-# SIGTERM ends the run between pictures (status 143) and leaves no
-# temporary file; a machine fast enough to finish first gives 0.
+# SIGTERM and SIGHUP end the run between pictures (status 128 + the
+# signal), with every file left whole and no temporary file; a machine fast
+# enough to finish first gives 0.
 mkdir -p "$work/many"
 for k in $(seq 1 30); do cp "$fx/LARGE.MMM" "$work/many/M$k.MMM"; done
-"$exporter" -q -r -j 1 -o "$work/killed" "$work/many" & pid=$!
-sleep 0.1; kill -TERM "$pid" 2>/dev/null; wait "$pid"; rc=$?
-check "SIGTERM: status" "yes" "$([ "$rc" -eq 143 ] || [ "$rc" -eq 0 ] && echo yes)"
-check "SIGTERM: no temporary files" "" "$(find "$work/killed" -name '*.tmp*' 2>/dev/null)"
+for sig in TERM:143 HUP:129; do
+  "$exporter" -q -r -o "$work/killed-${sig%:*}" "$work/many" & pid=$!
+  sleep 0.1; kill -"${sig%:*}" "$pid" 2>/dev/null; wait "$pid"; rc=$?
+  check "SIG${sig%:*}: status" "yes" "$([ "$rc" -eq "${sig#*:}" ] || [ "$rc" -eq 0 ] && echo yes)"
+  check "SIG${sig%:*}: no temporary files" "" "$(find "$work/killed-${sig%:*}" -name '*.tmp*' 2>/dev/null)"
+  check "SIG${sig%:*}: nothing half written" "" "$("$work/not_whole.sh" "$work/killed-${sig%:*}")"
+done
 
 # Usage: wrong usage is 64, help and version go to standard output.
 for args in "" "--list" "--frobnicate $work/movie.vwm" "--list -o $work/o $work/movie.vwm" \

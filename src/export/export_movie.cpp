@@ -122,8 +122,7 @@ class MovieExport {
       }
       folderMade_ = true;
     }
-    const WriteResult written =
-        WritePicture(doc_, picture.file, options_.format, options_.transparency);
+    const WriteResult written = WritePicture(doc_, picture.file, options_);
     if (written.written) {
       picture.outcome = PictureOutcome::Written;
       return true;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "document/palette_override.h"
+#include "export/whole_file.h"
 
 namespace vexil {
 
@@ -45,6 +46,9 @@ struct ExportOptions {
   std::string innerMovie;
   PaletteOverride palette;
   std::optional<Transparency> transparency;
+  // A caller that turns SIGINT and SIGTERM into a stop between pictures may
+  // let each new file be written under its name at once, which is cheaper.
+  FileNaming naming = FileNaming::WhenWhole;
 };
 
 }  // namespace vexil

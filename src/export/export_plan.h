@@ -46,7 +46,8 @@ struct ExportPlan {
 // find lists the movies of one file (FindMovies unless a caller, such as a
 // test, gives its own).
 using MovieFinder = std::function<FoundMovies(const std::string& path)>;
-ExportPlan PlanExport(const std::vector<std::string>& inputs, const ExportOptions& options,
-                      const MovieFinder& find = [](const std::string& path) { return FindMovies(path); });
+ExportPlan PlanExport(
+    const std::vector<std::string>& inputs, const ExportOptions& options,
+    const MovieFinder& find = [](const std::string& path) { return FindMovies(path); });
 
 }  // namespace vexil

@@ -28,30 +28,32 @@ WriteResult Refused(std::string reason) {
   return result;
 }
 
-WriteResult WriteBmp(const ViewerDocument& doc, const std::filesystem::path& file) {
+WriteResult WriteBmp(const ViewerDocument& doc, const std::filesystem::path& file,
+                     FileNaming naming) {
   std::vector<std::uint8_t> bytes;
   if (!BmpFileBytes(doc, bytes))
     return Refused("the picture's size cannot be written as a BMP file");
-  return Written(WriteWholeFile(file, bytes));
+  return Written(WriteWholeFile(file, bytes, naming));
 }
 
 WriteResult WritePng(const ViewerDocument& doc, const std::filesystem::path& file,
-                     const std::optional<Transparency>& transparency) {
+                     const std::optional<Transparency>& transparency, FileNaming naming) {
   DibPixels pixels;
   std::string reason;
   if (!ReadDibPixels(doc.hDibHeader.bytes(), doc.hDibBits.bytes(), pixels, reason))
     return Refused(std::move(reason));
   std::vector<std::uint8_t> bytes;
   if (!EncodePng(pixels, transparency, bytes, reason)) return Refused(std::move(reason));
-  return Written(WriteWholeFile(file, bytes));
+  return Written(WriteWholeFile(file, bytes, naming));
 }
 
 }  // namespace
 
 WriteResult WritePicture(const ViewerDocument& doc, const std::filesystem::path& file,
-                         PictureFormat format, const std::optional<Transparency>& transparency) {
-  if (format == PictureFormat::Png) return WritePng(doc, file, transparency);
-  return WriteBmp(doc, file);
+                         const ExportOptions& options) {
+  if (options.format == PictureFormat::Png)
+    return WritePng(doc, file, options.transparency, options.naming);
+  return WriteBmp(doc, file, options.naming);
 }
 
 bool FaultRepeats(int error) {

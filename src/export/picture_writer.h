@@ -23,7 +23,7 @@ struct WriteResult {
 };
 
 WriteResult WritePicture(const ViewerDocument& doc, const std::filesystem::path& file,
-                         PictureFormat format, const std::optional<Transparency>& transparency);
+                         const ExportOptions& options);
 
 // Output faults that every further file in the same place will meet:
 // permissions, a read-only disk, a full disk or quota.

@@ -60,9 +60,23 @@ int NameTheFile(int fd, const std::filesystem::path& target) {
   return 0;
 }
 
+// Creates the target itself; EEXIST when it is there already.
+int WriteNew(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  const int error = WriteAndClose(fd, bytes);
+  if (error != 0) ::unlink(target.c_str());
+  return error;
+}
+
 }  // namespace
 
-int WriteWholeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+int WriteWholeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                   FileNaming naming) {
+  if (naming == FileNaming::AtOnce) {
+    const int error = WriteNew(target, bytes);
+    return error == EEXIST ? WriteBeside(target, bytes) : error;
+  }
 #ifdef O_TMPFILE
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";

@@ -1,8 +1,7 @@
-// Writes a file whole or not at all, with one write: the bytes go to a file
-// without a name in the target's folder, which is given the target's name
-// only when complete (so an interrupted run leaves nothing behind). Where
-// the system cannot make such files, or the target exists already, a
-// uniquely named file beside the target is renamed over it.
+// Writes a file whole or not at all, with one write. A file that fails part
+// way is removed; where the target exists already, a uniquely named file
+// beside it is renamed over it, so the old file stays until the new one is
+// whole.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,19 @@
 
 namespace vexil {
 
+// When a new file comes by its name.
+enum class FileNaming {
+  // Only once it is whole: the bytes go to a file without a name in the
+  // target's folder, so even a process ended mid-write by a signal leaves
+  // nothing behind.
+  WhenWhole,
+  // At once, by creating the target itself: two steps less for the system
+  // per file. For callers that no signal ends in the middle of a write.
+  AtOnce,
+};
+
 // 0 on success, else the system's error number.
-int WriteWholeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+int WriteWholeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                   FileNaming naming = FileNaming::WhenWhole);
 
 }  // namespace vexil
