@@ -3,19 +3,26 @@
 // of mixed depths) exported with one worker and with one per core, and
 // `cp -r` of a folder holding the same output files. Also one such movie
 // exported alone. Each iteration writes into a fresh folder; removing it is
-// not timed.
+// not timed. The same work without the file system's part, each picture
+// built into its file's bytes and not written, shows what is the
+// exporter's own.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "bmp/bmp_file_bytes.h"
+#include "document/message_sink.h"
 #include "export/export_plan.h"
 #include "export/export_run.h"
+#include "export/open_planned.h"
 #include "fixtures/large_riff_movie.h"
+#include "viewer/movie_reader.h"
 
 namespace vexil::bench {
 namespace {
@@ -129,10 +136,67 @@ void BM_ExportOneMovie(benchmark::State& state) {
   Finish(state, corpus.outputBytes / kCopies, corpus.outputFiles / kCopies);
 }
 
+class QuietSink : public MessageSink {
+ public:
+  void Show(std::string_view, std::string_view, MessageStyle) override {}
+};
+
+// Every picture of the planned movies built into BMP bytes on `jobs`
+// workers, as an export does, but written nowhere. Returns the bytes made.
+std::uint64_t BuildMovies(const ExportPlan& plan, unsigned jobs) {
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::uint64_t> made{0};
+  auto work = [&] {
+    QuietSink sink;
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t k; (k = next++) < plan.movies.size();) {
+      ViewerDocument doc;
+      std::string reason;
+      if (!OpenPlannedMovie(plan.movies[k], {}, doc, sink, reason, true)) continue;
+      for (int position = 0; position < doc.BitmapCount; ++position) {
+        doc.CurIndex = static_cast<std::int16_t>(position);
+        if (BuildPicture(doc, sink) && BmpFileBytes(doc, bytes)) made += bytes.size();
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    for (unsigned w = 1; w < WorkerCount(jobs, plan.movies.size()); ++w) workers.emplace_back(work);
+    work();
+  }
+  return made;
+}
+
+void BuildFolder(benchmark::State& state, const fs::path& input, unsigned jobs) {
+  Corpus& corpus = Shared();
+  ExportOptions options;
+  options.outputDir = corpus.root / "unused";
+  options.recursive = true;
+  const ExportPlan plan = PlanExport({input.string()}, options);
+  const std::uint64_t expected = corpus.outputBytes * plan.movies.size() / kCopies;
+  for (auto _ : state)
+    if (BuildMovies(plan, jobs) != expected) state.SkipWithError("pictures missing");
+  state.counters["workers"] = WorkerCount(jobs, plan.movies.size());
+  Finish(state, expected, corpus.outputFiles * plan.movies.size() / kCopies);
+}
+
+void BM_BuildFolder_OneWorker(benchmark::State& state) {
+  BuildFolder(state, Shared().movies, 1);
+}
+void BM_BuildFolder_AllCores(benchmark::State& state) {
+  BuildFolder(state, Shared().movies, 0);
+}
+void BM_BuildOneMovie(benchmark::State& state) {
+  BuildFolder(state, Shared().oneMovie, 1);
+}
+
 BENCHMARK(BM_CopyFolder_IoFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ExportFolder_OneWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ExportFolder_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ExportOneMovie)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+BENCHMARK(BM_BuildFolder_OneWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BuildFolder_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BuildOneMovie)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
 }  // namespace
 }  // namespace vexil::bench
