@@ -1,12 +1,11 @@
 #include "container/archive_reader.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 
 #include "container/archive_names.h"
+#include "container/libarchive_library.h"
 
 namespace vexil {
 
@@ -59,21 +58,28 @@ ArchiveReader::ArchiveReader(const MovieSource& container, ArchiveKind kind)
     return;
   }
   size_ = file_.Size();
-  archive_ = archive_read_new();
+  std::string why;
+  la_ = LoadLibArchive(why);
+  if (!la_) {
+    failure_ =
+        "libarchive, which reads zip archives and ISO images, is not available (" + why + ")";
+    return;
+  }
+  archive_ = la_->read_new();
   if (!archive_) {
     failure_ = "out of memory";
     return;
   }
   if (kind == ArchiveKind::Zip)
-    archive_read_support_format_zip(archive_);
+    la_->support_format_zip(archive_);
   else
-    archive_read_support_format_iso9660(archive_);
-  archive_read_set_callback_data(archive_, this);
-  archive_read_set_read_callback(archive_, &Callbacks::Read);
-  archive_read_set_skip_callback(archive_, &Callbacks::Skip);
-  archive_read_set_seek_callback(archive_, &Callbacks::Seek);
-  if (archive_read_open1(archive_) != ARCHIVE_OK) {
-    failure_ = OneLine(archive_error_string(archive_));
+    la_->support_format_iso9660(archive_);
+  la_->set_callback_data(archive_, this);
+  la_->set_read_callback(archive_, &Callbacks::Read);
+  la_->set_skip_callback(archive_, &Callbacks::Skip);
+  la_->set_seek_callback(archive_, &Callbacks::Seek);
+  if (la_->open1(archive_) != ARCHIVE_OK) {
+    failure_ = OneLine(la_->error_string(archive_));
     if (failure_.empty()) failure_ = "not a readable archive";
     return;
   }
@@ -81,38 +87,38 @@ ArchiveReader::ArchiveReader(const MovieSource& container, ArchiveKind kind)
 }
 
 ArchiveReader::~ArchiveReader() {
-  if (archive_) archive_read_free(archive_);
+  if (archive_) la_->read_free(archive_);
 }
 
 ArchiveReader::Step ArchiveReader::Next(ArchiveEntry& entry) {
   if (!opened_) return Step::Failed;
   struct archive_entry* header = nullptr;
-  const int status = archive_read_next_header(archive_, &header);
+  const int status = la_->next_header(archive_, &header);
   if (status == ARCHIVE_EOF) return Step::End;
   if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
-    failure_ = OneLine(archive_error_string(archive_));
+    failure_ = OneLine(la_->error_string(archive_));
     if (failure_.empty()) failure_ = "the archive is damaged";
     return Step::Failed;
   }
-  const char* utf8 = archive_entry_pathname_utf8(header);
-  const char* raw = archive_entry_pathname(header);
+  const char* utf8 = la_->entry_pathname_utf8(header);
+  const char* raw = la_->entry_pathname(header);
   entry.path = utf8 ? utf8 : NameAsUtf8(raw ? raw : "", kind_);
-  entry.regular = archive_entry_filetype(header) == AE_IFREG;
-  entry.sizeKnown = archive_entry_size_is_set(header) != 0;
-  const la_int64_t size = archive_entry_size(header);
+  entry.regular = la_->entry_filetype(header) == AE_IFREG;
+  entry.sizeKnown = la_->entry_size_is_set(header) != 0;
+  const la_int64_t size = la_->entry_size(header);
   entry.size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
-  entry.encrypted = archive_entry_is_encrypted(header) != 0;
-  const char* link = archive_entry_hardlink_utf8(header);
-  if (!link) link = archive_entry_hardlink(header);
+  entry.encrypted = la_->entry_is_encrypted(header) != 0;
+  const char* link = la_->entry_hardlink_utf8(header);
+  if (!link) link = la_->entry_hardlink(header);
   entry.hardlinkTo = link ? link : "";
   return Step::Entry;
 }
 
 std::int64_t ArchiveReader::Read(std::span<std::uint8_t> dest) {
   if (!opened_) return -1;
-  const la_ssize_t got = archive_read_data(archive_, dest.data(), dest.size());
+  const la_ssize_t got = la_->read_data(archive_, dest.data(), dest.size());
   if (got < 0) {
-    failure_ = OneLine(archive_error_string(archive_));
+    failure_ = OneLine(la_->error_string(archive_));
     if (failure_.empty()) failure_ = "an entry's data cannot be read";
     return -1;
   }

@@ -16,6 +16,8 @@ struct archive;
 
 namespace vexil {
 
+struct LibArchive;
+
 enum class ArchiveKind { Zip, Iso9660 };
 
 // What the archive says of one entry.
@@ -53,6 +55,7 @@ class ArchiveReader {
   ArchiveKind kind_;
   std::uint64_t size_ = 0;
   std::unique_ptr<std::uint8_t[]> buffer_;
+  const LibArchive* la_ = nullptr;
   struct archive* archive_ = nullptr;
   bool opened_ = false;
   std::string failure_;
