@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,33 @@ void BM_ExportFolder_AllCores(benchmark::State& state) {
   ExportFolder(state, 0);
 }
 
+// One worker and all cores by turns within each iteration, so that the
+// ratio of the two is taken under the same conditions of a shared machine
+// (whose disk and neighbours change from minute to minute).
+void BM_ExportFolder_WorkersByTurns(benchmark::State& state) {
+  Corpus& corpus = Shared();
+  const fs::path out = corpus.root / "turns";
+  double one = 0, all = 0;
+  auto timed = [&](unsigned jobs) {
+    const auto start = std::chrono::steady_clock::now();
+    const ExportSummary summary = Corpus::Export(corpus.movies, out, jobs);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    if (static_cast<std::size_t>(summary.picturesWritten) != corpus.outputFiles)
+      state.SkipWithError("pictures missing");
+    Clear(state, out);
+    return took.count();
+  };
+  for (auto _ : state) {
+    one += timed(1);
+    all += timed(0);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["one_worker_ms"] = one / n;
+  state.counters["all_cores_ms"] = all / n;
+  state.counters["speedup"] = all > 0 ? one / all : 0;
+  state.counters["workers"] = WorkerCount(0, kCopies);
+}
+
 void BM_CopyFolder_IoFloor(benchmark::State& state) {
   Corpus& corpus = Shared();
   const fs::path out = corpus.root / "copy";
@@ -193,6 +221,10 @@ void BM_BuildOneMovie(benchmark::State& state) {
 BENCHMARK(BM_CopyFolder_IoFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ExportFolder_OneWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ExportFolder_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ExportFolder_WorkersByTurns)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK(BM_ExportOneMovie)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 BENCHMARK(BM_BuildFolder_OneWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_BuildFolder_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
