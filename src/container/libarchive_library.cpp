@@ -15,11 +15,11 @@ struct Loaded {
   std::string problem;  // empty when every function was found
 };
 
+// Notes the first function missing.
 template <typename Function>
-bool Find(void* library, const char* name, Function& slot, std::string& problem) {
+void Find(void* library, const char* name, Function& slot, std::string& problem) {
   slot = reinterpret_cast<Function>(::dlsym(library, name));
   if (!slot && problem.empty()) problem = std::string(VEXIL_LIBARCHIVE_SONAME) + " lacks " + name;
-  return slot != nullptr;
 }
 
 Loaded Load() {

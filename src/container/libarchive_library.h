@@ -1,8 +1,9 @@
 // The libarchive functions the zip and ISO 9660 readers use, taken from the
 // shared library when the first such container is opened rather than at
 // every start: linked in, libarchive and the libraries it needs in turn (XML,
-// ICU, crypto, five compressors) add about 2.5 ms to each run, and most runs
-// never meet an archive.
+// ICU, crypto, five compressors) are mapped and relocated at each run, which
+// made vexil-export start in 4.1 ms instead of 3.4, and most runs never meet
+// an archive.
 #pragma once
 
 #include <archive.h>
