@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bmp/dib.h"
+#include "bmp/rle_stream.h"
 #include "document/block.h"
 #include "document/byte_order.h"
 
@@ -29,44 +30,13 @@ std::uint8_t At(std::span<const std::uint8_t> bits, std::size_t k) {
 }
 
 // Decodes an RLE8 or RLE4 stream into one index byte a pixel, bottom row
-// first as stored.
+// first as stored; pixels the stream skips are index 0.
 void DecodeRle(std::span<const std::uint8_t> bits, bool four, std::uint32_t width,
                std::uint32_t height, std::vector<std::uint8_t>& out) {
   out.assign(std::size_t{width} * height, 0);
-  std::uint64_t x = 0, y = 0;
-  auto put = [&](std::uint8_t value) {
-    if (x < width && y < height) out[y * width + x] = value;
-    ++x;
-  };
-  std::size_t k = 0;
-  while (k + 1 < bits.size() && y < height) {
-    const std::uint8_t count = bits[k];
-    const std::uint8_t value = bits[k + 1];
-    k += 2;
-    if (count > 0) {
-      for (unsigned n = 0; n < count; ++n)
-        put(four ? static_cast<std::uint8_t>(n % 2 == 0 ? value >> 4 : value & 0x0F) : value);
-      continue;
-    }
-    if (value == 0) {  // end of line
-      x = 0;
-      ++y;
-    } else if (value == 1) {  // end of picture
-      break;
-    } else if (value == 2) {  // move right and up
-      if (k + 1 >= bits.size()) break;
-      x += bits[k];
-      y += bits[k + 1];
-      k += 2;
-    } else {  // a literal run of `value` pixels, padded to a 16-bit boundary
-      const std::size_t bytes = four ? (value + 1u) / 2 : value;
-      for (unsigned n = 0; n < value; ++n) {
-        const std::uint8_t byte = At(bits, k + (four ? n / 2 : n));
-        put(four ? static_cast<std::uint8_t>(n % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte);
-      }
-      k += bytes + (bytes % 2);
-    }
-  }
+  WalkRleStream(
+      bits, four, width, height,
+      [&](std::uint64_t x, std::uint64_t y, std::uint8_t index) { out[y * width + x] = index; });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "bmp/dib.h"
+#include "bmp/rle_stream.h"
 #include "document/byte_order.h"
 
 namespace vexil::shell {
@@ -116,53 +117,16 @@ void ConvertRows(QImage& image, std::span<const std::uint8_t> bits, std::uint32_
   }
 }
 
-// RLE8 and RLE4 streams as Windows writes them, always bottom-up. Every
-// coordinate is checked before a pixel is set, so no stream can write
-// outside the image, and the stream is never read past its end.
+// RLE8 and RLE4 streams, always bottom-up; pixels the stream skips stay
+// black.
 void DecodeRle(QImage& image, std::span<const std::uint8_t> bits, bool rle4,
                const ColourTable& table) {
-  const std::int64_t width = image.width();
-  const std::int64_t height = image.height();
-  std::int64_t x = 0;
-  std::int64_t y = 0;  // rows from the bottom
-  const auto put = [&](std::uint8_t index) {
-    if (x < width && y < height)
-      reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(height - 1 - y)))[x] = table[index];
-    ++x;
-  };
-  const auto nibble = [rle4](std::uint8_t value, int k) -> std::uint8_t {
-    if (!rle4) return value;
-    return k % 2 ? value & 0x0F : value >> 4;
-  };
-  std::size_t i = 0;
-  while (i + 1 < bits.size() && y < height) {
-    const std::uint8_t count = bits[i];
-    const std::uint8_t value = bits[i + 1];
-    i += 2;
-    if (count > 0) {
-      const int shown = static_cast<int>(std::clamp<std::int64_t>(width - x, 0, count));
-      for (int k = 0; k < shown; ++k) put(nibble(value, k));
-      x += count - shown;
-    } else if (value == 0) {  // end of line
-      x = 0;
-      ++y;
-    } else if (value == 1) {  // end of bitmap
-      break;
-    } else if (value == 2) {  // delta
-      if (i + 1 >= bits.size()) break;
-      x += bits[i];
-      y += bits[i + 1];
-      i += 2;
-    } else {  // absolute run of `value` pixels, padded to a 16-bit boundary
-      const std::size_t bytes = rle4 ? (value + 1u) / 2 : value;
-      for (int k = 0; k < value; ++k) {
-        const std::size_t at = i + static_cast<std::size_t>(rle4 ? k / 2 : k);
-        if (at >= bits.size()) break;
-        put(nibble(bits[at], k));
-      }
-      i += (bytes + 1) & ~std::size_t{1};
-    }
-  }
+  const int height = image.height();
+  WalkRleStream(
+      bits, rle4, static_cast<std::uint64_t>(image.width()), static_cast<std::uint64_t>(height),
+      [&](std::uint64_t x, std::uint64_t y, std::uint8_t index) {
+        reinterpret_cast<QRgb*>(image.scanLine(height - 1 - static_cast<int>(y)))[x] = table[index];
+      });
 }
 
 bool SupportedFormat(std::uint32_t bitCount, std::uint32_t compression, bool bottomUp) {
