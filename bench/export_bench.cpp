@@ -164,11 +164,6 @@ void BM_ExportOneMovie(benchmark::State& state) {
   Finish(state, corpus.outputBytes / kCopies, corpus.outputFiles / kCopies);
 }
 
-class QuietSink : public MessageSink {
- public:
-  void Show(std::string_view, std::string_view, MessageStyle) override {}
-};
-
 // Every picture of the planned movies built into BMP bytes on `jobs`
 // workers, as an export does, but written nowhere. Returns the bytes made.
 std::uint64_t BuildMovies(const ExportPlan& plan, unsigned jobs) {

@@ -26,11 +26,6 @@ namespace fs = std::filesystem;
 constexpr int kPictures = 218;
 constexpr std::int16_t kWidth = 160, kHeight = 52;
 
-class QuietSink : public MessageSink {
- public:
-  void Show(std::string_view, std::string_view, MessageStyle) override {}
-};
-
 // The movie of one kind written to the temporary folder, kept for the run.
 struct MovieOnDisk {
   explicit MovieOnDisk(bool riff)

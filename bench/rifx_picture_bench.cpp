@@ -15,11 +15,6 @@
 namespace vexil::bench {
 namespace {
 
-class QuietSink : public MessageSink {
- public:
-  void Show(std::string_view, std::string_view, MessageStyle) override {}
-};
-
 constexpr int kWidth = 640, kHeight = 480;
 
 // Bands and noise, so that PackBits finds runs and literals both.

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "cli_options.h"
 #include "diagnostics.h"
+#include "document/reason.h"
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "signal_watch.h"
@@ -47,17 +49,16 @@ class ProgressLine {
   std::chrono::steady_clock::time_point last_;
 };
 
-std::string Plural(int count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
+std::string Plural(int count, std::string_view noun) {
+  return CountOf(static_cast<std::uint64_t>(count), noun);
 }
 
 std::string SummaryLine(const ExportSummary& s) {
-  std::string line = Plural(s.picturesWritten, "picture", "pictures") + " written from " +
-                     Plural(s.movies - s.moviesNotLoaded, "movie", "movies");
+  std::string line = Plural(s.picturesWritten, "picture") + " written from " +
+                     Plural(s.movies - s.moviesNotLoaded, "movie");
   if (s.picturesKept) line += ", " + std::to_string(s.picturesKept) + " kept";
   if (s.picturesFailed) line += ", " + std::to_string(s.picturesFailed) + " failed";
-  if (s.moviesNotLoaded)
-    line += ", " + Plural(s.moviesNotLoaded, "input", "inputs") + " not loaded";
+  if (s.moviesNotLoaded) line += ", " + Plural(s.moviesNotLoaded, "input") + " not loaded";
   if (s.cancelled) line += ", cancelled";
   return line;
 }

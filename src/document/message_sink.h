@@ -16,6 +16,12 @@ class MessageSink {
   virtual void Show(std::string_view text, std::string_view caption, MessageStyle style) = 0;
 };
 
+// A sink for work that shows no messages (counting, measuring).
+class QuietSink : public MessageSink {
+ public:
+  void Show(std::string_view, std::string_view, MessageStyle) override {}
+};
+
 // The caption of the program's own failure messages.
 inline constexpr std::string_view kAppCaption = "VexilView";
 

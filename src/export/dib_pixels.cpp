@@ -1,7 +1,5 @@
 #include "export/dib_pixels.h"
 
-#include <algorithm>
-
 #include "bmp/dib.h"
 #include "bmp/rle_stream.h"
 #include "document/block.h"
@@ -27,16 +25,6 @@ std::uint32_t PaletteEntry(std::span<const std::uint8_t> header, std::size_t k) 
 // A byte of the stored bits, zero beyond their end.
 std::uint8_t At(std::span<const std::uint8_t> bits, std::size_t k) {
   return k < bits.size() ? bits[k] : 0;
-}
-
-// Decodes an RLE8 or RLE4 stream into one index byte a pixel, bottom row
-// first as stored; pixels the stream skips are index 0.
-void DecodeRle(std::span<const std::uint8_t> bits, bool four, std::uint32_t width,
-               std::uint32_t height, std::vector<std::uint8_t>& out) {
-  out.assign(std::size_t{width} * height, 0);
-  WalkRleStream(
-      bits, four, width, height,
-      [&](std::uint64_t x, std::uint64_t y, std::uint8_t index) { out[y * width + x] = index; });
 }
 
 }  // namespace
@@ -77,14 +65,15 @@ bool ReadDibPixels(std::span<const std::uint8_t> header, std::span<const std::ui
       reason = "the picture's compression does not fit its depth";
       return false;
     }
-    std::vector<std::uint8_t> decoded;
-    DecodeRle(bits, compression == dib::kBiRle4, w, h, decoded);
+    // One index byte a pixel, top row first; pixels the stream skips are
+    // index 0.
     pixels.indexBits = 8;
     pixels.rowBytes = w;
-    pixels.rows.resize(decoded.size());
-    for (std::uint32_t row = 0; row < h; ++row)
-      std::copy_n(decoded.begin() + std::ptrdiff_t{h - 1 - row} * w, w,
-                  pixels.rows.begin() + std::ptrdiff_t{row} * w);
+    pixels.rows.assign(std::size_t{w} * h, 0);
+    WalkRleStream(bits, compression == dib::kBiRle4, w, h,
+                  [&](std::uint64_t x, std::uint64_t y, std::uint8_t index) {
+                    pixels.rows[(h - 1 - y) * w + x] = index;
+                  });
     for (std::size_t k = 0; k < dib::ColourEntries(bitCount); ++k)
       pixels.palette.push_back(PaletteEntry(header, k));
     return true;

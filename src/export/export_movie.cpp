@@ -4,7 +4,6 @@
 
 #include "document/index_entry.h"
 #include "document/message_sink.h"
-#include "document/movie_file.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
 #include "export/output_names.h"

@@ -1,5 +1,7 @@
 #include "export/movie_reasons.h"
 
+#include "document/reason.h"
+
 namespace vexil {
 
 std::string LoadFailureReason(const ViewerDocument& doc) {
@@ -34,9 +36,8 @@ std::string BuildFailureReason(const ViewerDocument& doc, const BitmapFacts& fac
 
 std::string CountDisagreement(const ViewerDocument& doc) {
   if (doc.CastBitmapCount == doc.BitmapCount) return {};
-  auto bitmaps = [](int n) { return std::to_string(n) + (n == 1 ? " bitmap" : " bitmaps"); };
-  return "the cast lists " + bitmaps(doc.CastBitmapCount) + ", the file holds " +
-         std::to_string(doc.BitmapCount);
+  return "the cast lists " + CountOf(static_cast<std::uint64_t>(doc.CastBitmapCount), "bitmap") +
+         ", the file holds " + std::to_string(doc.BitmapCount);
 }
 
 }  // namespace vexil

@@ -1,11 +1,11 @@
 #include "export/open_planned.h"
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "document/movie_file.h"
+#include "document/reason.h"
 #include "export/movie_reasons.h"
 #include "viewer/movie_reader.h"
 
@@ -31,7 +31,7 @@ bool Readable(MovieSource& source, bool holdInMemory, std::string& reason) {
   errno = 0;
   MovieFile file(source);
   if (!file.is_open()) {
-    reason = errno ? std::strerror(errno) : "cannot be opened";
+    reason = errno ? SystemReason(errno) : "cannot be opened";
     return false;
   }
   if (!holdInMemory || source.memory) return true;

@@ -1,10 +1,10 @@
 #include "export/picture_writer.h"
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "bmp/bmp_file_bytes.h"
+#include "document/reason.h"
 #include "export/dib_pixels.h"
 #include "export/png_encode.h"
 #include "export/whole_file.h"
@@ -17,7 +17,7 @@ WriteResult Written(int error) {
   WriteResult result;
   result.written = error == 0;
   result.error = error;
-  if (error) result.reason = std::strerror(error);
+  if (error) result.reason = SystemReason(error);
   return result;
 }
 

@@ -12,11 +12,6 @@ namespace vexil {
 
 namespace {
 
-class QuietSink : public MessageSink {
- public:
-  void Show(std::string_view, std::string_view, MessageStyle) override {}
-};
-
 // The reader a document's movie goes to: its found format, else its bytes,
 // else its extension.
 MovieFormat ReaderFormat(ViewerDocument& doc) {
