@@ -1,6 +1,7 @@
 #include "container/find_movies.h"
 
 #include <array>
+#include <memory>
 #include <set>
 
 #include "container/archive_forms.h"
@@ -51,7 +52,10 @@ struct Search {
   std::uint64_t visited = 0;
   std::uint64_t decoded = 0;
   bool overBudget = false;
-  std::set<const void*> counted;       // decoded byte stores already counted
+  // Decoded byte stores already counted. Held weakly, by owner: a store once
+  // freed can never be taken for a later one that the allocator puts at the
+  // same address.
+  std::set<std::weak_ptr<const void>, std::owner_less<>> counted;
   std::vector<Fingerprint> enclosing;  // the containers around the current file
 
   void StopOverBudget(const std::string& why) {
@@ -64,8 +68,8 @@ struct Search {
   bool Decode(const MovieSource& source, SharedBytes& pin,
               const std::vector<std::string>& wrappers) {
     if (!source.lazy && !source.memory) return true;
-    const void* store = source.lazy ? static_cast<const void*>(source.lazy.get())
-                                    : static_cast<const void*>(source.memory.get());
+    const std::weak_ptr<const void> store =
+        source.lazy ? std::shared_ptr<const void>(source.lazy) : source.memory;
     if (source.lazy) {
       pin = source.lazy->Load();
       if (!pin) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/ascii_case.h"
 #include "document/movie_file.h"
 
 namespace vexil {
@@ -16,10 +17,7 @@ constexpr std::size_t kCompared = 4096;
 std::string OnDisc(const std::string& path, const std::string& discPath) {
   std::string out = path;
   if (!discPath.empty() && out.starts_with(discPath + "/")) out.erase(0, discPath.size() + 1);
-  std::transform(out.begin(), out.end(), out.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return out;
+  return LowerAscii(std::move(out));
 }
 
 bool SamePath(const std::string& mac, const std::string& iso) {

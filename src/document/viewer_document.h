@@ -89,6 +89,9 @@ struct ViewerDocument {
     hDibBits.Release();
     hBitmapIndex.Release();
     Reader.reset();
+    // The table belongs to the records just released: a later block given
+    // the same address and size must not find it.
+    CastRecords = {};
   }
 };
 

@@ -35,6 +35,7 @@ bool FillIndexBlocks(ViewerDocument& doc, const rifx::RifxCast& cast) {
   doc.hBitmapIndex = std::move(index);
   doc.hCastData = std::move(records);
   doc.CastDataSize = static_cast<std::uint32_t>(recordBytes);
+  doc.CastRecords = {};  // these records are not laid out as a table
   return true;
 }
 

@@ -247,5 +247,41 @@ TEST(NestingLimits, AContainerThatHoldsItselfIsNotEnteredAgain) {
   }
 }
 
+// An outer form of twenty small containers, each of which decodes one file
+// of a thousand bytes made anew at each unwrap: every one of those files
+// counts against the budget, even where one freed leaves its memory to the
+// next.
+class ThousandBytes : public LazyBytes {
+ public:
+  SharedBytes Load() const override { return std::make_shared<const Bytes>(1000, 0x55); }
+  std::uint64_t size() const override { return 1000; }
+};
+bool StartsWith(std::span<const std::uint8_t> head, const char* magic) {
+  return head.size() >= 4 && std::memcmp(head.data(), magic, 4) == 0;
+}
+Unwrapped TwentyInner(const MovieSource&) {
+  Unwrapped unwrapped;
+  for (std::uint8_t n = 0; n < 20; ++n)
+    unwrapped.files.push_back({"inner" + std::to_string(n), InMemory({'I', 'N', 'N', 'R', n}), {}});
+  return unwrapped;
+}
+Unwrapped OneDecoded(const MovieSource&) {
+  return {{{"file", MovieSource::Lazy(std::make_shared<ThousandBytes>()), {}}}, {}};
+}
+
+TEST(NestingLimits, TheBudgetCountsEveryDecodedFile) {
+  const ContainerForm forms[] = {
+      {"Outer", [](auto head, const MovieSource&) { return StartsWith(head, "OUTR"); },
+       &TwentyInner},
+      {"Inner", [](auto head, const MovieSource&) { return StartsWith(head, "INNR"); },
+       &OneDecoded}};
+  const std::uint64_t budget = 20 * 5 + 3 * 1000;
+  const FoundMovies found = FindMovies(InMemory({'O', 'U', 'T', 'R'}), forms,
+                                       {kMaxNesting, SearchLimits{}.files, budget});
+  EXPECT_EQ(found.problems,
+            std::vector<std::string>{"the search stopped: its files decode to more than " +
+                                     std::to_string(budget) + " bytes"});
+}
+
 }  // namespace
 }  // namespace vexil
