@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "bmp/temporary_files.h"
+
 namespace vexil {
 
 namespace {
@@ -29,19 +31,25 @@ int WriteAndClose(int fd, std::span<const std::uint8_t> bytes) {
   return error;
 }
 
-// A uniquely named file beside the target, renamed over it.
-int WriteBeside(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+// Makes the file under a unique name beside the target and renames it over
+// the target, so that the old file stays until the new one is whole. The
+// name is registered as in flight throughout, for a signal handler to
+// remove. make(name) creates the file under that name, answering EEXIST
+// only when the name is taken.
+template <typename Make>
+int ReplaceThroughName(const std::filesystem::path& target, Make make) {
   thread_local std::mt19937 random{std::random_device{}()};
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string temp = target.string() + ".tmp" + std::to_string(random() % 1000000);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return errno;
+    const int slot = RegisterTemporaryFile(temp.c_str());
+    int error = make(temp);
+    if (error == EEXIST) {
+      UnregisterTemporaryFile(slot);
+      continue;
     }
-    int error = WriteAndClose(fd, bytes);
     if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temp.c_str());
+    UnregisterTemporaryFile(slot);
     return error;
   }
   return EEXIST;
@@ -69,6 +77,11 @@ int WriteNew(const std::filesystem::path& target, std::span<const std::uint8_t> 
   return error;
 }
 
+// The bytes written afresh beside the target and renamed over it.
+int WriteBeside(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+  return ReplaceThroughName(target, [&](const std::string& temp) { return WriteNew(temp, bytes); });
+}
+
 }  // namespace
 
 int WriteWholeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
@@ -84,11 +97,14 @@ int WriteWholeFile(const std::filesystem::path& target, std::span<const std::uin
   if (fd >= 0) {
     int error = WriteAll(fd, bytes);
     if (error == 0) error = NameTheFile(fd, target);
+    // A target that exists is replaced through a name of its own, given to
+    // the same bytes.
+    if (error == EEXIST)
+      error = ReplaceThroughName(target,
+                                 [&](const std::string& temp) { return NameTheFile(fd, temp); });
     if (::close(fd) != 0 && error == 0) error = errno;
-    // A name that exists is replaced the other way; so is a system that
-    // will not name the file (no /proc).
-    if (error == EEXIST || error == ENOENT || error == EPERM || error == EXDEV)
-      return WriteBeside(target, bytes);
+    // A system that will not name the file (no /proc) has it written anew.
+    if (error == ENOENT || error == EPERM || error == EXDEV) return WriteBeside(target, bytes);
     return error;
   }
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
