@@ -72,8 +72,9 @@ int main(int argc, char** argv) {
   app.add_option("--movie", ex.innerMovie, "only this movie of a container, by its path inside")
       ->type_name("PATH");
   app.add_option("--palette", palette,
-                 "table for pictures of 8 bits or fewer: movie (default), system, grey, a palette "
-                 "ID of the movie, or FILE:ID")
+                 "table for pictures of 8 bits or fewer: movie (default), a palette ID of the "
+                 "movie, a built-in table (system, grey, mono; Director 4/5 also rainbow, "
+                 "pastels, ...), or FILE:ID")
       ->type_name("CHOICE");
   app.add_option("--transparent", transparent,
                  "make a colour transparent in PNG output: white, black, index:N or #RRGGBB")

@@ -4,6 +4,10 @@
 #include <charconv>
 #include <cstdint>
 
+#include "document/ascii_case.h"
+#include "palettes/builtin_palettes.h"
+#include "rifxmovie/builtin_palettes.h"
+
 namespace vexil {
 
 namespace {
@@ -22,6 +26,16 @@ bool ParsePaletteId(std::string_view text, std::int32_t& id) {
   return ParseWhole(text, id) && id >= -32768 && id <= 65535;
 }
 
+// A table of the older movies (which are all named by words), or one of
+// Director 4/5's; the build of each picture says when the movie's kind
+// has no such table.
+bool IsBuiltInName(std::string_view text) {
+  if (FindBuiltInPalette(text)) return true;
+  return std::ranges::any_of(rifx::BuiltinPalettes(), [text](const rifx::BuiltinPalette& p) {
+    return SameIgnoringAsciiCase(p.name, text);
+  });
+}
+
 // Built by appending: GCC 12 warns falsely about literal + string + literal.
 std::string Quoted(std::string_view text) {
   std::string quoted;
@@ -38,15 +52,15 @@ bool ParsePaletteChoice(std::string_view text, PaletteOverride& choice, std::str
   choice = PaletteOverride{};
   if (text == "movie") return true;
   if (text == "gray") text = "grey";
-  if (std::ranges::find(kBuiltInPaletteNames, text) != std::end(kBuiltInPaletteNames)) {
-    choice.kind = PaletteOverride::Kind::BuiltIn;
-    choice.builtInName = std::string(text);
-    return true;
-  }
   std::int32_t id = 0;
   if (ParsePaletteId(text, id)) {
     choice.kind = PaletteOverride::Kind::MovieClut;
     choice.clutId = id;
+    return true;
+  }
+  if (IsBuiltInName(text)) {
+    choice.kind = PaletteOverride::Kind::BuiltIn;
+    choice.builtInName = std::string(text);
     return true;
   }
   const std::size_t colon = text.rfind(':');
@@ -57,7 +71,9 @@ bool ParsePaletteChoice(std::string_view text, PaletteOverride& choice, std::str
     return true;
   }
   error = Quoted(text);
-  error += " is not a palette: give movie, system, grey, a palette ID or FILE:ID";
+  error +=
+      " is not a palette: give movie, a palette ID, a built-in name (system, grey, mono, ...) "
+      "or FILE:ID";
   return false;
 }
 

@@ -10,13 +10,11 @@
 
 namespace vexil {
 
-// The built-in tables that can stand in for a movie's palette.
-inline constexpr std::string_view kBuiltInPaletteNames[] = {"system", "grey"};
-
-// "movie" (the movie's own rules), a built-in name ("system", "grey"; "gray"
-// is taken for "grey"), a palette ID of the movie ("1028", "-2"), or a
-// palette of another movie ("FILE:ID", split at the last colon). False with a
-// reason for anything else.
+// "movie" (the movie's own rules), a palette ID of the movie ("1028", "-2"),
+// the name of a built-in table ("system", "grey", "mono", or one of the
+// Director 4/5 tables such as "rainbow"; "gray" is taken for "grey"), or a
+// palette of another movie ("FILE:ID", split at the last colon). A number is
+// always an ID. False with a reason for anything else.
 bool ParsePaletteChoice(std::string_view text, PaletteOverride& choice, std::string& error);
 
 // "white", "black", "index:N" (0 to 255) or "#RRGGBB". False with a reason

@@ -1,6 +1,7 @@
 #include "palettes/builtin_palettes.h"
 
 #include <array>
+#include <string>
 
 namespace vexil {
 
@@ -26,7 +27,15 @@ const BuiltInPalette* FindBuiltInPalette(std::string_view name) {
 }
 
 std::string_view BuiltInPaletteNameList() {
-  return "system, grey, mono, 16";
+  static const std::string list = [] {
+    std::string names;
+    for (const BuiltInPalette& palette : kBuiltIn) {
+      if (!names.empty()) names += ", ";
+      names += palette.name;
+    }
+    return names;
+  }();
+  return list;
 }
 
 }  // namespace vexil

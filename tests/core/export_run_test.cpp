@@ -100,8 +100,16 @@ TEST(ChoiceArguments, PaletteAndTransparencyForms) {
   std::string error;
   ASSERT_TRUE(ParsePaletteChoice("movie", palette, error));
   EXPECT_EQ(palette.kind, PaletteOverride::Kind::MovieChoice);
+  for (const char* name : {"system", "mono", "rainbow"}) {
+    ASSERT_TRUE(ParsePaletteChoice(name, palette, error)) << name;
+    EXPECT_EQ(palette.kind, PaletteOverride::Kind::BuiltIn);
+    EXPECT_EQ(palette.builtInName, name);
+  }
   ASSERT_TRUE(ParsePaletteChoice("gray", palette, error));
   EXPECT_EQ(palette.builtInName, "grey");
+  ASSERT_TRUE(ParsePaletteChoice("16", palette, error));  // a number is an ID
+  EXPECT_EQ(palette.kind, PaletteOverride::Kind::MovieClut);
+  EXPECT_EQ(palette.clutId, 16);
   ASSERT_TRUE(ParsePaletteChoice("-2", palette, error));
   EXPECT_EQ(palette.kind, PaletteOverride::Kind::MovieClut);
   EXPECT_EQ(palette.clutId, -2);
