@@ -162,17 +162,28 @@ else
   echo "full and read-only disks skipped: no private mount namespace here"
 fi
 
-# SIGTERM and SIGHUP end the run between pictures (status 128 + the
-# signal), with every file left whole and no temporary file; a machine fast
-# enough to finish first gives 0.
+# SIGTERM and SIGHUP end the run between pictures with status 128 + the
+# signal and its summary, every file left whole and no temporary file. The signal is sent
+# once the first picture is there, into a run of one worker long enough
+# (sixty movies of 218 pictures) not to have ended by then.
 mkdir -p "$work/many"
-for k in $(seq 1 30); do cp "$fx/LARGE.MMM" "$work/many/M$k.MMM"; done
+for k in $(seq 1 60); do cp "$fx/LARGE.MMM" "$work/many/M$k.MMM"; done
 for sig in TERM:143 HUP:129; do
-  "$exporter" -q -r -o "$work/killed-${sig%:*}" "$work/many" & pid=$!
-  sleep 0.1; kill -"${sig%:*}" "$pid" 2>/dev/null; wait "$pid"; rc=$?
-  check "SIG${sig%:*}: status" "yes" "$([ "$rc" -eq "${sig#*:}" ] || [ "$rc" -eq 0 ] && echo yes)"
-  check "SIG${sig%:*}: no temporary files" "" "$(find "$work/killed-${sig%:*}" -name '*.tmp*' 2>/dev/null)"
-  check "SIG${sig%:*}: nothing half written" "" "$("$work/not_whole.sh" "$work/killed-${sig%:*}")"
+  out="$work/killed-${sig%:*}"
+  "$exporter" -r -j 1 -o "$out" "$work/many" 2>"$work/err" & pid=$!
+  for _ in $(seq 1 500); do
+    [ -n "$(find "$out" -name '*.bmp' 2>/dev/null | head -n 1)" ] && break
+    sleep 0.01
+  done
+  kill -"${sig%:*}" "$pid" 2>/dev/null; wait "$pid"; rc=$?
+  check "SIG${sig%:*}: status" "${sig#*:}" "$rc"
+  # Only a run that took the signal itself ends with its summary.
+  check "SIG${sig%:*}: the run says it was cancelled" "yes" \
+    "$(tail -n 1 "$work/err" | grep -q ', cancelled$' && echo yes)"
+  check "SIG${sig%:*}: stopped before the end" "yes" \
+    "$([ "$(find "$out" -name '*.bmp' | wc -l)" -lt $((60 * 218)) ] && echo yes)"
+  check "SIG${sig%:*}: no temporary files" "" "$(find "$out" -name '*.tmp*' 2>/dev/null)"
+  check "SIG${sig%:*}: nothing half written" "" "$("$work/not_whole.sh" "$out")"
 done
 
 # Usage: wrong usage is 64, help and version go to standard output.
