@@ -125,7 +125,9 @@ void PictureView::Show(std::string_view text, std::string_view caption, MessageS
 
 std::optional<std::size_t> PictureView::ChooseMovie(const std::vector<std::string>& choices) {
   if (choices.empty()) return std::nullopt;
-  return movieChooser_(window(), choices);
+  std::optional<std::size_t> chosen = movieChooser_(window(), choices);
+  if (!chosen) choiceDeclined_ = true;
+  return chosen;
 }
 
 void PictureView::SetBusy(bool busy) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/viewer_document.h"
@@ -64,6 +65,9 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   using MovieChooser = std::function<std::optional<std::size_t>(
       QWidget* parent, const std::vector<std::string>& choices)>;
   void setMovieChooser(MovieChooser chooser) { movieChooser_ = std::move(chooser); }
+  // Whether the person declined a choice of movies since the last call:
+  // then the open changed nothing.
+  bool takeChoiceDeclined() { return std::exchange(choiceDeclined_, false); }
   // A reason the shell knows for what goes wrong next (the file is missing,
   // the file is no movie), added to the failure messages of the operation
   // that follows; cleared by the window after it. The reason is worked out
@@ -124,6 +128,7 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   bool fitting_ = false;
   Background background_ = Background::White;
   MovieChooser movieChooser_;
+  bool choiceDeclined_ = false;
   QString contextFile_;
   std::function<QString()> contextReason_;
 };

@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <tuple>
 
 #include "bmp/save_bitmap.h"
@@ -40,6 +41,24 @@
 namespace vexil::shell {
 
 namespace {
+
+// Whether the palette chosen for the movie that was open still applies to
+// the one now open: a palette of another movie always does, one of the old
+// movie's own never, a built-in table where this kind of movie has it.
+bool PaletteCarriesOver(const ViewerDocument& doc) {
+  switch (doc.Palette.kind) {
+    case PaletteOverride::Kind::MovieChoice:
+    case PaletteOverride::Kind::OtherMovie:
+      return true;
+    case PaletteOverride::Kind::MovieClut:
+      return false;
+    case PaletteOverride::Kind::BuiltIn:
+      break;
+  }
+  const std::vector<PaletteChoice> choices = PaletteChoices(doc);
+  return std::ranges::any_of(choices,
+                             [&](const PaletteChoice& c) { return c.palette == doc.Palette; });
+}
 
 constexpr int kRecentLimit = 8;
 const QString kLastOpenFolder = QStringLiteral("paths/lastOpenFolder");
@@ -369,9 +388,19 @@ void ViewerWindow::Open(const std::string& path, const std::string& name,
   view_->setContext(FromLocal(name.empty() ? std::string(TitleOf(path)) : name),
                     [path] { return ReasonBeforeOpening(path); });
   facts_.Forget();
+  view_->takeChoiceDeclined();
   Step(operation);
-  // A palette of the movie that was open means nothing in another one.
-  if (doc_.Palette.kind == PaletteOverride::Kind::MovieClut) doc_.Palette = PaletteOverride{};
+  // The movie on screen stays, with its palette, when the person declined to
+  // pick one of the file's movies.
+  if (view_->takeChoiceDeclined()) return;
+  // A palette of the movie that was open means nothing in another one, nor
+  // does a built-in table that this kind of movie has not: the first picture
+  // is built again with the movie's own choice.
+  if (!PaletteCarriesOver(doc_)) {
+    doc_.Palette = PaletteOverride{};
+    const int shown = ShownPosition(doc_);
+    if (doc_.MovieLoaded() && shown >= 0 && shown < doc_.BitmapCount) ShowBitmap(shown);
+  }
   castModel_->reload();
   if (doc_.MovieLoaded()) {
     RememberOpened(FromLocal(path));

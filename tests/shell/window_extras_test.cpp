@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "fixtures/archive_builder.h"
 #include "fixtures/fake_host.h"
 #include "fixtures/mac_wrapper_builder.h"
 #include "fixtures/packbits_encoder.h"
@@ -103,6 +104,44 @@ class WindowExtrasTest : public QObject {
     const TempFile next(MovieBytes(MovieKind::Riff, 2), "NEXT.MMM");
     h.Open(next, "NEXT.MMM");
     QCOMPARE(h.window.document().Palette, PaletteOverride{});
+  }
+
+  // A declined choice of movies leaves the open one and its palette; a
+  // built-in table goes with the next movie only where its kind has that
+  // table.
+  void paletteChoicesAcrossOpens() {
+    Harness h;
+    const TempFile first(TwoPaletteMovie(), "clut.vwm");
+    h.Open(first, "clut.vwm");
+    QMenu& menu = h.window.paletteMenu();
+    emit menu.aboutToShow();
+    Item(menu, "CLUT 1285")->trigger();
+    const Bytes movie = MovieBytes(MovieKind::ResourceFork, 2);
+    const TempFile two(fixtures::BuildZip({{"a/movie.vwm", movie}, {"b/movie.vwm", movie}}),
+                       "two.zip");
+    h.movieChoice.reset();
+    h.Open(two, "two.zip");
+    QCOMPARE(h.chooserLines.size(), std::size_t{2});
+    QCOMPARE(h.window.document().Palette.clutId, 1285);
+    QCOMPARE(h.window.document().FileTitle, std::string("clut.vwm"));
+
+    emit menu.aboutToShow();
+    Item(menu, "Built-in: grey")->trigger();
+    const TempFile riff(MovieBytes(MovieKind::Riff, 2), "NEXT.MMM");
+    h.Open(riff, "NEXT.MMM");
+    QCOMPARE(h.window.document().Palette.builtInName, std::string("grey"));
+
+    emit menu.aboutToShow();
+    Item(menu, "Built-in: mono")->trigger();
+    RifxBitmap picture{.member = 1, .width = 4, .height = 2, .depth = 8, .palette = -1};
+    picture.bitd = Bytes{0, 1, 2, 3, 4, 5, 254, 255};
+    const TempFile rifx(BuildRifxMovie({.libraries = {RifxLibrary{.bitmaps = {picture}}}}).bytes,
+                        "movie.dir");
+    h.Open(rifx, "movie.dir");
+    QCOMPARE(h.window.document().Palette, PaletteOverride{});  // Director 4/5 has no "mono"
+    h.Click();
+    QVERIFY(h.window.document().PicturePresent());
+    QVERIFY(h.messages.empty());
   }
 
   // Each failure keeps its old text and caption and adds the file and why.
