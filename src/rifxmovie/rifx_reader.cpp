@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "document/index_entry.h"
+#include "document/reason.h"
 #include "rifxmovie/rifx_palette.h"
 #include "rifxmovie/rifx_picture.h"
 #include "rifxmovie/rifx_state.h"
@@ -10,11 +11,6 @@
 namespace vexil {
 
 namespace {
-
-std::int16_t Fail(ViewerDocument& doc, std::string reason) {
-  doc.Reason = std::move(reason);
-  return 0;
-}
 
 // The document's index blocks for positions: hBitmapIndex holds (member
 // number, offset of the stored picture) per position, hCastData the bitmap
@@ -50,21 +46,24 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
   doc.ClutCount = 0;
   doc.CastBitmapCount = 0;
   doc.CastDataSize = 0;
-  doc.Reason.clear();
+  ClearReason(doc);
 
   MovieFile file(source);
-  if (!file.is_open()) return Fail(doc, "the movie cannot be opened");
+  if (!file.is_open()) return Fail(doc, Outcome::CannotRead, "the movie cannot be opened");
   std::string reason;
   const std::optional<rifx::ChunkTable> table = rifx::ReadChunkTable(file, reason);
-  if (!table) return Fail(doc, reason);
+  if (!table) return Fail(doc, Outcome::Damaged, reason);
   if (table->codec != rifx::Tag("MV93"))
-    return Fail(doc, "codec " + rifx::TagText(table->codec) + " is not a Director 4/5 movie");
+    return Fail(doc, Outcome::NotThisKind,
+                "codec " + rifx::TagText(table->codec) + " is not a Director 4/5 movie");
   std::optional<rifx::RifxCast> cast = rifx::ReadCast(file, source, *table, reason);
-  if (!cast) return Fail(doc, reason);
+  if (!cast) return Fail(doc, Outcome::Damaged, reason);
   if (cast->bitmaps.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
-    return Fail(doc, "the movie has " + std::to_string(cast->bitmaps.size()) +
-                         " bitmaps, more than can be stepped through");
-  if (!FillIndexBlocks(doc, *cast)) return Fail(doc, "not enough memory for the member table");
+    return Fail(doc, Outcome::Refused,
+                "the movie has " + std::to_string(cast->bitmaps.size()) +
+                    " bitmaps, more than can be stepped through");
+  if (!FillIndexBlocks(doc, *cast))
+    return Fail(doc, Outcome::NoMemory, "not enough memory for the member table");
 
   std::size_t palettes = 0;
   for (const auto& lib : cast->libraries) palettes += lib.palettes.size();
@@ -82,26 +81,30 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
 }
 
 std::int16_t MakeRifxPicture(ViewerDocument& doc) {
-  doc.Reason.clear();
+  ClearReason(doc);
   const rifx::RifxState* state = rifx::StateOf(doc);
-  if (!state) return Fail(doc, "no Director 4/5 movie is loaded");
+  if (!state) return Fail(doc, Outcome::NotThisKind, "no Director 4/5 movie is loaded");
   if (doc.CurIndex < 0 || static_cast<std::size_t>(doc.CurIndex) >= state->cast.bitmaps.size())
-    return Fail(doc, "no bitmap at position " + std::to_string(doc.CurIndex));
+    return Fail(doc, Outcome::Damaged, "no bitmap at position " + std::to_string(doc.CurIndex));
   const rifx::BitmapMember& m = state->cast.bitmaps[static_cast<std::size_t>(doc.CurIndex)];
   const rifx::CastLibrary& lib = state->cast.libraries[static_cast<std::size_t>(m.library)];
 
   std::string reason = rifx::RecordProblem(m);
-  if (!reason.empty()) return Fail(doc, reason);
-  if (!m.bitdChunk) return Fail(doc, "the member holds no picture data");
+  if (!reason.empty()) return Fail(doc, Outcome::Damaged, reason);
+  if (!m.bitdChunk) return Fail(doc, Outcome::Damaged, "the member holds no picture data");
   const std::optional<rifx::PictureColours> colours =
       rifx::ChosenPaletteOf(state->cast, m, doc.Palette, reason);
-  if (!colours) return Fail(doc, reason);
+  if (!colours) return Fail(doc, Outcome::Damaged, reason);
 
   MovieFile file(lib.source);
-  if (!file.is_open()) return Fail(doc, "the file holding the member cannot be opened");
+  if (!file.is_open())
+    return Fail(doc, Outcome::CannotRead, "the file holding the member cannot be opened");
   const auto stored = rifx::ReadChunk(file, *lib.table, *m.bitdChunk, rifx::Tag("BITD"), reason);
-  if (!stored) return Fail(doc, reason);
-  if (!rifx::BuildRifxDib(m, *stored, colours->colours, doc, reason)) return Fail(doc, reason);
+  if (!stored) return Fail(doc, Outcome::Damaged, reason);
+  // Cut-off packed data, a size beyond the bound, or no memory: the reason
+  // says which.
+  if (!rifx::BuildRifxDib(m, *stored, colours->colours, doc, reason))
+    return Fail(doc, Outcome::Damaged, reason);
   doc.ClutId = m.namesPalette ? m.palette : state->cast.config.moviePalette;
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "viewer/movie_reader.h"
 
 #include "container/identify.h"
+#include "document/reason.h"
 #include "macmovie/dib_picture.h"
 #include "macmovie/resource_index.h"
 #include "riffmovie/mmm_picture.h"
@@ -56,7 +57,7 @@ std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink) {
   }
   const MovieFormat format = ReaderFormat(doc);
   if (format == MovieFormat::Shockwave) {
-    doc.Reason = kShockwaveReason;
+    Fail(doc, Outcome::Unsupported, std::string(kShockwaveReason));
     sink.Show(doc.FileTitle + " is a compressed Shockwave movie, which cannot be read yet.",
               kAppCaption, MessageStyle::IconHand);
     return 0;
@@ -78,20 +79,32 @@ std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink) {
   return ok;
 }
 
-std::int16_t BuildPicture(ViewerDocument& doc, MessageSink& sink) {
-  const MovieFormat format = ReaderFormat(doc);
-  if (format == MovieFormat::Rifx) return MakeRifxPicture(doc);
-  if (format == MovieFormat::Shockwave) {
-    doc.Reason = kShockwaveReason;
-    return 0;
+namespace {
+
+// The builder for the movie's kind, reading from `from`: the document's
+// source or the movie already open.
+template <typename From>
+std::int16_t BuildFrom(ViewerDocument& doc, From& from, MessageSink& sink) {
+  switch (ReaderFormat(doc)) {
+    case MovieFormat::Rifx:
+      return MakeRifxPicture(doc);
+    case MovieFormat::Shockwave:
+      return Fail(doc, Outcome::Unsupported, std::string(kShockwaveReason));
+    case MovieFormat::Riff:
+      return MakeMMMPicture(doc, from);
+    default:
+      return MakeDIBPicture(doc, from, sink);
   }
-  if (format == MovieFormat::Riff) return MakeMMMPicture(doc, doc.Source);
-  return MakeDIBPicture(doc, doc.Source, sink);
+}
+
+}  // namespace
+
+std::int16_t BuildPicture(ViewerDocument& doc, MessageSink& sink) {
+  return BuildFrom(doc, doc.Source, sink);
 }
 
 std::int16_t BuildPicture(ViewerDocument& doc, MovieFile& file, MessageSink& sink) {
-  if (ReaderFormat(doc) == MovieFormat::Riff) return MakeMMMPicture(doc, file);
-  return MakeDIBPicture(doc, file, sink);
+  return BuildFrom(doc, file, sink);
 }
 
 int CountBitmaps(const FoundMovie& movie) {

@@ -28,8 +28,8 @@ std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink);
 
 // Builds the picture at CurIndex with the builder for the movie's kind.
 std::int16_t BuildPicture(ViewerDocument& doc, MessageSink& sink);
-// The same from the movie already open (MovieFile(doc.Source)), so that an
-// export opens each movie once and not once per picture.
+// The same from the movie already open (MovieFile(doc.Source)), for a caller
+// that builds many pictures of a movie read from its file in pieces.
 std::int16_t BuildPicture(ViewerDocument& doc, MovieFile& file, MessageSink& sink);
 
 // Points the document at one movie found inside its file.
