@@ -6,6 +6,7 @@
 #include "bmp/colour_table.h"
 #include "bmp/dib.h"
 #include "document/byte_order.h"
+#include "document/output_bound.h"
 #include "macmovie/packbits.h"
 #include "macmovie/pixel_convert.h"
 
@@ -13,8 +14,6 @@ namespace vexil::rifx {
 
 namespace {
 
-// PackBits turns two bytes into at most 128.
-constexpr std::uint64_t kMostExpansion = 64;
 constexpr std::int32_t kMostSide = 32767;
 
 std::uint32_t DibBitCount(std::int16_t depth) {
@@ -111,9 +110,16 @@ bool BuildRifxDib(const BitmapMember& m, std::span<const std::uint8_t> stored,
     reason = "the member holds no picture data";
     return false;
   }
+  const auto width = static_cast<std::size_t>(m.width());
+  const auto height = static_cast<std::size_t>(m.height());
+  const std::uint32_t bitCount = DibBitCount(m.depth);
+  const auto stride = static_cast<std::size_t>(dib::RowSize(m.width(), bitCount));
   const std::uint64_t unpacked = UnpackedSize(m);
   const bool packed = stored.size() != unpacked;
-  if (packed && unpacked > kMostExpansion * stored.size()) {
+  // Neither the unpacked rows nor the picture built from them may exceed
+  // what the stored bytes can stand for.
+  if (!WithinOutputBound(std::max<std::uint64_t>(unpacked, std::uint64_t{stride} * height),
+                         stored.size())) {
     reason = "the picture needs " + std::to_string(unpacked) + " bytes, more than its " +
              std::to_string(stored.size()) + " packed bytes can give";
     return false;
@@ -133,10 +139,6 @@ bool BuildRifxDib(const BitmapMember& m, std::span<const std::uint8_t> stored,
     rows = unpackedRows;
   }
 
-  const auto width = static_cast<std::size_t>(m.width());
-  const auto height = static_cast<std::size_t>(m.height());
-  const std::uint32_t bitCount = DibBitCount(m.depth);
-  const auto stride = static_cast<std::size_t>(dib::RowSize(m.width(), bitCount));
   const std::uint32_t entries = dib::ColourEntries(bitCount);
   Block header = Block::Obtain(dib::kInfoHeaderSize + dib::kRgbQuadSize * entries, Fill::Zero);
   Block bits = Block::Obtain(stride * height, Fill::Zero);
