@@ -5,6 +5,8 @@
 
 #include "bmp/colour_table.h"
 #include "bmp/dib.h"
+#include "document/file_memo.h"
+#include "document/movie_file.h"
 #include "document/reason.h"
 #include "palettes/builtin_palettes.h"
 #include "palettes/palette_records.h"
@@ -56,6 +58,29 @@ std::string IdText(std::int32_t id) {
   return "palette " + std::to_string(id);
 }
 
+// A palette of another movie, or why there is none.
+struct OtherPalette {
+  std::optional<PaletteColours> colours;
+  Outcome outcome = Outcome::Done;
+  std::string reason;
+};
+
+OtherPalette ReadOtherPalette(const MovieSource& movie, std::int32_t id) {
+  MovieFile other(movie);
+  std::string why;
+  const std::optional<PaletteIndex> index = ReadPaletteIndex(other, movie, why);
+  if (!index) return {{}, Outcome::Refused, "the palette movie cannot be used: " + why};
+  const std::optional<std::uint32_t> offset = FindPaletteOffset(index->entries, index->count, id);
+  if (!offset) return {{}, Outcome::Refused, "the palette movie has no " + IdText(id)};
+  OtherPalette found;
+  found.colours = ReadPaletteRecords(other, index->kind, *offset);
+  if (!found.colours)
+    return {{},
+            Outcome::Damaged,
+            IdText(id) + " of the palette movie is cut off by the end of its file"};
+  return found;
+}
+
 }  // namespace
 
 ChosenPalette WriteChosenPalette(ViewerDocument& doc, MovieFile& file, MovieFormat kind,
@@ -89,20 +114,12 @@ ChosenPalette WriteChosenPalette(ViewerDocument& doc, MovieFile& file, MovieForm
       return ChosenPalette::Written;
     }
     case PaletteOverride::Kind::OtherMovie: {
-      MovieFile other(choice.otherMovie);
-      std::string why;
-      const std::optional<PaletteIndex> index = ReadPaletteIndex(other, choice.otherMovie, why);
-      if (!index) return Failed(doc, Outcome::Refused, "the palette movie cannot be used: " + why);
-      const std::optional<std::uint32_t> offset =
-          FindPaletteOffset(index->entries, index->count, choice.clutId);
-      if (!offset)
-        return Failed(doc, Outcome::Refused, "the palette movie has no " + IdText(choice.clutId));
-      const std::optional<PaletteColours> colours = ReadPaletteRecords(other, index->kind, *offset);
-      if (!colours)
-        return Failed(
-            doc, Outcome::Damaged,
-            IdText(choice.clutId) + " of the palette movie is cut off by the end of its file");
-      WriteColours(*colours, tables.reversed, header);
+      thread_local FileMemo<OtherPalette> memo;
+      const OtherPalette& other = memo.Get(choice.otherMovie, choice.clutId, [&] {
+        return ReadOtherPalette(choice.otherMovie, choice.clutId);
+      });
+      if (!other.colours) return Failed(doc, other.outcome, other.reason);
+      WriteColours(*other.colours, tables.reversed, header);
       return ChosenPalette::Written;
     }
   }

@@ -1,6 +1,8 @@
 #include "rifxmovie/rifx_palette.h"
 
 #include "document/byte_order.h"
+#include "document/file_memo.h"
+#include "document/movie_file.h"
 #include "rifxmovie/builtin_palettes.h"
 
 namespace vexil::rifx {
@@ -50,6 +52,35 @@ std::optional<PictureColours> FromMember(const RifxCast& cast, int preferred, st
   }
   reason = "palette member " + std::to_string(member) + " is not in the cast";
   return std::nullopt;
+}
+
+// A palette member of another Director 4/5 movie, or why there is none.
+struct OtherPalette {
+  std::optional<PictureColours> colours;
+  std::string reason;
+};
+
+OtherPalette ReadOtherPalette(const MovieSource& movie, std::int32_t id) {
+  OtherPalette out;
+  MovieFile file(movie);
+  if (!file.is_open()) {
+    out.reason = "the other movie cannot be opened";
+    return out;
+  }
+  std::string why;
+  const auto table = ReadChunkTable(file, why);
+  const auto other = table ? ReadCast(file, movie, *table, why) : std::nullopt;
+  if (!other) {
+    out.reason = "the other movie is not a readable Director 4/5 movie: " + why;
+    return out;
+  }
+  if (id <= 0 || id > 0xFFFF) {
+    out.reason = "palette member " + std::to_string(id) + " cannot exist";
+    return out;
+  }
+  out.colours = FromMember(*other, 0, static_cast<std::uint16_t>(id), true, out.reason);
+  if (out.colours) out.colours->description += " of the other movie";
+  return out;
 }
 
 }  // namespace
@@ -102,25 +133,12 @@ std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const Bitmap
       }
       return FromMember(cast, m.library, static_cast<std::uint16_t>(choice.clutId), true, reason);
     case PaletteOverride::Kind::OtherMovie: {
-      MovieFile file(choice.otherMovie);
-      if (!file.is_open()) {
-        reason = "the other movie cannot be opened";
-        return std::nullopt;
-      }
-      std::string why;
-      const auto table = ReadChunkTable(file, why);
-      const auto other = table ? ReadCast(file, choice.otherMovie, *table, why) : std::nullopt;
-      if (!other) {
-        reason = "the other movie is not a readable Director 4/5 movie: " + why;
-        return std::nullopt;
-      }
-      if (choice.clutId <= 0 || choice.clutId > 0xFFFF) {
-        reason = "palette member " + std::to_string(choice.clutId) + " cannot exist";
-        return std::nullopt;
-      }
-      auto colours = FromMember(*other, 0, static_cast<std::uint16_t>(choice.clutId), true, reason);
-      if (colours) colours->description += " of the other movie";
-      return colours;
+      thread_local FileMemo<OtherPalette> memo;
+      const OtherPalette& other = memo.Get(choice.otherMovie, choice.clutId, [&] {
+        return ReadOtherPalette(choice.otherMovie, choice.clutId);
+      });
+      if (!other.colours) reason = other.reason;
+      return other.colours;
     }
     case PaletteOverride::Kind::MovieChoice:
       break;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -209,6 +211,32 @@ TEST(ChosenPalette, AnotherMoviesPaletteOfEitherKind) {
     EXPECT_EQ(missing.result, 0);
     EXPECT_EQ(missing.reason, "the palette movie has no palette 9");
   }
+}
+
+// The palette of another movie is read once for many pictures, but a file
+// changed or gone in between is read again.
+TEST(ChosenPalette, AnotherMoviesPaletteFollowsItsFile) {
+  const fixtures::TempDir dir;
+  const std::filesystem::path path = dir.path() / "other.vwm";
+  auto write = [&](const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  };
+  PaletteOverride choice;
+  choice.kind = PaletteOverride::Kind::OtherMovie;
+  choice.clutId = 5;
+  choice.otherMovie = MovieSource(path.string());
+
+  write(fixtures::BuildResourceFork({{"CLUT", 5, fixtures::ClutData(Words(Colours(5)))}}));
+  for (int again = 0; again < 2; ++again) EXPECT_EQ(Build(false, 8, 0, choice).table, Colours(5));
+  write(fixtures::BuildResourceFork({{"CLUT", 4, fixtures::ClutData(Words(Colours(4)))},
+                                     {"CLUT", 5, fixtures::ClutData(Words(Colours(6)))}}));
+  EXPECT_EQ(Build(false, 8, 0, choice).table, Colours(6));
+  std::filesystem::remove(path);
+  const Built gone = Build(false, 8, 0, choice);
+  EXPECT_EQ(gone.result, 0);
+  EXPECT_TRUE(gone.reason.starts_with("the palette movie cannot be used")) << gone.reason;
 }
 
 TEST(ChosenPalette, ChoicesThatCannotBeMetAnswerZeroWithAReason) {
