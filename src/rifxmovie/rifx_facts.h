@@ -2,6 +2,7 @@
 // listings, the JSON report and the viewer's facts panel.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace vexil {
 // person's in doc.Palette), with "(unverified)" after built-in tables nobody
 // checked against the authoring tool.
 std::vector<BitmapFacts> DescribeRifxBitmaps(const ViewerDocument& doc);
+// The entry of one position; nothing when there is no such position.
+std::optional<BitmapFacts> DescribeRifxBitmap(const ViewerDocument& doc, int position);
 
 // Problems met while loading that leave members out (missing cast files).
 std::vector<std::string> RifxLoadWarnings(const ViewerDocument& doc);

@@ -1,7 +1,5 @@
 #include "viewer/bitmap_listing.h"
 
-#include "rifxmovie/rifx_facts.h"
-
 #include <array>
 #include <optional>
 #include <string>
@@ -15,6 +13,7 @@
 #include "macmovie/dib_picture.h"
 #include "macmovie/palette_choice.h"
 #include "riffmovie/rmmp_layout.h"
+#include "rifxmovie/rifx_facts.h"
 #include "viewer/movie_kind.h"
 
 namespace vexil {
@@ -243,9 +242,7 @@ std::vector<BitmapFacts> DescribeBitmaps(ViewerDocument& doc) {
 
 BitmapFacts DescribeBitmap(ViewerDocument& doc, int position) {
   if (doc.Format == MovieFormat::Rifx) {
-    std::vector<BitmapFacts> all = DescribeRifxBitmaps(doc);
-    if (position >= 0 && static_cast<std::size_t>(position) < all.size())
-      return std::move(all[static_cast<std::size_t>(position)]);
+    if (std::optional<BitmapFacts> facts = DescribeRifxBitmap(doc, position)) return *facts;
     BitmapFacts none;
     none.position = position;
     return none;
