@@ -1,6 +1,8 @@
 #include "rifxmovie/rifx_reader.h"
 
+#include <algorithm>
 #include <limits>
+#include <set>
 
 #include "document/index_entry.h"
 #include "document/reason.h"
@@ -35,6 +37,26 @@ bool FillIndexBlocks(ViewerDocument& doc, const rifx::RifxCast& cast) {
   return true;
 }
 
+// hClutIndex holds one entry per palette member number, in number order, so
+// that a person can choose one of the movie's palettes as for the older
+// movies; ClutCount is their number.
+bool FillPaletteIndex(ViewerDocument& doc, const rifx::RifxCast& cast) {
+  std::set<std::uint16_t> members;
+  for (const auto& lib : cast.libraries)
+    for (const auto& [member, chunk] : lib.palettes) members.insert(member);
+  const std::size_t count = std::min<std::size_t>(members.size(), 0x7FFF);
+  Block index = Block::Obtain(kIndexEntrySize * count);
+  if (!index && count > 0) return false;
+  std::size_t n = 0;
+  for (const std::uint16_t member : members) {
+    if (n == count) break;
+    PutIndexEntry(index, n++, IndexEntry::Make(member, 0));
+  }
+  doc.hClutIndex = std::move(index);
+  doc.ClutCount = static_cast<std::int16_t>(count);
+  return true;
+}
+
 }  // namespace
 
 std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, MessageSink& sink) {
@@ -65,11 +87,10 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
   if (!FillIndexBlocks(doc, *cast))
     return Fail(doc, Outcome::NoMemory, "not enough memory for the member table");
 
-  std::size_t palettes = 0;
-  for (const auto& lib : cast->libraries) palettes += lib.palettes.size();
+  if (!FillPaletteIndex(doc, *cast))
+    return Fail(doc, Outcome::NoMemory, "not enough memory for the palette table");
   doc.BitmapCount = static_cast<std::int16_t>(cast->bitmaps.size());
   doc.CastBitmapCount = doc.BitmapCount;
-  doc.ClutCount = static_cast<std::int16_t>(std::min<std::size_t>(palettes, 0x7FFF));
   doc.CurIndex = 0;
   for (const std::string& warning : cast->warnings)
     sink.Show("Some cast members of " + doc.FileTitle + " are missing: " + warning,

@@ -144,6 +144,27 @@ class WindowExtrasTest : public QObject {
     QVERIFY(h.messages.empty());
   }
 
+  // A Director 4/5 movie's own palette members are offered, and one chosen
+  // colours the picture.
+  void directorFivePalettesAreOffered() {
+    Harness h;
+    RifxBitmap picture{.member = 1, .width = 2, .height = 1, .depth = 8, .palette = -1};
+    picture.bitd = Bytes{0, 1};
+    const TempFile movie(BuildRifxMovie({.libraries = {RifxLibrary{
+                                             .bitmaps = {picture},
+                                             .palettes = {RifxPalette{7, {0x102030, 0x405060}}}}}})
+                             .bytes,
+                         "movie.dir");
+    h.Open(movie, "movie.dir");
+    QMenu& menu = h.window.paletteMenu();
+    emit menu.aboutToShow();
+    QVERIFY(Labels(menu).contains("CLUT 7"));
+    Item(menu, "CLUT 7")->trigger();
+    h.Click();
+    QVERIFY(h.messages.empty());
+    QCOMPARE(h.Paint().pixel(1, 0), qRgb(0x40, 0x50, 0x60));
+  }
+
   // Each failure keeps its old text and caption and adds the file and why.
   void failuresSayWhichFileAndWhy() {
     const TempDir dir;
