@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 
+#include "container/mac_roman_text.h"
+
 namespace vexil {
 
 namespace {
@@ -53,19 +55,6 @@ bool IsUtf8(std::string_view text) {
     i += length;
   }
   return true;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 std::string CleanPart(std::string part) {

@@ -1,6 +1,5 @@
 #include "container/archive_reader.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 

@@ -69,7 +69,6 @@ MovieConfig ReadConfig(MovieFile& file, const ChunkTable& table, const OwnerLink
   }
   const ByteSpan d(*data);
   config.firstMember = ReadBE16(d, 12);
-  config.lastMember = ReadBE16(d, 14);
   config.directorVersion = ReadBE16(d, 36);
   const std::size_t paletteAt = config.isD5() ? 78 : 70;
   if (d.size() >= paletteAt + 2)
@@ -287,7 +286,6 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
       BitmapMember m;
       m.library = libraryIndex;
       m.member = static_cast<std::uint16_t>(member);
-      m.castChunk = chunk;
       m.problem = problem;
       cast.bitmaps.push_back(std::move(m));
       continue;
@@ -300,7 +298,6 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
     BitmapMember m;
     m.library = libraryIndex;
     m.member = static_cast<std::uint16_t>(member);
-    m.castChunk = chunk;
     m.name = InfoString(parts->info, 1);
     ParseBitmapRecord(parts->specific, d5, m);
     m.bitdChunk = links.Child(chunk, Tag("BITD"));
@@ -332,7 +329,6 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
 bool OpenExternal(const MovieSource& movie, CastFolder& folder, CastLibrary& lib,
                   std::set<std::string>& opened, OwnerLinks& links,
                   std::optional<MovieFile>& file) {
-  lib.external = true;
   if (!movie.wholeFile()) {
     lib.problem = "external cast library " + lib.path +
                   " cannot be looked for: the movie is not a plain file on disk";

@@ -21,7 +21,6 @@ inline constexpr std::uint32_t kInternalCastId = 1024;
 struct MovieConfig {
   std::uint16_t directorVersion = 0;  // 0x45B.. D4, 0x4B1.. D5
   std::uint16_t firstMember = 1;
-  std::uint16_t lastMember = 0;
   std::int16_t moviePalette = 0;  // coded like a cast record's palette field
   bool isD5() const { return directorVersion >= 0x4B1; }
 };
@@ -31,7 +30,6 @@ struct BitmapMember {
   int library = 0;  // index into RifxCast::libraries
   std::uint16_t member = 0;
   std::string name;
-  std::uint32_t castChunk = 0;
   std::optional<std::uint32_t> bitdChunk;  // absent: no picture data chunk
   std::uint32_t storedBytes = 0;
   std::uint64_t storedOffset = 0;  // of the BITD data in its file
@@ -61,7 +59,6 @@ struct CastLibrary {
   // Where the library's chunks are: the movie itself or a cast file beside it.
   MovieSource source;
   std::shared_ptr<const ChunkTable> table;
-  bool external = false;
   bool available = false;
   std::string problem;  // why its members are missing, when they are
   // Palette members: member number -> CLUT chunk (absent when it has none).

@@ -48,8 +48,6 @@ class CastSheetModel : public QAbstractListModel {
   QMimeData* mimeData(const QModelIndexList& indexes) const override;
   Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
-  ThumbnailLoader& loader() { return loader_; }
-
  private:
   struct Entry {
     QImage image;

@@ -83,7 +83,6 @@ void ThumbnailLoader::Work() {
       // A document of this worker's own for the new movie.
       doc = std::make_unique<ViewerDocument>();
       docGeneration = generation;
-      opened = false;
       opened = movie && LoadCopy(*doc, *movie, sink);
     }
     Thumbnail thumbnail;

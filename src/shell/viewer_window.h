@@ -103,7 +103,6 @@ class ViewerWindow : public QMainWindow {
   QDockWidget& castDock() { return *castDock_; }
   QListView& castList() { return *castList_; }
   CastSheetModel& castModel() { return *castModel_; }
-  QDockWidget& factsDock() { return *factsDock_; }
   QString factsText() const;
 
  signals:
