@@ -1,6 +1,5 @@
 #include "container/archive_reader.h"
 
-
 #include <algorithm>
 
 #include "container/archive_names.h"
