@@ -178,7 +178,7 @@ std::uint64_t BuildMovies(const ExportPlan& plan, unsigned jobs) {
       if (!OpenPlannedMovie(plan.movies[k], {}, doc, sink, reason, true)) continue;
       for (int position = 0; position < doc.BitmapCount; ++position) {
         doc.CurIndex = static_cast<std::int16_t>(position);
-        if (BuildPicture(doc, sink) && BmpFileBytes(doc, bytes)) made += bytes.size();
+        if (BuildPicture(doc, sink) && BmpFileBytes(doc, bytes, reason)) made += bytes.size();
       }
     }
   };

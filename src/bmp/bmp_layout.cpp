@@ -1,5 +1,7 @@
 #include "bmp/bmp_layout.h"
 
+#include <algorithm>
+
 #include "bmp/dib.h"
 #include "document/block.h"
 #include "document/byte_order.h"
@@ -39,6 +41,16 @@ void PutBmpFileHeader(std::span<std::uint8_t> file, const BmpLayout& layout) {
   WriteLE32(file, 2, layout.fileSize);
   WriteLE32(file, 6, 0);  // the reserved words
   WriteLE32(file, 10, static_cast<std::uint32_t>(layout.offBits));
+}
+
+void PutBmpStart(std::span<std::uint8_t> out, const BmpLayout& layout,
+                 std::span<const std::uint8_t> header, std::span<const std::uint8_t> bits) {
+  PutBmpFileHeader(out, layout);
+  std::copy_n(header.begin(), std::min(header.size(), layout.headerBytes),
+              out.begin() + dib::kFileHeaderSize);
+  if (out.size() >= layout.offBits + layout.imageBytes)
+    std::copy_n(bits.begin(), std::min(bits.size(), layout.imageBytes),
+                out.begin() + static_cast<std::ptrdiff_t>(layout.offBits));
 }
 
 }  // namespace vexil

@@ -33,4 +33,11 @@ std::optional<BmpLayout> LayOutBmp(std::span<const std::uint8_t> header, std::si
 // The 14-byte file header at the start of `file`, the rest untouched.
 void PutBmpFileHeader(std::span<std::uint8_t> file, const BmpLayout& layout);
 
+// The start of the file into `out`, which is zeroed and holds at least
+// offBits bytes: the file header and the picture's header block, and the
+// rows too when `out` has room for all of them (offBits + imageBytes).
+// Bytes the blocks do not hold stay zero.
+void PutBmpStart(std::span<std::uint8_t> out, const BmpLayout& layout,
+                 std::span<const std::uint8_t> header, std::span<const std::uint8_t> bits);
+
 }  // namespace vexil

@@ -85,12 +85,7 @@ SaveResult SaveBitmapReporting(const ViewerDocument& doc, const std::string& pat
   // too when they are small: few writes per file.
   const bool together = layout->imageBytes <= kOneWrite;
   std::vector<std::uint8_t> head(layout->offBits + (together ? layout->imageBytes : 0), 0);
-  PutBmpFileHeader(head, *layout);
-  std::copy_n(header.begin(), std::min(header.size(), layout->headerBytes),
-              head.begin() + dib::kFileHeaderSize);
-  if (together)
-    std::copy_n(bits.begin(), std::min(bits.size(), layout->imageBytes),
-                head.begin() + static_cast<std::ptrdiff_t>(layout->offBits));
+  PutBmpStart(head, *layout, header, bits);
 
   const std::filesystem::path target(path);
   std::filesystem::path tempPath;

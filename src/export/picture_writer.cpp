@@ -31,8 +31,8 @@ WriteResult Refused(std::string reason) {
 WriteResult WriteBmp(const ViewerDocument& doc, const std::filesystem::path& file,
                      FileNaming naming) {
   std::vector<std::uint8_t> bytes;
-  if (!BmpFileBytes(doc, bytes))
-    return Refused("the picture's size cannot be written as a BMP file");
+  std::string why;
+  if (!BmpFileBytes(doc, bytes, why)) return Refused(std::move(why));
   return Written(WriteWholeFile(file, bytes, naming));
 }
 

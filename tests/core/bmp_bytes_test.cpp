@@ -37,7 +37,8 @@ TEST(BmpFileBytes, EqualsTheFileSaveBitmapWrites) {
       if (!BuildPicture(doc, sink) || !doc.PicturePresent()) continue;
       const std::string saved = (out.path() / "saved.bmp").string();
       Bytes bytes;
-      const bool made = BmpFileBytes(doc, bytes);
+      std::string why;
+      const bool made = BmpFileBytes(doc, bytes, why);
       ASSERT_EQ(made, SaveBitmap(doc, saved) == 1) << movie.name << " position " << n;
       if (!made) continue;
       std::ifstream in(saved, std::ios::binary);
