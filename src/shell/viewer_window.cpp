@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "bmp/save_bitmap.h"
@@ -386,7 +387,11 @@ void ViewerWindow::Step(const std::function<void()>& operation) {
 void ViewerWindow::Open(const std::string& path, const std::string& name,
                         const std::function<void()>& operation) {
   view_->setContext(FromLocal(name.empty() ? std::string(TitleOf(path)) : name),
-                    [path] { return ReasonBeforeOpening(path); });
+                    // Worked out once, at the first message that needs it.
+                    [path, reason = std::optional<QString>()]() mutable {
+                      if (!reason) reason = ReasonBeforeOpening(path);
+                      return *reason;
+                    });
   facts_.Forget();
   view_->takeChoiceDeclined();
   Step(operation);
