@@ -21,6 +21,12 @@ packages=(
   xvfb imagemagick
   # PNG output, the exporter's options and JSON report, its schema check.
   libpng-dev libcli11-dev nlohmann-json3-dev python3-jsonschema
+  # Compressed (Afterburner) movies and casts, and JPEG media members.
+  zlib1g-dev libturbojpeg0-dev
+  # Sounds: MPEG audio (Shockwave Audio, MP3 media), IMA4 and WAV.
+  libmpg123-dev libsndfile1-dev
+  # The viewer plays sound members.
+  qt6-multimedia-dev
 )
 
 missing=()
