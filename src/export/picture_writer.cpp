@@ -43,7 +43,8 @@ WriteResult WritePng(const ViewerDocument& doc, const std::filesystem::path& fil
   if (!ReadDibPixels(doc.hDibHeader.bytes(), doc.hDibBits.bytes(), pixels, reason))
     return Refused(std::move(reason));
   std::vector<std::uint8_t> bytes;
-  if (!EncodePng(pixels, transparency, bytes, reason)) return Refused(std::move(reason));
+  if (!EncodePng(pixels, transparency, bytes, reason, doc.PictureAlpha()))
+    return Refused(std::move(reason));
   return Written(WriteWholeFile(file, bytes, naming));
 }
 
