@@ -80,6 +80,27 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
     if (!f.linkedPath.empty()) text += "  (linked: " + f.linkedPath + ")";
     PrintLine(text);
   }
+  // Director 6 and later: palettes by reference, alpha, and where the pixels
+  // come from.
+  if (facts.front().pixels.empty()) return;
+  std::printf("\n");
+  std::snprintf(head, sizeof head, "%4s %-16s %-6s %-12s %s", "pos", "paletteref", "alpha",
+                "pixels", "original");
+  PrintLine(head);
+  for (const BitmapFacts& f : facts) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%4d %-16s %-6s %-12s %s", f.position,
+                  f.paletteRef.empty() ? "-" : f.paletteRef.c_str(), f.alpha.c_str(),
+                  f.pixels.c_str(), f.original.empty() ? "-" : f.original.c_str());
+    PrintLine(line);
+  }
+}
+
+// The line under a movie's tables that says what saved it.
+void PrintMovieFacts(const MovieFacts& movie) {
+  if (movie.version.empty()) return;
+  std::printf("\n%s, %s\n", movie.version.c_str(),
+              movie.compressed ? "compressed" : "not compressed");
 }
 
 // The movies a container holds, before their tables.
@@ -133,6 +154,7 @@ int ListMovies(const CliOptions& options) {
     }
     first = false;
     PrintTable(DescribeBitmaps(doc));
+    PrintMovieFacts(DescribeMovie(doc));
     std::fflush(stdout);
   }
   return status;

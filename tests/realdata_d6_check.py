@@ -17,6 +17,7 @@ shared folder or PIL is absent (PIL missing is a failure under CI=true).
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -42,6 +43,14 @@ def shared_files(realdata):
                 path = os.path.join(top, name)
                 files[reference_name(realdata, path)] = path
     return files
+
+
+def movie_facts(tsv):
+    """The version and storage the member list's heading gives the file."""
+    with open(tsv) as f:
+        heading = " ".join(line for line in f.read().splitlines() if line.startswith("#"))
+    match = re.search(r"\(D([0-9.]+)\)", heading)
+    return ("Director " + match.group(1) if match else None), "Afterburner" in heading
 
 
 def read_members(tsv):
@@ -139,6 +148,10 @@ def check(exporter, realdata, name, path):
                             stderr=subprocess.PIPE, timeout=300)
     try:
         movie = json.loads(report.stdout)["movies"][0]
+        version, compressed = movie_facts(os.path.join(expected_dir, "members.tsv"))
+        if (movie.get("version"), movie.get("compressed")) != (version, compressed):
+            problems.append("--json says %s, compressed %s; expected %s, compressed %s" % (
+                movie.get("version"), movie.get("compressed"), version, compressed))
         positions = movie["positions"]
         if len(positions) != len(rows):
             problems.append("--json gives %d positions, expected %d" % (len(positions), len(rows)))

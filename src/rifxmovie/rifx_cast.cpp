@@ -416,6 +416,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
   if (!links.Read(file, table, reason)) return std::nullopt;
   RifxCast cast;
   cast.config = ReadConfig(file, table, links);
+  cast.compressed = IsCompressedCodec(table.codec);
   if (!ReadLibraries(file, table, links, cast, reason)) return std::nullopt;
   const auto movieTable = std::make_shared<const ChunkTable>(table);
   std::vector<bool> seenInMovie;

@@ -103,6 +103,7 @@ struct CastLibrary {
 
 struct RifxCast {
   MovieConfig config;
+  bool compressed = false;  // the movie's own file is a compressed one
   std::vector<CastLibrary> libraries;
   // In ascending library and member number: the stepping positions.
   std::vector<BitmapMember> bitmaps;

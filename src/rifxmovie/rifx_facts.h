@@ -22,6 +22,10 @@ std::vector<BitmapFacts> DescribeRifxBitmaps(const ViewerDocument& doc);
 // The entry of one position; nothing when there is no such position.
 std::optional<BitmapFacts> DescribeRifxBitmap(const ViewerDocument& doc, int position);
 
+// The version and storage of the loaded movie; nothing when the document
+// holds no movie of this reader.
+std::optional<MovieFacts> DescribeRifxMovie(const ViewerDocument& doc);
+
 // Problems met while loading that leave members out (missing cast files).
 std::vector<std::string> RifxLoadWarnings(const ViewerDocument& doc);
 

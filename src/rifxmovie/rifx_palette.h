@@ -26,6 +26,12 @@ std::optional<PictureColours> MoviePaletteOf(const RifxCast& cast, const BitmapM
 std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const BitmapMember& m,
                                               const PaletteOverride& choice, std::string& reason);
 
+// The palette the member's record names, as listings give it: a built-in
+// table's name, "library:member" for a palette member (the library number
+// resolved), "unknown N" for a built-in code nobody has identified, and
+// empty for pictures that take no palette.
+std::string PaletteRefOf(const RifxCast& cast, const BitmapMember& m);
+
 // The colours of a CLUT chunk: 6 bytes an entry, 16-bit components of which
 // the high byte counts, at most 256 entries.
 std::vector<std::uint32_t> ClutColours(std::span<const std::uint8_t> clut);

@@ -240,6 +240,12 @@ std::vector<BitmapFacts> DescribeBitmaps(ViewerDocument& doc) {
   return all;
 }
 
+MovieFacts DescribeMovie(const ViewerDocument& doc) {
+  if (doc.Format == MovieFormat::Rifx || doc.Format == MovieFormat::Shockwave)
+    if (std::optional<MovieFacts> facts = DescribeRifxMovie(doc)) return *facts;
+  return {};
+}
+
 BitmapFacts DescribeBitmap(ViewerDocument& doc, int position) {
   if (doc.Format == MovieFormat::Rifx) {
     if (std::optional<BitmapFacts> facts = DescribeRifxBitmap(doc, position)) return *facts;
