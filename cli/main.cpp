@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
                  "movie, a built-in table (system, grey, mono; Director 4/5 also rainbow, "
                  "pastels, ...), or FILE:ID")
       ->type_name("CHOICE");
+  app.add_flag("--originals", ex.originals,
+               "also write the PNG, GIF or JPEG file a Director 6-10 member keeps from its import, "
+               "as it is stored");
   app.add_option("--transparent", transparent,
                  "make a colour transparent in PNG output: white, black, index:N or #RRGGBB")
       ->type_name("COLOUR");
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
 
   const int modes = int{options.list} + int{options.json} + int{!outputDir.empty()};
   if (modes != 1) return UsageError("give exactly one of -o DIR, --list and --json");
+  if (ex.originals && outputDir.empty()) return UsageError("--originals needs -o DIR");
   ex.outputDir = outputDir;
   ex.jobs = jobs;
   ex.format = format == "png" ? vexil::PictureFormat::Png : vexil::PictureFormat::Bmp;

@@ -4,10 +4,13 @@
 
 #include "document/index_entry.h"
 #include "document/message_sink.h"
+#include "document/reason.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
 #include "export/output_names.h"
 #include "export/picture_writer.h"
+#include "export/whole_file.h"
+#include "rifxmovie/rifx_originals.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
 
@@ -124,7 +127,7 @@ class MovieExport {
     const WriteResult written = WritePicture(doc_, picture.file, options_);
     if (written.written) {
       picture.outcome = PictureOutcome::Written;
-      return true;
+      return !options_.originals || WriteKeptFile(picture);
     }
     picture.reason = written.reason;
     if (written.pictureRefused) {
@@ -135,6 +138,34 @@ class MovieExport {
     picture.outcome = PictureOutcome::NotWritten;
     if (FaultRepeats(written.error))
       return Stop("stopped: " + folder_.string() + " takes no more files (" + written.reason + ")");
+    return true;
+  }
+
+  // The imported file the member keeps, beside its picture; false when the
+  // movie stops here.
+  bool WriteKeptFile(PictureResult& picture) {
+    std::string reason;
+    const std::optional<KeptFile> kept = KeptFileOf(doc_, picture.position, reason);
+    if (!kept) {
+      if (reason.empty()) return true;
+      picture.outcome = PictureOutcome::NotBuilt;
+      picture.reason = "its kept imported file cannot be read: " + reason;
+      return true;
+    }
+    const std::filesystem::path file =
+        folder_ / KeptFileName(planned_.stem, picture.position, rifx::MediaExtension(kept->kind),
+                               ExtensionFor(options_.format));
+    std::error_code ec;
+    if (options_.keepExisting && std::filesystem::exists(file, ec)) return true;
+    if (const int error = WriteWholeFile(file, kept->bytes, options_.naming)) {
+      picture.outcome = PictureOutcome::NotWritten;
+      picture.reason = file.filename().string() + ": " + SystemReason(error);
+      if (FaultRepeats(error))
+        return Stop("stopped: " + folder_.string() + " takes no more files (" + picture.reason +
+                    ")");
+      return true;
+    }
+    picture.original = file;
     return true;
   }
 

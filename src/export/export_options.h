@@ -46,6 +46,10 @@ struct ExportOptions {
   std::string innerMovie;
   PaletteOverride palette;
   std::optional<Transparency> transparency;
+  // Also write the imported file a member keeps beside its picture (PNG,
+  // GIF, JPEG) as it is stored, under the picture's name with its own
+  // extension.
+  bool originals = false;
   // A caller that turns SIGINT and SIGTERM into a stop between pictures may
   // let each new file be written under its name at once, which is cheaper.
   FileNaming naming = FileNaming::WhenWhole;

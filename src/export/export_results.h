@@ -23,6 +23,9 @@ struct PictureResult {
   PictureOutcome outcome = PictureOutcome::NotAttempted;
   std::filesystem::path file;  // the file written or meant
   std::string reason;          // for NotBuilt and NotWritten
+  // The kept imported file written beside the picture (--originals); empty
+  // when none was.
+  std::filesystem::path original;
 };
 
 enum class MovieOutcome {

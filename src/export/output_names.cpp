@@ -41,4 +41,11 @@ std::string NameRegistry::Claim(const std::filesystem::path& folder, const std::
   }
 }
 
+std::string KeptFileName(std::string_view stem, int position, std::string_view extension,
+                         std::string_view pictureExtension) {
+  if (SameIgnoringAsciiCase(extension, pictureExtension))
+    return PictureFileName(stem, position, ".original" + std::string(extension));
+  return PictureFileName(stem, position, extension);
+}
+
 }  // namespace vexil

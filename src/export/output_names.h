@@ -20,6 +20,12 @@ std::filesystem::path ContainedPath(std::string_view path);
 // "<stem>-NNNN<extension>": the position with at least four digits.
 std::string PictureFileName(std::string_view stem, int position, std::string_view extension);
 
+// The name of the imported file kept by the picture at `position`: the
+// picture's own name with the kept file's extension, and ".original" before
+// it where that would be the picture's own file name.
+std::string KeptFileName(std::string_view stem, int position, std::string_view extension,
+                         std::string_view pictureExtension);
+
 // The places (folder and stem) taken so far in a run.
 class NameRegistry {
  public:
