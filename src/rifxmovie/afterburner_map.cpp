@@ -200,7 +200,9 @@ std::optional<std::vector<MappedResource>> ParseMap(std::span<const std::uint8_t
   std::optional<std::uint32_t> count;
   if (cursor.Varint() && cursor.Varint()) count = cursor.Varint();
   if (!count) {
-    reason = "compressed file: the head of its chunk map (ABMP) is cut short";
+    reason =
+        "compressed file: the head of its chunk map (ABMP) is cut short or holds a number "
+        "that never ends";
     return std::nullopt;
   }
   if (*count > cursor.Left() / kLeastResourceBytes) {
