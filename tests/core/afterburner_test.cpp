@@ -209,6 +209,39 @@ TEST(CompressedChunkStore, AChunkManyMembersUseIsInflatedOnce) {
   EXPECT_EQ(movie.Table().chunks->InflatedCount(), 5u);
 }
 
+TEST(CompressedChunkStore, EveryPrefixOfACompressedMovieLoadsOrFailsWithAReason) {
+  RifxBitmap b{.member = 1, .width = 6, .height = 3, .depth = 8, .palette = 7};
+  b.bitd = fixtures::RifxPackedRows(6, 3, 8, Scramble);
+  const Bytes whole = fixtures::WriteAfterburner(fixtures::PlanAfterburner(
+      fixtures::BuildRifxMovie(
+          {.directorFive = true,
+           .libraries = {RifxLibrary{.bitmaps = {b},
+                                     .palettes = {RifxPalette{.member = 7, .colours = {1, 2}}}}}})
+          .bytes));
+  int loaded = 0;
+  for (std::size_t n = 0; n <= whole.size(); ++n) {
+    auto prefix = std::make_shared<std::vector<std::uint8_t>>(whole.begin(), whole.begin() + n);
+    ViewerDocument doc;
+    fixtures::RecordingSink sink;
+    SetFileNames(doc, "MOVIE.DCR");
+    doc.Source = MovieSource::Memory(std::move(prefix), "MOVIE.DCR");
+    if (LoadMovie(doc, sink) != 1) {
+      ASSERT_FALSE(doc.Reason.empty()) << n;
+      continue;
+    }
+    ++loaded;
+    // The chunks after the segment are cut off first: the picture may fail,
+    // but only with a reason.
+    for (int i = 0; i < doc.BitmapCount; ++i) {
+      doc.CurIndex = static_cast<std::int16_t>(i);
+      if (BuildPicture(doc, sink) != 1) {
+        ASSERT_FALSE(doc.Reason.empty()) << n;
+      }
+    }
+  }
+  EXPECT_GT(loaded, 0);
+}
+
 // Damage to a compressed movie of two pictures, and what it must give: the
 // load's reason, or the first picture's with the second still built.
 struct Hostile {
