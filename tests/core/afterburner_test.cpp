@@ -10,6 +10,7 @@
 
 #include "document/movie_file.h"
 #include "fixtures/afterburner_builder.h"
+#include "fixtures/afterburner_seed_movies.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/rifx_builder.h"
 #include "fixtures/temp_file.h"
@@ -240,6 +241,28 @@ TEST(CompressedChunkStore, EveryPrefixOfACompressedMovieLoadsOrFailsWithAReason)
     }
   }
   EXPECT_GT(loaded, 0);
+}
+
+// The fuzzer starts from files whose every picture builds; the casts among
+// them are read at the table level, as a movie's libraries are.
+TEST(CompressedChunkStore, TheFuzzSeedsAreWholeCompressedFiles) {
+  for (const fixtures::SeedMovie& seed : fixtures::AfterburnerSeedMovies()) {
+    SCOPED_TRACE(seed.name);
+    fixtures::TempFile file(seed.bytes, seed.name);
+    MovieFile f(MovieSource(file.path()));
+    std::string reason;
+    const auto table = rifx::ReadChunkTable(f, reason);
+    ASSERT_TRUE(table) << reason;
+    EXPECT_TRUE(table->compressed);
+    if (seed.name.ends_with(".cct")) {
+      EXPECT_EQ(table->codec, rifx::Tag("FGDC"));
+      continue;
+    }
+    Loaded movie(seed.bytes);
+    ASSERT_EQ(movie.ok, 1) << movie.doc.Reason;
+    ASSERT_EQ(movie.doc.BitmapCount, 8);
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(movie.Build(i)) << movie.doc.Reason;
+  }
 }
 
 // Damage to a compressed movie of two pictures, and what it must give: the
