@@ -213,8 +213,8 @@ std::optional<std::vector<MappedResource>> ParseMap(std::span<const std::uint8_t
   std::vector<MappedResource> out;
   out.reserve(*count);
   for (std::uint32_t i = 0; i < *count; ++i) {
-    MappedResource r;
-    std::optional<std::uint32_t> v[5];
+    // id, offset, stored size, inflated size, compressor; then the tag.
+    std::array<std::optional<std::uint32_t>, 5> v;
     for (auto& n : v)
       if (!(n = cursor.Varint())) break;
     const std::optional<std::uint32_t> tag = v[4] ? cursor.U32(littleEndian) : std::nullopt;
