@@ -59,7 +59,7 @@ class OwnerLinks {
 
 MovieConfig ReadConfig(MovieFile& file, const ChunkTable& table, const OwnerLinks& links) {
   MovieConfig config;
-  // "VWCF" up to version 5, "DRCF" from 6 on; the same layout.
+  // "VWCF" up to Director 5, "DRCF" from 6 on; the same layout.
   std::uint32_t tag = Tag("VWCF");
   std::optional<std::uint32_t> number = links.Child(kInternalCastId, tag);
   if (!number) number = table.First(tag);
@@ -339,7 +339,7 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
     if (m.bitdChunk) {
       if (const ChunkEntry* e = table.Find(*m.bitdChunk); e && e->tag == Tag("BITD")) {
         m.storedBytes = e->size;
-        m.storedOffset = std::uint64_t{e->offset} + 8;
+        m.storedOffset = e->DataOffset();
       } else if (m.problem.empty()) {
         m.problem = "chunk " + std::to_string(*m.bitdChunk) +
                     " (BITD) is not in the chunk table or lies outside the file";
@@ -416,7 +416,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
   if (!links.Read(file, table, reason)) return std::nullopt;
   RifxCast cast;
   cast.config = ReadConfig(file, table, links);
-  cast.compressed = IsCompressedCodec(table.codec);
+  cast.compressed = table.compressed;
   if (!ReadLibraries(file, table, links, cast, reason)) return std::nullopt;
   const auto movieTable = std::make_shared<const ChunkTable>(table);
   std::vector<bool> seenInMovie;

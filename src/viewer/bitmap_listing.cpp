@@ -220,7 +220,6 @@ BitmapFacts Describe(ViewerDocument& doc, MovieFile& file, int position) {
       break;
     case MovieFormat::None:
     case MovieFormat::Rifx:
-    case MovieFormat::Shockwave:
       break;  // no reader of these keeps bitmaps yet
   }
   if (!facts.hasCastRecord && facts.problem.empty())
@@ -241,7 +240,7 @@ std::vector<BitmapFacts> DescribeBitmaps(ViewerDocument& doc) {
 }
 
 MovieFacts DescribeMovie(const ViewerDocument& doc) {
-  if (doc.Format == MovieFormat::Rifx || doc.Format == MovieFormat::Shockwave)
+  if (doc.Format == MovieFormat::Rifx)
     if (std::optional<MovieFacts> facts = DescribeRifxMovie(doc)) return *facts;
   return {};
 }
