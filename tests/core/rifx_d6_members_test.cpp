@@ -4,12 +4,12 @@
 // by built-in code, versions, and cast files alone and beside a movie.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <turbojpeg.h>
 
 #include <fstream>
 
 #include "export/picture_writer.h"
 #include "fixtures/dib_pixels.h"
+#include "fixtures/jpeg_encoder.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/rifx_builder.h"
 #include "fixtures/temp_file.h"
@@ -205,25 +205,6 @@ TEST(RifxSixOnAlpha, PngOutputCarriesTheAlpha) {
   EXPECT_EQ(file[28], 24);  // the DIB as built: no alpha
 }
 
-Bytes EncodeJpeg(int width, int height, std::uint32_t (*pixel)(int, int)) {
-  std::vector<unsigned char> rgb;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t c = pixel(x, y);
-      rgb.insert(rgb.end(), {static_cast<unsigned char>(c >> 16),
-                             static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)});
-    }
-  tjhandle handle = tjInitCompress();
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  const int ok = tjCompress2(handle, rgb.data(), width, width * 3, height, TJPF_RGB, &out, &size,
-                             TJSAMP_444, 100, 0);
-  Bytes jpeg = ok == 0 ? Bytes(out, out + size) : Bytes{};
-  tjFree(out);
-  tjDestroy(handle);
-  return jpeg;
-}
-
 // Smooth, so that a JPEG at full quality keeps it within a few steps.
 std::uint32_t Smooth(int x, int y) {
   return static_cast<std::uint32_t>(40 + x * 8) << 16 |
@@ -245,7 +226,7 @@ TEST(RifxSixOnMedia, AJpegWithoutRowsIsThePictureWithItsAlfa) {
                .depth = 32,
                .name = "photo",
                .updateFlags = kUseAlpha};
-  b.media = EncodeJpeg(kWidth, kHeight, Smooth);
+  b.media = fixtures::EncodeJpeg(kWidth, kHeight, Smooth);
   ASSERT_FALSE(b.media->empty());
   b.alfa = fixtures::RifxAlphaRows(kWidth, kHeight, AlfaValue, true);
   Movie movie(SixOn({b}));
@@ -277,10 +258,10 @@ TEST(RifxSixOnMedia, MediaThatCannotBeThePictureIsNamedInTheReason) {
   };
   const Case cases[] = {
       {"a PNG without rows", 4, 4, png, "no JPEG (png)"},
-      {"a JPEG of another size", 8, 8, EncodeJpeg(16, 8, Smooth), "the JPEG is 16 x 8"},
+      {"a JPEG of another size", 8, 8, fixtures::EncodeJpeg(16, 8, Smooth), "the JPEG is 16 x 8"},
       {"a JPEG cut short", 16, 8,
        [] {
-         Bytes j = EncodeJpeg(16, 8, Smooth);
+         Bytes j = fixtures::EncodeJpeg(16, 8, Smooth);
          j.resize(j.size() / 2);
          return j;
        }(),

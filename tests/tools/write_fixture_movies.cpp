@@ -1,6 +1,6 @@
 // Writes the test movies into a folder, for the checks that run the
 // exporter as a program: the seed movies of both kinds, the stored-forms
-// movie and the large RIFF movie.
+// movie, the large RIFF movie and a Director 10 movie of alpha and media.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +8,7 @@
 #include "fixtures/large_riff_movie.h"
 #include "fixtures/riff_seed_movies.h"
 #include "fixtures/seed_movies.h"
+#include "fixtures/six_on_movie.h"
 
 namespace {
 
@@ -34,5 +35,6 @@ int main(int argc, char** argv) {
     ok = Write(dir / movie.name, movie.bytes) && ok;
   ok = Write(dir / "FORMS.MMM", vexil::fixtures::BuildStoredFormsMovie()) && ok;
   ok = Write(dir / "LARGE.MMM", vexil::fixtures::BuildLargeRiffMovie()) && ok;
+  ok = Write(dir / "ALPHA.DIR", vexil::fixtures::BuildSixOnMovie()) && ok;
   return ok ? 0 : 1;
 }
