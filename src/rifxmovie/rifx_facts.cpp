@@ -73,6 +73,11 @@ BitmapFacts Describe(const rifx::RifxCast& cast, const PaletteOverride& choice, 
     // A JPEG member is built from its media chunk, not from rows.
     if (f.pixels == "jpeg") {
       f.decoder = "JPEG";
+      if (const rifx::ChunkEntry* e = lib.table->Find(*m.mediaChunk)) {
+        f.offset = e->DataOffset();
+        f.storedBytes = m.mediaBytes;
+        f.chunk = m.mediaChunk;
+      }
       if (f.problem == "the member holds no picture data") f.problem.clear();
     }
   }
