@@ -4,9 +4,11 @@
 // is wrong, without taking the other members with them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "document/movie_file.h"
 #include "fixtures/afterburner_builder.h"
@@ -265,6 +267,41 @@ TEST(CompressedChunkStore, TheFuzzSeedsAreWholeCompressedFiles) {
   }
 }
 
+TEST(CompressedChunkStore, ThreadsSharingOneTableReadTheSameChunks) {
+  const Bytes bytes = fixtures::WriteAfterburner(
+      fixtures::PlanAfterburner(fixtures::BuildRifxMovie(EveryKindOfPicture(true)).bytes,
+                                {.packing = AfterburnerOptions::Packing::Alternate}));
+  fixtures::TempFile file(bytes, "MOVIE.DCR");
+  MovieFile first(MovieSource(file.path()));
+  std::string reason;
+  const auto table = rifx::ReadChunkTable(first, reason);
+  ASSERT_TRUE(table) << reason;
+  std::vector<std::pair<std::uint32_t, Bytes>> expected;
+  for (std::uint32_t n = 0; n < table->entries.size(); ++n) {
+    const rifx::ChunkEntry* e = table->Find(n);
+    if (!e || (e->tag != rifx::Tag("BITD") && e->tag != rifx::Tag("CLUT"))) continue;
+    auto data = rifx::ReadChunk(first, *table, n, e->tag, reason);
+    ASSERT_TRUE(data) << reason;
+    expected.emplace_back(n, std::move(*data));
+  }
+  ASSERT_EQ(expected.size(), 13u);
+  std::atomic<int> wrong{0};
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&] {
+        MovieFile own(MovieSource(file.path()));
+        std::string why;
+        for (int round = 0; round < 20; ++round)
+          for (const auto& [n, data] : expected) {
+            const auto got = rifx::ReadChunk(own, *table, n, table->Find(n)->tag, why);
+            if (!got || *got != data) ++wrong;
+          }
+      });
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 // Damage to a compressed movie of two pictures, and what it must give: the
 // load's reason, or the first picture's with the second still built.
 struct Hostile {
@@ -387,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](auto& p) {
                   p.resources.erase(p.resources.begin() + (&FirstPicture(p) - p.resources.data()));
                 },
-                nullptr, false, "(BITD) is not in the chunk table"}),
+                nullptr, false, "the member holds no picture data"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
