@@ -1,5 +1,5 @@
 // The export of a folder of compressed casts against the I/O floor, side by
-// side in one run: 24 files written by the fixture writer, each of 300
+// side in one run: 30 files written by the fixture writer, each of 300
 // bitmaps of mixed depths and sizes with its chunks deflated, exported with
 // one worker and with one per core, and `cp -r` of a folder holding the same
 // output files. The three run by turns within each iteration, so that their
@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFiles = 24;
+constexpr int kFiles = 30;
 constexpr int kBitmapsPerFile = 300;
 
 // Smooth shading with a little noise: deflate and PackBits both find

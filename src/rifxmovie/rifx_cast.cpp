@@ -322,6 +322,9 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
     m.name = InfoString(parts->info, 1);
     ParseBitmapRecord(parts->specific, d5, config.isD6(), m);
     m.bitdChunk = links.Child(chunk, Tag("BITD"));
+    // Publishing a compressed file drops chunks its KEY* still names: such
+    // a chunk is absent, not damaged.
+    if (m.bitdChunk && table.compressed && !table.Find(*m.bitdChunk)) m.bitdChunk.reset();
     // A published file may name owned chunks it no longer holds: they are
     // absent, not damage.
     if (const auto alfa = links.Child(chunk, Tag("ALFA"))) {

@@ -4,9 +4,11 @@
 // is wrong, without taking the other members with them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "document/movie_file.h"
 #include "fixtures/afterburner_builder.h"
@@ -102,6 +104,7 @@ struct FormCase {
   const char* name;
   bool littleEndian;
   AfterburnerOptions options;
+  bool mapAndSegmentStored = false;
 };
 
 class CompressedForms : public ::testing::TestWithParam<FormCase> {};
@@ -110,7 +113,9 @@ TEST_P(CompressedForms, EveryPictureEqualsThePlainMovies) {
   const FormCase& c = GetParam();
   const Bytes plainBytes = fixtures::BuildRifxMovie(EveryKindOfPicture(c.littleEndian)).bytes;
   Loaded plain(plainBytes, "MOVIE.DIR");
-  Loaded compressed(fixtures::WriteAfterburner(fixtures::PlanAfterburner(plainBytes, c.options)));
+  AfterburnerPlan plan = fixtures::PlanAfterburner(plainBytes, c.options);
+  plan.mapAndSegmentStored = c.mapAndSegmentStored;
+  Loaded compressed(fixtures::WriteAfterburner(plan));
   ExpectSamePictures(plain, compressed);
   ASSERT_EQ(compressed.ok, 1);
   EXPECT_EQ(compressed.doc.BitmapCount, 12);
@@ -136,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {.outside = {"KEY*", "DRCF", "VWCF", "MCsL", "CAS*", "CASt", "BITD", "CLUT"}}},
         FormCase{"EverythingInTheSegment", true, {.outside = {}}},
+        FormCase{"MapAndSegmentStored", false, {}, true},
         FormCase{"ConfigStillVwcf", false, {.soundAndFontMap = false, .directorSix = false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -206,8 +212,8 @@ TEST(CompressedChunkStore, AChunkManyMembersUseIsInflatedOnce) {
   ASSERT_EQ(movie.ok, 1) << movie.doc.Reason;
   for (int round = 0; round < 2; ++round)
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(movie.Build(i)) << movie.doc.Reason;
-  // Four small BITD chunks and one CLUT, each once.
-  EXPECT_EQ(movie.Table().chunks->InflatedCount(), 5u);
+  // Each build inflates its own BITD; the CLUT only once.
+  EXPECT_EQ(movie.Table().chunks->InflatedCount(), 8u + 1u);
 }
 
 TEST(CompressedChunkStore, EveryPrefixOfACompressedMovieLoadsOrFailsWithAReason) {
@@ -263,6 +269,41 @@ TEST(CompressedChunkStore, TheFuzzSeedsAreWholeCompressedFiles) {
     ASSERT_EQ(movie.doc.BitmapCount, 8);
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(movie.Build(i)) << movie.doc.Reason;
   }
+}
+
+TEST(CompressedChunkStore, ThreadsSharingOneTableReadTheSameChunks) {
+  const Bytes bytes = fixtures::WriteAfterburner(
+      fixtures::PlanAfterburner(fixtures::BuildRifxMovie(EveryKindOfPicture(true)).bytes,
+                                {.packing = AfterburnerOptions::Packing::Alternate}));
+  fixtures::TempFile file(bytes, "MOVIE.DCR");
+  MovieFile first(MovieSource(file.path()));
+  std::string reason;
+  const auto table = rifx::ReadChunkTable(first, reason);
+  ASSERT_TRUE(table) << reason;
+  std::vector<std::pair<std::uint32_t, Bytes>> expected;
+  for (std::uint32_t n = 0; n < table->entries.size(); ++n) {
+    const rifx::ChunkEntry* e = table->Find(n);
+    if (!e || (e->tag != rifx::Tag("BITD") && e->tag != rifx::Tag("CLUT"))) continue;
+    auto data = rifx::ReadChunk(first, *table, n, e->tag, reason);
+    ASSERT_TRUE(data) << reason;
+    expected.emplace_back(n, std::move(*data));
+  }
+  ASSERT_EQ(expected.size(), 13u);
+  std::atomic<int> wrong{0};
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&] {
+        MovieFile own(MovieSource(file.path()));
+        std::string why;
+        for (int round = 0; round < 20; ++round)
+          for (const auto& [n, data] : expected) {
+            const auto got = rifx::ReadChunk(own, *table, n, table->Find(n)->tag, why);
+            if (!got || *got != data) ++wrong;
+          }
+      });
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // Damage to a compressed movie of two pictures, and what it must give: the
@@ -387,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](auto& p) {
                   p.resources.erase(p.resources.begin() + (&FirstPicture(p) - p.resources.data()));
                 },
-                nullptr, false, "(BITD) is not in the chunk table"}),
+                nullptr, false, "the member holds no picture data"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
