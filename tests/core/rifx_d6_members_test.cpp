@@ -8,10 +8,12 @@
 #include <fstream>
 
 #include "export/picture_writer.h"
+#include "fixtures/afterburner_builder.h"
 #include "fixtures/dib_pixels.h"
 #include "fixtures/jpeg_encoder.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/rifx_builder.h"
+#include "fixtures/six_on_movie.h"
 #include "fixtures/temp_file.h"
 #include "rifxmovie/rifx_facts.h"
 #include "rifxmovie/rifx_originals.h"
@@ -444,6 +446,71 @@ TEST(RifxSixOnCasts, ACastFileOpensAloneAndAsAMoviesLibrary) {
         alone.CurIndex = 0;
         EXPECT_EQ(BuildPicture(alone, sink), 1) << alone.Reason;
       }
+}
+
+// The compressed form of a movie of alpha and media members gives the same
+// pictures, alpha and kept files as its plain form, in both byte orders.
+TEST(RifxSixOnCompressed, PicturesAlphaAndKeptFilesAsInThePlainForm) {
+  const Bytes plain = fixtures::BuildSixOnMovie();
+  fixtures::AfterburnerOptions options;
+  options.outside = {"BITD", "CLUT", "ALFA", "ediM"};
+  Movie expected(plain);
+  Movie compressed(fixtures::WriteAfterburner(fixtures::PlanAfterburner(plain, options)),
+                   "MOVIE.DCR");
+  ASSERT_EQ(expected.loaded, 1) << expected.doc.Reason;
+  ASSERT_EQ(compressed.loaded, 1) << compressed.doc.Reason;
+  EXPECT_TRUE(DescribeMovie(compressed.doc).compressed);
+  EXPECT_EQ(DescribeMovie(compressed.doc).version, "Director 10");
+  ASSERT_EQ(compressed.doc.BitmapCount, expected.doc.BitmapCount);
+  for (int i = 0; i < expected.doc.BitmapCount; ++i) {
+    SCOPED_TRACE(i);
+    const BitmapFacts a = expected.Facts(i), b = compressed.Facts(i);
+    EXPECT_EQ(std::tie(a.alpha, a.pixels, a.original, a.paletteRef),
+              std::tie(b.alpha, b.pixels, b.original, b.paletteRef));
+    ASSERT_EQ(expected.Build(i), 1) << expected.doc.Reason;
+    ASSERT_EQ(compressed.Build(i), 1) << compressed.doc.Reason;
+    EXPECT_EQ(compressed.doc.PicAlpha, expected.doc.PicAlpha);
+    const auto bits = [](const ViewerDocument& d) {
+      return Bytes(d.hDibBits.bytes().begin(), d.hDibBits.bytes().end());
+    };
+    const auto alpha = [](const ViewerDocument& d) {
+      return Bytes(d.PictureAlpha().begin(), d.PictureAlpha().end());
+    };
+    EXPECT_EQ(bits(compressed.doc), bits(expected.doc));
+    EXPECT_EQ(alpha(compressed.doc), alpha(expected.doc));
+    std::string r1, r2;
+    const auto k1 = KeptFileOf(expected.doc, i, r1), k2 = KeptFileOf(compressed.doc, i, r2);
+    ASSERT_EQ(k1.has_value(), k2.has_value());
+    if (k1) {
+      EXPECT_EQ(k1->bytes, k2->bytes);
+    }
+  }
+}
+
+// An external cast kept compressed (.cct) is found and read like a plain one.
+TEST(RifxSixOnCompressed, ACompressedCastBesideItsMovie) {
+  RifxBitmap b{.member = 2, .width = 3, .height = 2, .depth = 32, .updateFlags = kUseAlpha};
+  b.bitd = fixtures::RifxPackedRows(3, 2, 32, Argb);
+  const fixtures::BuiltRifx built = fixtures::BuildRifxMovie(
+      {.version = kDirector10,
+       .libraries = {RifxLibrary{},
+                     RifxLibrary{.name = "Web", .path = "Web.cst", .bitmaps = {b}}}});
+  ASSERT_EQ(built.castFiles.size(), 1u);
+  fixtures::AfterburnerPlan plan = fixtures::PlanAfterburner(built.castFiles[0].second);
+  plan.cast = true;
+  fixtures::TempDir dir;
+  WriteFile(dir.path() / "movie.dir", built.bytes);
+  WriteFile(dir.path() / "WEB.CCT", fixtures::WriteAfterburner(plan));
+  ViewerDocument doc;
+  fixtures::RecordingSink sink;
+  SetFileNamesAndFirstMovie(doc, (dir.path() / "movie.dir").string());
+  ASSERT_EQ(LoadMovie(doc, sink), 1) << doc.Reason;
+  ASSERT_EQ(doc.BitmapCount, 1);
+  EXPECT_TRUE(sink.messages.empty());
+  doc.CurIndex = 0;
+  ASSERT_EQ(BuildPicture(doc, sink), 1) << doc.Reason;
+  EXPECT_EQ(doc.PicAlpha, AlphaSource::Plane);
+  EXPECT_EQ(fixtures::DibValue(doc, 2, 1), Argb(2, 1) & 0xFFFFFF);
 }
 
 }  // namespace
