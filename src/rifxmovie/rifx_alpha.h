@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "document/movie_file.h"
+#include "document/viewer_document.h"
 #include "rifxmovie/rifx_cast.h"
 
 namespace vexil::rifx {
@@ -19,5 +21,13 @@ std::uint32_t AlfaRowBytes(const BitmapMember& m);
 // with a reason when the stored bytes do not give the rows whole.
 bool UnpackAlfa(const BitmapMember& m, std::span<const std::uint8_t> stored,
                 std::vector<std::uint8_t>& alpha, std::string& reason);
+
+// Gives the built picture its alpha by the member's use-alpha flag: its ALFA
+// chunk when that holds bytes, else the A plane of its 32-bit rows (aPlane,
+// width x height bytes, top row first, empty when there is none); without
+// the flag the picture stays opaque. False with a reason when the ALFA
+// chunk cannot be read or unpacked.
+bool SetMemberAlpha(ViewerDocument& doc, MovieFile& file, const CastLibrary& lib,
+                    const BitmapMember& m, std::vector<std::uint8_t>&& aPlane, std::string& reason);
 
 }  // namespace vexil::rifx

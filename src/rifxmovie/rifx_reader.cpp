@@ -6,9 +6,8 @@
 
 #include "document/index_entry.h"
 #include "document/reason.h"
-#include "rifxmovie/jpeg_decode.h"
 #include "rifxmovie/rifx_alpha.h"
-#include "rifxmovie/rifx_media.h"
+#include "rifxmovie/rifx_media_picture.h"
 #include "rifxmovie/rifx_palette.h"
 #include "rifxmovie/rifx_picture.h"
 #include "rifxmovie/rifx_state.h"
@@ -58,77 +57,6 @@ bool FillPaletteIndex(ViewerDocument& doc, const rifx::RifxCast& cast) {
   doc.hClutIndex = std::move(index);
   doc.ClutCount = static_cast<std::int16_t>(count);
   return true;
-}
-
-// Decoded pixels a JPEG stream may stand for: a flat picture packs a block
-// of 64 pixels into a few bits, so a generous multiple of the stream, with a
-// floor for small pictures; beyond it the stream's stated size is not
-// believed.
-constexpr std::uint64_t kJpegBytesPerStoredByte = 1024;
-constexpr std::uint64_t kJpegFloor = std::uint64_t{1} << 20;
-
-// The picture's alpha by the member's flag: its ALFA chunk when that holds
-// bytes, else the A plane of its 32-bit rows; none without the flag.
-bool ApplyAlpha(ViewerDocument& doc, MovieFile& file, const rifx::CastLibrary& lib,
-                const rifx::BitmapMember& m, std::vector<std::uint8_t>&& aPlane,
-                std::string& reason) {
-  if (!m.usesAlpha()) return true;
-  std::vector<std::uint8_t> alpha;
-  AlphaSource source = AlphaSource::None;
-  if (m.alfaChunk && m.alfaBytes > 0) {
-    const auto stored = rifx::ReadChunk(file, *lib.table, *m.alfaChunk, rifx::Tag("ALFA"), reason);
-    if (!stored || !rifx::UnpackAlfa(m, *stored, alpha, reason)) return false;
-    source = AlphaSource::Alfa;
-  } else if (!aPlane.empty()) {
-    alpha = std::move(aPlane);
-    source = AlphaSource::Plane;
-  } else {
-    return true;
-  }
-  if (alpha.size() != std::size_t(doc.PicWidth) * std::size_t(doc.PicHeight)) {
-    reason = "the alpha does not fit the picture";
-    return false;
-  }
-  Block block = Block::Obtain(alpha.size(), Fill::Uninitialised);
-  if (!block) {
-    reason = "not enough memory for the picture's alpha";
-    return false;
-  }
-  std::copy(alpha.begin(), alpha.end(), block.data());
-  doc.hDibAlpha = std::move(block);
-  doc.PicAlpha = source;
-  return true;
-}
-
-// A member whose picture is the JPEG of its media chunk (no BITD rows).
-bool BuildMediaPicture(ViewerDocument& doc, MovieFile& file, const rifx::CastLibrary& lib,
-                       const rifx::BitmapMember& m, std::string& reason) {
-  const auto media = rifx::ReadChunk(file, *lib.table, *m.mediaChunk, rifx::Tag("ediM"), reason);
-  if (!media) return false;
-  const rifx::MediaKind kind = rifx::SniffMedia(*media);
-  if (kind != rifx::MediaKind::Jpeg) {
-    reason = "the member holds no picture rows, and its media chunk is no JPEG (" +
-             std::string(rifx::MediaKindName(kind)) + ")";
-    return false;
-  }
-  int width = 0, height = 0;
-  if (!rifx::JpegSize(*media, width, height, reason)) return false;
-  if (width != m.width() || height != m.height()) {
-    reason = "the JPEG is " + std::to_string(width) + " x " + std::to_string(height) +
-             ", the member's record says " + std::to_string(m.width()) + " x " +
-             std::to_string(m.height());
-    return false;
-  }
-  const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * 3;
-  if (bytes > kJpegBytesPerStoredByte * media->size() + kJpegFloor || bytes > kBlockCeiling) {
-    reason = "the JPEG claims " + std::to_string(width) + " x " + std::to_string(height) +
-             " pixels, more than its " + std::to_string(media->size()) + " bytes can hold";
-    return false;
-  }
-  rifx::DecodedJpeg decoded;
-  if (!rifx::DecodeJpeg(*media, decoded, reason)) return false;
-  return rifx::BuildRgbDib(decoded.width, decoded.height, decoded.rgb, doc, reason) &&
-         ApplyAlpha(doc, file, lib, m, {}, reason);
 }
 
 }  // namespace
@@ -193,7 +121,7 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
     MovieFile file(lib.source);
     if (!file.is_open())
       return Fail(doc, Outcome::CannotRead, "the file holding the member cannot be opened");
-    if (!BuildMediaPicture(doc, file, lib, m, reason)) {
+    if (!rifx::BuildMediaPicture(doc, file, lib, m, reason)) {
       doc.hDibHeader.Release();
       doc.hDibBits.Release();
       return Fail(doc, Outcome::Damaged, reason);
@@ -219,7 +147,7 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
   if (!rifx::BuildRifxDib(m, *stored, colours->colours, doc, reason,
                           wantsPlane ? &aPlane : nullptr))
     return Fail(doc, Outcome::Damaged, reason);
-  if (!ApplyAlpha(doc, file, lib, m, std::move(aPlane), reason)) {
+  if (!rifx::SetMemberAlpha(doc, file, lib, m, std::move(aPlane), reason)) {
     doc.hDibHeader.Release();
     doc.hDibBits.Release();
     return Fail(doc, Outcome::Damaged, reason);
