@@ -1,4 +1,4 @@
-// The facts of every bitmap position of a loaded Director 4/5 movie, for
+// The facts of every bitmap position of a loaded Director 4 to 10 movie, for
 // listings, the JSON report and the viewer's facts panel.
 #pragma once
 
