@@ -206,7 +206,8 @@ void ParseBitmapRecord(ByteSpan r, bool d5, bool d6, BitmapMember& m) {
   if (d6) {
     // The second rect of the older record became these fields.
     m.alphaThreshold = r[10];
-    m.updateFlags = r[22];
+    // A 1-bit record may end before its flags.
+    m.updateFlags = r.size() > 22 ? r[22] : 0;
   }
   if (!m.colour) {
     m.depth = 1;

@@ -118,6 +118,17 @@ TEST(RifxSixOnRecords, EveryDepthRawAndPackedInBothByteOrders) {
       }
 }
 
+// Some 1-bit records end before their update flags.
+TEST(RifxSixOnRecords, AOneBitRecordWithoutItsFlagsIsOpaque) {
+  RifxBitmap b{.member = 1, .width = 9, .height = 2, .depth = 1, .recordLength = 22};
+  b.bitd = fixtures::RifxRawRows(9, 2, 1, Pattern);
+  Movie movie(SixOn({b}));
+  ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
+  ASSERT_EQ(movie.Build(0), 1) << movie.doc.Reason;
+  EXPECT_EQ(movie.doc.PicAlpha, AlphaSource::None);
+  EXPECT_EQ(fixtures::DibValue(movie.doc, 3, 1), Pattern(3, 1) & 1);
+}
+
 // Alpha: the ALFA chunk when it holds bytes, else the A plane of 32-bit
 // rows, and only with the use-alpha flag.
 TEST(RifxSixOnAlpha, TheFlagChoosesAndTheAlfaChunkGoesBeforeThePlane) {
