@@ -2,12 +2,13 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "cli_options.h"
 #include "diagnostics.h"
 #include "export/choice_arguments.h"
+#include "vexil_version.h"
+#include "viewer/palette_movie.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
 
   CLI::App app(kDescription, "vexil-export");
   app.footer(kFooter);
-  app.set_version_flag("--version", std::string("vexil-export ") + VEXIL_VERSION);
+  app.set_version_flag("--version", std::string("vexil-export ") + vexil::kVersion);
   app.add_option("INPUT", options.inputs, "movies, files holding movies, or folders (with -r)")
       ->required();
   app.add_flag("--list", options.list, "print a table of the bitmaps of each movie");
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     std::fputs(app.help().c_str(), stdout);
     return 0;
   } catch (const CLI::CallForVersion&) {
-    std::printf("vexil-export %s\n", VEXIL_VERSION);
+    std::printf("vexil-export %s\n", vexil::kVersion);
     return 0;
   } catch (const CLI::ParseError& e) {
     return UsageError(e.what());
@@ -104,10 +105,11 @@ int main(int argc, char** argv) {
   if (!palette.empty() && !vexil::ParsePaletteChoice(palette, ex.palette, error))
     return UsageError(error);
   if (ex.palette.kind == vexil::PaletteOverride::Kind::OtherMovie) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(ex.palette.otherMovie.path, ec)) {
-      vexil::cli::Report(ex.palette.otherMovie.path,
-                         ec ? ec.message() : "is not a movie file (given to --palette)");
+    // The palette file is looked into once, as the viewer does, not at every
+    // picture; a wrapped movie is found inside it.
+    const std::string given = ex.palette.otherMovie.path;
+    if (!vexil::ResolvePaletteMovie(ex.palette, vexil::MovieFormat::None, error)) {
+      vexil::cli::Report(given, error);
       return 2;
     }
   }
