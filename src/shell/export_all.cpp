@@ -45,6 +45,7 @@ ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& prog
   options.jobs = 1;
   options.innerMovie = job.movie.innerPath;
   options.palette = job.movie.palette;
+  options.positions = job.positions;
   const ExportPlan plan = PlanExport({job.movie.filePath}, options);
 
   ExportReport report;
@@ -59,6 +60,7 @@ ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& prog
   };
   callbacks.onMovie = [&](const MovieResult& movie) { report.movies.push_back(movie); };
   report.summary = RunExport(plan, options, callbacks, std::move(stop));
+  report.selected = static_cast<int>(job.positions.size());
   return report;
 }
 
@@ -71,7 +73,9 @@ std::string SummaryText(const ExportReport& report) {
     AddLines(movie, lines);
   }
   std::string text = "Wrote " + std::to_string(summary.picturesWritten) + " of " +
-                     std::to_string(positions) + " pictures to " + report.folder.string() + ".";
+                     (report.selected > 0 ? std::to_string(report.selected) + " selected"
+                                          : std::to_string(positions)) +
+                     " pictures to " + report.folder.string() + ".";
   if (summary.cancelled) text += "\nCancelled before the end.";
   if (summary.picturesFailed > 0)
     text += "\n" + std::to_string(summary.picturesFailed) + " could not be written.";

@@ -22,6 +22,8 @@ struct ExportJob {
   PictureFormat format = PictureFormat::Bmp;
   // The open movie's bitmap positions: the progress bar's end.
   int pictures = 0;
+  // Only these positions, increasing (Export Selected); empty for all.
+  std::vector<int> positions;
 };
 
 // What a run did: the engine's totals, each movie's result in plan order,
@@ -30,6 +32,8 @@ struct ExportReport {
   ExportSummary summary;
   std::vector<MovieResult> movies;
   std::filesystem::path folder;
+  // The positions asked for by Export Selected; 0 for a whole movie.
+  int selected = 0;
 };
 
 // Pictures done of the total, called on the thread that runs the export.

@@ -25,12 +25,14 @@
 
 class QDockWidget;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
 
 namespace vexil::shell {
 
 class CastSheetModel;
+class CastSheetView;
 
 // Commands of the shell's own, beside the menu_commands.h numbers.
 enum ShellCommand : int {
@@ -48,6 +50,11 @@ enum ShellCommand : int {
   kCmBackgroundWhite,
   kCmBackgroundGrey,
   kCmBackgroundCheckerboard,
+  kCmGoTo,
+  kCmSheetOnly,
+  kCmExportSelected,
+  kCmShortcuts,
+  kCmClearRecent,
 };
 
 class ViewerWindow : public QMainWindow {
@@ -61,6 +68,10 @@ class ViewerWindow : public QMainWindow {
       std::function<std::optional<ExportChoice>(QWidget* parent, const QString& folder)>;
   // A palette of another movie: its file and the palette's ID.
   using OtherPaletteChooser = std::function<std::optional<PaletteOverride>(QWidget* parent)>;
+  // View > Go To: the position (from 0) chosen among the movie's bitmaps,
+  // given their facts.
+  using GoToChooser = std::function<std::optional<int>(
+      QWidget* parent, const std::vector<BitmapFacts>& facts, int bitmaps)>;
 
   explicit ViewerWindow(QWidget* parent = nullptr);
   ~ViewerWindow() override;
@@ -79,6 +90,7 @@ class ViewerWindow : public QMainWindow {
   void setOtherPaletteChooser(OtherPaletteChooser chooser) {
     otherPaletteChooser_ = std::move(chooser);
   }
+  void setGoToChooser(GoToChooser chooser) { goToChooser_ = std::move(chooser); }
   void setMovieChooser(PictureView::MovieChooser chooser) {
     view_->setMovieChooser(std::move(chooser));
   }
@@ -101,9 +113,22 @@ class ViewerWindow : public QMainWindow {
   QMenu& recentMenu() { return *recentMenu_; }
 
   QDockWidget& castDock() { return *castDock_; }
-  QListView& castList() { return *castList_; }
+  QListView& castList();
   CastSheetModel& castModel() { return *castModel_; }
+  QLineEdit& castFilterBox() { return *filterBox_; }
   QString factsText() const;
+  QString statusText() const;
+  // The bitmap positions selected in the cast sheet, increasing.
+  std::vector<int> selectedPositions() const;
+  // The sheet alone in the window, as thumbnail browsers show it.
+  void setSheetOnly(bool only);
+  bool sheetOnly() const { return sheetOnly_; }
+  // Opens the movie of File > Open Recent: the file, and the movie inside
+  // it chosen then.
+  void OpenRecent(const QString& path, const QString& innerPath);
+  // Tells the person something that is not a message box (the command
+  // line's --position out of range): on the status bar for a while.
+  void Notify(const QString& text);
 
  signals:
   // After every operation that may have replaced the picture (a step, a
@@ -132,6 +157,14 @@ class ViewerWindow : public QMainWindow {
   void FillRecentMenu();
   void RememberOpened(const QString& path);
   void RefreshFacts();
+  void BuildCastSheet();
+  void FollowInSheet();
+  void GiveSheetFacts();
+  void ShowSheetRow(const QModelIndex& index);
+  bool TakeOtherPalette(PaletteOverride& palette);
+  void CMGoTo();
+  void CMExportSelected();
+  void CMShortcuts();
   void DragOut(int position);
 
   void CMFileOpen();
@@ -153,8 +186,18 @@ class ViewerWindow : public QMainWindow {
   QMenu* paletteMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QDockWidget* castDock_ = nullptr;
-  QListView* castList_ = nullptr;
+  CastSheetView* castList_ = nullptr;
   CastSheetModel* castModel_ = nullptr;
+  QLineEdit* filterBox_ = nullptr;
+  GoToChooser goToChooser_;
+  bool sheetOnly_ = false;
+  bool factsWereShown_ = false;
+  // The open movie's picture on screen and what was said of the last open;
+  // see window_status.h.
+  std::optional<int> shownPosition_;
+  bool steppedSinceOpen_ = false;
+  QString openFailedFile_;
+  QString openFailure_;
   QDockWidget* factsDock_ = nullptr;
   QLabel* factsLabel_ = nullptr;
   MovieFacts facts_;

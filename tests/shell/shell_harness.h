@@ -60,8 +60,11 @@ struct Harness {
     });
     window.setExportChooser([this](QWidget*, const QString&) { return exportChoice; });
     window.setOtherPaletteChooser([this](QWidget*) { return otherPalette; });
-    window.setMovieChooser([this](QWidget*, const std::vector<std::string>& lines) {
+    window.setMovieChooser([this](QWidget*, const std::vector<std::string>& lines,
+                                  const std::vector<std::string>& problems) {
       chooserLines = lines;
+      chooserProblems = problems;
+      ++chooserAsked;
       return movieChoice;
     });
     window.show();
@@ -94,6 +97,8 @@ struct Harness {
   std::optional<PaletteOverride> otherPalette;
   std::optional<std::size_t> movieChoice;
   std::vector<std::string> chooserLines;
+  std::vector<std::string> chooserProblems;
+  int chooserAsked = 0;
   int openAsked = 0;
   int saveAsked = 0;
 };
