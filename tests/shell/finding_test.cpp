@@ -22,6 +22,7 @@
 #include "shell/go_to_dialog.h"
 #include "shell/open_dialog.h"
 #include "shell/shortcuts_dialog.h"
+#include "shell/start_position.h"
 #include "shell_harness.h"
 #include "viewer/show_position.h"
 
@@ -356,6 +357,31 @@ class FindingTest : public QObject {
     emit h.window.recentMenu().aboutToShow();
     QVERIFY(h.window.recentMenu().actions().isEmpty());
     QVERIFY(!h.window.recentMenu().isEnabled());
+  }
+
+  // --position counts from 1 and says when the movie has no such bitmap.
+  void theStartPositionCountsFromOne() {
+    Harness h;
+    QCOMPARE(shell::ShowStartPosition(h.window, "1"), QString("--position 1: no movie is open"));
+    const TempFile movie(MovieBytes(MovieKind::ResourceFork, 3), "MOVIE.VWM");
+    struct Row {
+      const char* value;
+      int shown;  // -1: none
+      const char* problem;
+    };
+    const Row rows[] = {
+        {"1", 0, ""},
+        {"3", 2, ""},
+        {"4", -1, "--position 4 is out of range: the movie's bitmaps are 1 to 3"},
+        {"0", -1, "--position 0 is out of range: the movie's bitmaps are 1 to 3"},
+        {"x", -1, "--position x is out of range: the movie's bitmaps are 1 to 3"},
+    };
+    for (const Row& row : rows) {
+      Harness fresh;
+      fresh.Open(movie, "MOVIE.VWM");
+      QCOMPARE(shell::ShowStartPosition(fresh.window, row.value), QString(row.problem));
+      QCOMPARE(fresh.shown(), row.shown);
+    }
   }
 
   // F1 opens the list, which is read from the menus.
