@@ -15,8 +15,12 @@ namespace {
 using vexil::cli::CliOptions;
 
 constexpr const char* kDescription =
-    "Lists or writes the bitmaps of early Director movies (Macintosh resource forks and\n"
-    "Windows RIFF movies), bare or inside containers (disk images, archives, wrappers).\n"
+    "Lists or writes the bitmaps of Macromedia Director movies: Director 2 and 3\n"
+    "(Macintosh resource forks, Windows RIFF), Director 4 to 10 (RIFX/XFIR .dir .dxr,\n"
+    "with their .cst casts), compressed Shockwave (.dcr .cct .cxt) and projectors\n"
+    "(.exe, Macintosh), bare or inside wrappers (MacBinary, AppleSingle/AppleDouble,\n"
+    "BinHex, resource-fork sidecars), HFS and ISO 9660 disk images, zip archives and,\n"
+    "with unar, StuffIt archives. Kinds are found from the bytes, whatever the names.\n"
     "An INPUT is a movie, a file holding movies, or with -r a folder searched for movies.";
 
 constexpr const char* kFooter =
