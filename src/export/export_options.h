@@ -46,6 +46,8 @@ struct ExportOptions {
   std::string innerMovie;
   PaletteOverride palette;
   std::optional<Transparency> transparency;
+  // How picture files are named (output_names.h); empty: "<movie>-NNNN".
+  std::string names;
   // A caller that turns SIGINT and SIGTERM into a stop between pictures may
   // let each new file be written under its name at once, which is cheaper.
   FileNaming naming = FileNaming::WhenWhole;
