@@ -92,8 +92,8 @@ LinkedLookup LookUpLinked(const BitmapMember& m, LinkedFiles& files) {
 }
 
 std::int16_t MakeLinkedPicture(ViewerDocument& doc, const BitmapMember& m, LinkedFiles& files) {
-  doc.hDibHeader.Release();
-  doc.hDibBits.Release();
+  // A picture that cannot be made leaves the one before it, as a member
+  // whose record is refused does.
   const LinkedLookup lookup = LookUpLinked(m, files);
   if (!lookup.file) return Fail(doc, Outcome::Damaged, lookup.problem);
   std::string reason;

@@ -73,7 +73,8 @@ class X11ScreenTest : public QObject {
     QCOMPARE(h.window.view().currentImage(), pictures[1]);
 
     QScreen* screen = QGuiApplication::primaryScreen();
-    const QPoint at = h.viewport()->mapToGlobal(QPoint(0, 0)) - screen->geometry().topLeft();
+    const QPoint at =
+        h.viewport()->mapToGlobal(h.window.view().pictureOrigin()) - screen->geometry().topLeft();
     int wrong = -1;
     // Until the server has the painted window.
     for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
