@@ -7,6 +7,7 @@
 #include "cli_options.h"
 #include "diagnostics.h"
 #include "export/choice_arguments.h"
+#include "export/output_names.h"
 #include "vexil_version.h"
 #include "viewer/palette_movie.h"
 
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
                  "movie, a built-in table (system, grey, mono; Director 4/5 also rainbow, "
                  "pastels, ...), or FILE:ID")
       ->type_name("CHOICE");
+  app.add_option("--names", ex.names,
+                 "name picture files after TEMPLATE, of {movie}, {pos}, {id} and {name} "
+                 "(default {movie}-{pos})")
+      ->type_name("TEMPLATE");
   app.add_option("--transparent", transparent,
                  "make a colour transparent in PNG output: white, black, index:N or #RRGGBB")
       ->type_name("COLOUR");
@@ -117,6 +122,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!ex.names.empty() && !vexil::CheckNameTemplate(ex.names, error)) return UsageError(error);
   if (!transparent.empty()) {
     if (ex.format != vexil::PictureFormat::Png)
       return UsageError("--transparent needs --format png");

@@ -194,7 +194,8 @@ done
 for args in "" "--list" "--frobnicate $work/movie.vwm" "--list -o $work/o $work/movie.vwm" \
     "-o $work/o --format gif $work/movie.vwm" "-o $work/o -j 0 $work/movie.vwm" \
     "-o $work/o --palette nowhere: $work/movie.vwm" "-o $work/o --transparent white $work/movie.vwm" \
-    "-o $work/o --format png --transparent index:256 $work/movie.vwm"; do
+    "-o $work/o --format png --transparent index:256 $work/movie.vwm" \
+    "-o $work/o --names {size} $work/movie.vwm" "-o $work/o --names a/{pos} $work/movie.vwm"; do
   # shellcheck disable=SC2086
   "$exporter" $args >/dev/null 2>&1; rc=$?
   check "usage status of '$args'" 64 "$rc"
@@ -215,6 +216,15 @@ check "names: files" "$(printf '%s\n' d/X.vwm/X~2-0000.bmp d/x.vwm/x-0000.bmp e/
   "$(cd "$work/names" && find . -type f -name "*-0000.bmp" | sed "s|^\./||" | LC_ALL=C sort)"
 check "names: notice" "vexil-export: X.vwm: its pictures are named X~2-NNNN: another movie of this run is named X in the same folder (names are compared without regard to case)" \
   "$(cat "$work/err")"
+# A template names the files; one that leaves no position apart makes
+# clashes, which get suffixes and notices as movies do.
+"$exporter" -q -o "$work/tpl" --names 'p{pos}' "$fx/depth8.vwm" 2>"$work/err"; rc=$?
+check "--names: status" 0 "$rc"
+check "--names: first file" "yes" "$([ -f "$work/tpl/p0000.bmp" ] && echo yes)"
+"$exporter" -q -o "$work/tpl1" --names 'one' "$fx/depth8.vwm" 2>"$work/err"
+check "--names clash: files" "$(ls "$work/tpl" | wc -l)" "$(ls "$work/tpl1" | wc -l)"
+check "--names clash: a second file" "yes" "$([ -f "$work/tpl1/one~2.bmp" ] && echo yes)"
+check "--names clash: notice" "yes" "$(grep -q 'one~2.bmp: an earlier picture' "$work/err" && echo yes)"
 ( cd "$work" && "$exporter" -q -o "$work/dash" -- -dash.vwm ); rc=$?
 check "--: status" 0 "$rc"
 check "--: file" "-dash-0000.bmp" "$(ls "$work/dash" | head -n 1)"

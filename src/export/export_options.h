@@ -51,6 +51,8 @@ struct ExportOptions {
   // viewer's Export Selected); empty means every position. Positions a movie
   // does not have are passed over.
   std::vector<int> positions;
+  // How picture files are named (output_names.h); empty: "<movie>-NNNN".
+  std::string names;
   // A caller that turns SIGINT and SIGTERM into a stop between pictures may
   // let each new file be written under its name at once, which is cheaper.
   FileNaming naming = FileNaming::WhenWhole;

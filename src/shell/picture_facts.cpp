@@ -59,6 +59,7 @@ QString FactsText(const BitmapFacts& facts, const QString& exportName) {
     add("Registration", QStringLiteral("%1, %2").arg(facts.regX).arg(facts.regY));
   if (!facts.linkedPath.empty()) add("Linked file", text(facts.linkedPath));
   if (!exportName.isEmpty()) add("Exported as", exportName);
+  if (!facts.linkedFile.empty()) add("Shown from", text(facts.linkedFile));
   if (!facts.problem.empty()) add("Problem", text(facts.problem));
   return lines.join('\n');
 }

@@ -59,6 +59,16 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   void setBackground(Background background);
   // The picture's size on screen at the current zoom.
   QSize zoomedSize() const;
+  // Where the picture's top-left pixel is drawn in the viewport: scrolled,
+  // and centred along a side where the picture is smaller than the window.
+  QPoint pictureOrigin() const;
+  // The picture pixel under a viewport point; nothing off the picture.
+  std::optional<QPoint> pixelAt(QPoint viewportPoint) const;
+  // Zoom in or out by one step keeping the picture point under `anchor`
+  // (viewport coordinates) where it is.
+  void zoomInAt(QPoint anchor);
+  void zoomOutAt(QPoint anchor);
+  void zoomAbout(double factor, QPoint anchor);
 
   // How the person is asked which of several movies in a file to open;
   // tests put a fake in its place.
@@ -92,6 +102,9 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   void resized();
   // A left-button drag began over the picture.
   void dragOutRequested();
+  // The pointer moved over the viewport: the picture pixel under it, or
+  // nothing when it is off the picture or has left.
+  void pointerOverPixel(std::optional<QPoint> pixel);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -99,6 +112,8 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   // Identifies the blocks an image was made from.
@@ -117,6 +132,8 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   // picture's excess over the client area otherwise.
   void ApplyRanges();
   void PaintBackground(QPainter& painter);
+  // The space left around a picture smaller than the viewport, split evenly.
+  QPoint CentringOffset() const;
 
   const ViewerDocument& doc_;
   MessagePresenter presenter_ = ShowMessageBox;

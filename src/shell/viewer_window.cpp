@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QDrag>
@@ -20,17 +22,22 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStringList>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <tuple>
 
 #include "bmp/save_bitmap.h"
 #include "container/find_movies.h"
+#include "export/output_names.h"
+#include "export/palette_files.h"
+#include "export/picture_writer.h"
 #include "shell/about_dialog.h"
 #include "shell/app_icon.h"
 #include "shell/cast_sheet_filter.h"
@@ -39,9 +46,12 @@
 #include "shell/go_to_dialog.h"
 #include "shell/open_dialog.h"
 #include "shell/palette_choices.h"
+#include "shell/palette_window.h"
 #include "shell/picture_drag.h"
+#include "shell/pixel_probe.h"
 #include "shell/recent_movies.h"
 #include "shell/shortcuts_dialog.h"
+#include "shell/slideshow.h"
 #include "shell/thumbnail_loader.h"
 #include "shell/window_status.h"
 #include "viewer/menu_commands.h"
@@ -75,6 +85,9 @@ bool PaletteCarriesOver(const ViewerDocument& doc) {
 const QString kLastOpenFolder = QStringLiteral("paths/lastOpenFolder");
 const QString kLastSaveFolder = QStringLiteral("paths/lastSaveFolder");
 const QString kLastExportFolder = QStringLiteral("paths/lastExportFolder");
+const QString kLastExportBase = QStringLiteral("paths/lastExportBase");
+const QString kSlideshowInterval = QStringLiteral("slideshow/intervalMs");
+const QString kLastSaveFormat = QStringLiteral("save/format");
 
 std::string LocalName(const QString& path) {
   return QFile::encodeName(path).toStdString();
@@ -89,18 +102,42 @@ std::optional<OpenChoice> RunMovieOpenDialog(QWidget* parent) {
                        QSettings().value(kLastOpenFolder, QDir::currentPath()).toString());
 }
 
-std::optional<std::string> RunSaveDialog(QWidget* parent, const QString& suggested) {
+std::optional<SaveChoice> RunSaveDialog(QWidget* parent, const QString& suggested) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(QStringLiteral("Bitmap Files(*.BMP) (*.bmp)"));
+  const QString bmp = QString::fromLatin1(kBmpSaveFilter);
+  const QString png = QString::fromLatin1(kPngSaveFilter);
+  dialog.setNameFilters({bmp, png});
+  const bool lastPng = QSettings().value(kLastSaveFormat).toString() == QStringLiteral("png");
   // Added before the overwrite question, so it asks about the real name.
-  dialog.setDefaultSuffix(QStringLiteral("bmp"));
+  dialog.setDefaultSuffix(lastPng ? QStringLiteral("png") : QStringLiteral("bmp"));
   if (!suggested.isEmpty()) {
     dialog.setDirectory(QFileInfo(suggested).absolutePath());
-    dialog.selectFile(QFileInfo(suggested).fileName());
+    dialog.selectFile(QFileInfo(suggested).completeBaseName() +
+                      (lastPng ? QStringLiteral(".png") : QStringLiteral(".bmp")));
   }
+  dialog.selectNameFilter(lastPng ? png : bmp);
+  // Choosing the other filter changes the extension of the name offered.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    const QString suffix = filter == png ? QStringLiteral("png") : QStringLiteral("bmp");
+    dialog.setDefaultSuffix(suffix);
+    if (!suggested.isEmpty())
+      dialog.selectFile(QFileInfo(suggested).completeBaseName() + QLatin1Char('.') + suffix);
+  });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return LocalName(dialog.selectedFiles().constFirst());
+  const PictureFormat filter =
+      dialog.selectedNameFilter() == png ? PictureFormat::Png : PictureFormat::Bmp;
+  return SaveChoice(LocalName(dialog.selectedFiles().constFirst()), filter);
+}
+
+std::optional<int> RunIntervalDialog(QWidget* parent, int lastMs) {
+  bool ok = false;
+  const double seconds =
+      QInputDialog::getDouble(parent, QStringLiteral("Slideshow"),
+                              QStringLiteral("Seconds between pictures (any key stops the show):"),
+                              lastMs / 1000.0, 0.1, 3600, 1, &ok);
+  if (!ok) return std::nullopt;
+  return static_cast<int>(seconds * 1000 + 0.5);
 }
 
 std::optional<PaletteOverride> RunOtherPaletteDialog(QWidget* parent) {
@@ -156,6 +193,11 @@ ViewerWindow::ViewerWindow(QWidget* parent)
       exportChooser_(RunExportAllDialog),
       exportEngine_(ExportWithLibrary),
       otherPaletteChooser_(RunOtherPaletteDialog),
+      replaceAsker_(AskReplace),
+      folderOffer_(OfferOpenFolder),
+      folderOpener_(
+          [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }),
+      intervalChooser_(RunIntervalDialog),
       goToChooser_([](QWidget* parent, const std::vector<BitmapFacts>& facts, int bitmaps) {
         GoToDialog dialog(facts, bitmaps, parent);
         dialog.exec();
@@ -171,6 +213,9 @@ ViewerWindow::ViewerWindow(QWidget* parent)
   connect(view_.get(), &PictureView::resized, this, [this] { WMSize(doc_, *view_); });
   connect(view_.get(), &PictureView::dragOutRequested, this,
           [this] { DragOut(ShownPosition(doc_)); });
+  connect(view_.get(), &PictureView::pointerOverPixel, this, &ViewerWindow::ShowPixel);
+  slideshow_ = new Slideshow([this] { Step([this] { WMLButtonDown(doc_, *view_); }); }, this);
+  connect(this, &ViewerWindow::stepped, this, &ViewerWindow::RefreshColourTable);
   setAcceptDrops(true);
   resize(640, 480);
 }
@@ -212,6 +257,8 @@ void ViewerWindow::BuildPanels() {
 
   statusLabel_ = new QLabel;
   statusBar()->addWidget(statusLabel_, 1);
+  pixelLabel_ = new QLabel;
+  statusBar()->addPermanentWidget(pixelLabel_);
   RefreshFacts();
 }
 
@@ -381,17 +428,14 @@ void ViewerWindow::BuildMenus() {
   goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   connect(goTo, &QAction::triggered, this, &ViewerWindow::CMGoTo);
   view->addSeparator();
+  // Plain + and - as well, as image viewers have them.
   connect(keyed(QStringLiteral("Zoom &In"), kCmZoomIn,
-                {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
-          &QAction::triggered, this, [this] {
-            view_->zoomIn();
-            RefreshFacts();
-          });
-  connect(keyed(QStringLiteral("Zoom &Out"), kCmZoomOut, {QKeySequence(Qt::CTRL | Qt::Key_Minus)}),
-          &QAction::triggered, this, [this] {
-            view_->zoomOut();
-            RefreshFacts();
-          });
+                {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                 QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)}),
+          &QAction::triggered, this, [this] { ZoomStep(true); });
+  connect(keyed(QStringLiteral("Zoom &Out"), kCmZoomOut,
+                {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence(Qt::Key_Minus)}),
+          &QAction::triggered, this, [this] { ZoomStep(false); });
   connect(
       keyed(QStringLiteral("&Actual Size"), kCmActualSize, {QKeySequence(Qt::CTRL | Qt::Key_0)}),
       &QAction::triggered, this, [this] {
@@ -420,6 +464,7 @@ void ViewerWindow::BuildMenus() {
   paletteMenu_ = view->addMenu(QStringLiteral("&Palette"));
   connect(paletteMenu_, &QMenu::aboutToShow, this, &ViewerWindow::FillPaletteMenu);
   FillPaletteMenu();
+  BuildLookCloserItems(view);
   view->addSeparator();
   QAction* castToggle = castDock_->toggleViewAction();
   castToggle->setText(QStringLiteral("&Cast Sheet"));
@@ -455,6 +500,8 @@ void ViewerWindow::ApplyMenuStates() {
   action(kCmExportAll)->setEnabled(doc_.MovieLoaded());
   action(kCmExportSelected)->setEnabled(doc_.MovieLoaded() && !selectedPositions().empty());
   action(kCmGoTo)->setEnabled(doc_.MovieLoaded() && doc_.BitmapCount > 0);
+  action(kCmSlideshow)->setEnabled(doc_.MovieLoaded() && doc_.BitmapCount > 0);
+  action(kCmFullScreen)->setChecked(isFullScreen());
 }
 
 void ViewerWindow::Step(const std::function<void()>& operation) {
@@ -706,12 +753,25 @@ QString ViewerWindow::suggestedSavePath() const {
 }
 
 void ViewerWindow::CMFileSaveAs() {
-  std::optional<std::string> path = saveChooser_(this);
-  if (!path || path->empty()) return;
-  // A dialog that did not add the default extension still gets it.
-  if (QFileInfo(FromLocal(*path)).suffix().isEmpty()) *path += ".bmp";
-  if (SaveBitmap(doc_, *path)) {
-    QSettings().setValue(kLastSaveFolder, QFileInfo(FromLocal(*path)).absolutePath());
+  const std::optional<SaveChoice> choice = saveChooser_(this);
+  if (!choice || choice->path.empty()) return;
+  // The typed extension says which format, else the filter chosen; a name
+  // without one gets the format's.
+  const PictureFormat format = SaveFormatFor(choice->path, choice->filter);
+  const std::string path = WithExtension(choice->path, format);
+  bool saved = false;
+  if (format == PictureFormat::Bmp) {
+    saved = SaveBitmap(doc_, path);
+  } else {
+    ExportOptions options;
+    options.format = PictureFormat::Png;
+    saved = doc_.PicturePresent() && WritePicture(doc_, path, options).written;
+  }
+  if (saved) {
+    QSettings settings;
+    settings.setValue(kLastSaveFolder, QFileInfo(FromLocal(path)).absolutePath());
+    settings.setValue(kLastSaveFormat,
+                      format == PictureFormat::Png ? QStringLiteral("png") : QStringLiteral("bmp"));
     view_->Show("Bitmap Data saved", kAppCaption, MessageStyle::Ok);
   } else {
     view_->Show("Cannot save bitmap", kAppCaption, MessageStyle::IconHand);
@@ -723,38 +783,70 @@ void ViewerWindow::CMCopy() {
   if (!image.isNull()) QGuiApplication::clipboard()->setImage(image);
 }
 
+QString ViewerWindow::suggestedExportFolder() const {
+  const QString base =
+      QSettings()
+          .value(kLastExportBase,
+                 QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+          .toString();
+  const MovieRef movie = MovieOf(doc_);
+  std::string stem = movie.innerPath.empty()
+                         ? std::filesystem::path(movie.filePath).stem().string()
+                         : std::filesystem::path(ContainedPath(movie.innerPath)).stem().string();
+  if (stem.empty()) stem = "movie";
+  return QDir(base).filePath(FromLocal(stem));
+}
+
 void ViewerWindow::CMExportAll() {
-  if (!doc_.MovieLoaded()) return;
-  QSettings settings;
-  const QString start = settings.value(kLastExportFolder, QDir::homePath()).toString();
-  const std::optional<ExportChoice> choice = exportChooser_(this, start);
-  if (!choice) return;
-  settings.setValue(kLastExportFolder, choice->folder);
-  const ExportJob job{
-      MovieOf(doc_), LocalName(choice->folder), choice->format, doc_.BitmapCount, {}};
-  const ExportReport report = RunExportWithProgress(this, exportEngine_, job);
-  view_->Show(SummaryText(report), "Export All",
-              SomethingFailed(report) ? MessageStyle::IconHand : MessageStyle::Ok);
+  ExportPositions({});
 }
 
 void ViewerWindow::CMExportSelected() {
   const std::vector<int> positions = selectedPositions();
-  if (!doc_.MovieLoaded() || positions.empty()) return;
-  // The Export All dialog, engine and summary, for these positions only.
-  QSettings settings;
-  const QString start = settings.value(kLastExportFolder, QDir::homePath()).toString();
-  const std::optional<ExportChoice> choice = exportChooser_(this, start);
+  if (!positions.empty()) ExportPositions(positions);
+}
+
+void ViewerWindow::ExportPositions(const std::vector<int>& positions) {
+  if (!doc_.MovieLoaded()) return;
+  const std::optional<ExportChoice> choice = exportChooser_(this, suggestedExportFolder());
   if (!choice) return;
+  QSettings settings;
   settings.setValue(kLastExportFolder, choice->folder);
-  ExportJob job;
-  job.movie = MovieOf(doc_);
-  job.folder = LocalName(choice->folder);
-  job.format = choice->format;
-  job.pictures = static_cast<int>(positions.size());
+  // The next movie's folder goes beside this one.
+  settings.setValue(kLastExportBase, QFileInfo(choice->folder).absolutePath());
+  ExportJob job{MovieOf(doc_), LocalName(choice->folder), choice->format, doc_.BitmapCount};
+  if (choice->palette) job.movie.palette = *choice->palette;
+  job.transparency = choice->transparency;
+  job.names = choice->names;
+  // Export Selected: those positions alone, under the names Export All gives
+  // them.
   job.positions = positions;
+  if (!positions.empty()) job.pictures = static_cast<int>(positions.size());
+
+  const PlannedFiles planned = PlannedFilesOf(job, doc_);
+  const auto existing = std::ranges::count_if(planned.files, [](const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+  });
+  if (existing > 0) {
+    switch (replaceAsker_(this, static_cast<int>(existing), static_cast<int>(planned.files.size()),
+                          FromLocal(planned.folder.string()))) {
+      case ReplaceAnswer::Cancel:
+        return;
+      case ReplaceAnswer::Keep:
+        job.keepExisting = true;
+        break;
+      case ReplaceAnswer::Replace:
+        break;
+    }
+  }
   const ExportReport report = RunExportWithProgress(this, exportEngine_, job);
-  view_->Show(SummaryText(report), "Export Selected",
+  view_->Show(SummaryText(report), positions.empty() ? "Export All" : "Export Selected",
               SomethingFailed(report) ? MessageStyle::IconHand : MessageStyle::Ok);
+  if (report.summary.picturesWritten > 0 || report.summary.picturesKept > 0) {
+    const QString folder = FromLocal(report.folder.string());
+    if (folderOffer_(this, folder)) folderOpener_(folder);
+  }
 }
 
 void ViewerWindow::CMGoTo() {
@@ -812,9 +904,86 @@ void ViewerWindow::DropFiles(const QMimeData* data, QPoint at) {
   Open(path, {}, [&] { WMDropFiles(doc_, *view_, drop); });
 }
 
+void ViewerWindow::BuildLookCloserItems(QMenu* view) {
+  QAction* table = AddCommand(view, QStringLiteral("Colour &Table..."), kCmColourTable);
+  connect(table, &QAction::triggered, this, [this] {
+    colourTable().show();
+    colourTable().raise();
+    RefreshColourTable();
+  });
+  QAction* fullScreen = AddCommand(view, QStringLiteral("F&ull Screen"), kCmFullScreen);
+  fullScreen->setCheckable(true);
+  fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+  fullScreen->setShortcutContext(Qt::WindowShortcut);
+  connect(fullScreen, &QAction::triggered, this, &ViewerWindow::ToggleFullScreen);
+  connect(AddCommand(view, QStringLiteral("Sli&deshow..."), kCmSlideshow), &QAction::triggered,
+          this, &ViewerWindow::StartSlideshow);
+}
+
+void ViewerWindow::ZoomStep(bool in) {
+  const QPoint pointer = view_->viewport()->mapFromGlobal(QCursor::pos());
+  const QPoint anchor =
+      view_->viewport()->rect().contains(pointer) ? pointer : view_->viewport()->rect().center();
+  in ? view_->zoomInAt(anchor) : view_->zoomOutAt(anchor);
+  RefreshFacts();
+}
+
+QString ViewerWindow::pixelText() const {
+  return pixelLabel_->text();
+}
+
+void ViewerWindow::ShowPixel(std::optional<QPoint> pixel) {
+  const QImage image = pixel ? view_->currentImage() : QImage();
+  if (!pixel || image.isNull() || !image.rect().contains(*pixel)) {
+    pixelLabel_->clear();
+    return;
+  }
+  pixelLabel_->setText(PixelProbeText(
+      *pixel, DibPaletteIndex(doc_.hDibHeader.bytes(), doc_.hDibBits.bytes(), *pixel),
+      image.pixel(*pixel)));
+}
+
+PaletteWindow& ViewerWindow::colourTable() {
+  if (!colourTable_) {
+    colourTable_ = new PaletteWindow(this);
+    colourTable_->setModal(false);
+  }
+  return *colourTable_;
+}
+
+void ViewerWindow::RefreshColourTable() {
+  // The pixel under a pointer that has not moved may be another one now.
+  pixelLabel_->clear();
+  if (!colourTable_ || !colourTable_->isVisible()) return;
+  if (!doc_.PicturePresent()) {
+    colourTable_->setTable({}, {});
+    return;
+  }
+  const BitmapFacts facts = ShownFacts();
+  const QString name = QStringLiteral("%1 of %2")
+                           .arg(QString::fromStdString(facts.palette), FromLocal(doc_.FileTitle));
+  colourTable_->setTable(DibColourTable(doc_.hDibHeader.bytes()), name);
+  colourTable_->setSuggestedFolder(QSettings().value(kLastSaveFolder, QDir::homePath()).toString());
+}
+
+void ViewerWindow::ToggleFullScreen() {
+  isFullScreen() ? showNormal() : showFullScreen();
+  action(kCmFullScreen)->setChecked(isFullScreen());
+}
+
+void ViewerWindow::StartSlideshow() {
+  if (!doc_.MovieLoaded() || doc_.BitmapCount <= 0) return;
+  const int last = QSettings().value(kSlideshowInterval, 3000).toInt();
+  const std::optional<int> interval = intervalChooser_(this, last);
+  if (!interval) return;
+  QSettings().setValue(kSlideshowInterval, *interval);
+  slideshow_->start(*interval);
+}
+
 void ViewerWindow::closeEvent(QCloseEvent* event) {
-  // A window that is going away takes no more files.
+  // A window that is going away takes no more files, nor steps.
   setAcceptDrops(false);
+  slideshow_->stop();
   QMainWindow::closeEvent(event);
 }
 

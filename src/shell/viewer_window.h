@@ -21,6 +21,7 @@
 #include "shell/message_presenter.h"
 #include "shell/picture_facts.h"
 #include "shell/picture_view.h"
+#include "shell/save_format.h"
 #include "viewer/opening.h"
 
 class QDockWidget;
@@ -33,6 +34,8 @@ namespace vexil::shell {
 
 class CastSheetModel;
 class CastSheetView;
+class PaletteWindow;
+class Slideshow;
 
 // Commands of the shell's own, beside the menu_commands.h numbers.
 enum ShellCommand : int {
@@ -55,6 +58,9 @@ enum ShellCommand : int {
   kCmExportSelected,
   kCmShortcuts,
   kCmClearRecent,
+  kCmColourTable,
+  kCmFullScreen,
+  kCmSlideshow,
 };
 
 class ViewerWindow : public QMainWindow {
@@ -63,9 +69,18 @@ class ViewerWindow : public QMainWindow {
  public:
   // The Open and Save As dialogs; nothing when the user cancels.
   using OpenChooser = std::function<std::optional<OpenChoice>(QWidget* parent)>;
-  using SaveChooser = std::function<std::optional<std::string>(QWidget* parent)>;
+  using SaveChooser = std::function<std::optional<SaveChoice>(QWidget* parent)>;
   using ExportChooser =
       std::function<std::optional<ExportChoice>(QWidget* parent, const QString& folder)>;
+  // Export All's questions: what to do with files that exist already, and
+  // whether to open the folder at the end; and how a folder is opened.
+  using ReplaceAsker =
+      std::function<ReplaceAnswer(QWidget* parent, int existing, int total, const QString& folder)>;
+  using FolderOffer = std::function<bool(QWidget* parent, const QString& folder)>;
+  using FolderOpener = std::function<void(const QString& folder)>;
+  // The slideshow's interval in milliseconds, from the one used last;
+  // nothing when the person cancels.
+  using IntervalChooser = std::function<std::optional<int>(QWidget* parent, int lastMs)>;
   // A palette of another movie: its file and the palette's ID.
   using OtherPaletteChooser = std::function<std::optional<PaletteOverride>(QWidget* parent)>;
   // View > Go To: the position (from 0) chosen among the movie's bitmaps,
@@ -91,6 +106,10 @@ class ViewerWindow : public QMainWindow {
     otherPaletteChooser_ = std::move(chooser);
   }
   void setGoToChooser(GoToChooser chooser) { goToChooser_ = std::move(chooser); }
+  void setReplaceAsker(ReplaceAsker asker) { replaceAsker_ = std::move(asker); }
+  void setFolderOffer(FolderOffer offer) { folderOffer_ = std::move(offer); }
+  void setFolderOpener(FolderOpener opener) { folderOpener_ = std::move(opener); }
+  void setIntervalChooser(IntervalChooser chooser) { intervalChooser_ = std::move(chooser); }
   void setMovieChooser(PictureView::MovieChooser chooser) {
     view_->setMovieChooser(std::move(chooser));
   }
@@ -129,6 +148,13 @@ class ViewerWindow : public QMainWindow {
   // Tells the person something that is not a message box (the command
   // line's --position out of range): on the status bar for a while.
   void Notify(const QString& text);
+  // What the status bar says of the pixel under the pointer.
+  QString pixelText() const;
+  PaletteWindow& colourTable();
+  Slideshow& slideshow() { return *slideshow_; }
+  // Where Export All starts: a folder named after the movie, under the
+  // pictures folder (or the folder the last export's went into).
+  QString suggestedExportFolder() const;
 
  signals:
   // After every operation that may have replaced the picture (a step, a
@@ -164,8 +190,20 @@ class ViewerWindow : public QMainWindow {
   bool TakeOtherPalette(PaletteOverride& palette);
   void CMGoTo();
   void CMExportSelected();
+  // Export All's dialog, replace question, engine and summary, for these
+  // positions only (all when empty).
+  void ExportPositions(const std::vector<int>& positions);
   void CMShortcuts();
   void DragOut(int position);
+  // View's zoom, colour table, full screen and slideshow items.
+  void BuildLookCloserItems(QMenu* view);
+  // Zooms one step about the pointer when it is over the picture, about the
+  // middle of the view otherwise.
+  void ZoomStep(bool in);
+  void ShowPixel(std::optional<QPoint> pixel);
+  void RefreshColourTable();
+  void ToggleFullScreen();
+  void StartSlideshow();
 
   void CMFileOpen();
   void CMFileSave();
@@ -183,6 +221,13 @@ class ViewerWindow : public QMainWindow {
   ExportChooser exportChooser_;
   ExportEngine exportEngine_;
   OtherPaletteChooser otherPaletteChooser_;
+  ReplaceAsker replaceAsker_;
+  FolderOffer folderOffer_;
+  FolderOpener folderOpener_;
+  IntervalChooser intervalChooser_;
+  PaletteWindow* colourTable_ = nullptr;
+  Slideshow* slideshow_ = nullptr;
+  QLabel* pixelLabel_ = nullptr;
   QMenu* paletteMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QDockWidget* castDock_ = nullptr;

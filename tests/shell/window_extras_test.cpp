@@ -167,7 +167,8 @@ class WindowExtrasTest : public QObject {
     Item(menu, "CLUT 7")->trigger();
     h.Click();
     QVERIFY(h.messages.empty());
-    QCOMPARE(h.Paint().pixel(1, 0), qRgb(0x40, 0x50, 0x60));
+    QCOMPARE(h.Paint().pixel(h.window.view().pictureOrigin() + QPoint(1, 0)),
+             qRgb(0x40, 0x50, 0x60));
   }
 
   // Each failure keeps its old text and caption and adds the file and why.

@@ -50,10 +50,11 @@ int Mismatches(const QImage& screen, const QImage& picture, QPoint at) {
   return wrong;
 }
 
-// Waits until the screen shows the picture where the view is.
+// Waits until the screen shows the picture where the view draws it.
 int MismatchesOnScreen(Harness& h, const QImage& picture) {
   QScreen* screen = QGuiApplication::primaryScreen();
-  const QPoint at = h.viewport()->mapToGlobal(QPoint(0, 0)) - screen->geometry().topLeft();
+  const QPoint at =
+      h.viewport()->mapToGlobal(h.window.view().pictureOrigin()) - screen->geometry().topLeft();
   int wrong = -1;
   for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
     QTest::qWait(100);
@@ -91,7 +92,8 @@ class X11ScreenTest : public QObject {
     QCOMPARE(h.window.view().currentImage(), pictures[1]);
 
     QScreen* screen = QGuiApplication::primaryScreen();
-    const QPoint at = h.viewport()->mapToGlobal(QPoint(0, 0)) - screen->geometry().topLeft();
+    const QPoint at =
+        h.viewport()->mapToGlobal(h.window.view().pictureOrigin()) - screen->geometry().topLeft();
     int wrong = -1;
     // Until the server has the painted window.
     for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
