@@ -135,8 +135,12 @@ void PictureView::zoomOutAt(QPoint anchor) {
 }
 
 void PictureView::zoomAbout(double factor, QPoint anchor) {
-  // The picture point under the anchor, in picture pixels, before and after.
-  const QPointF point = QPointF(anchor - pictureOrigin()) / zoom_;
+  // The picture point under the anchor, in picture pixels: the middle of
+  // the pixel there, so that rounding to whole screen pixels afterwards
+  // cannot leave the pointer on its neighbour.
+  const std::optional<QPoint> pixel = pixelAt(anchor);
+  const QPointF point =
+      pixel ? QPointF(*pixel) + QPointF(0.5, 0.5) : QPointF(anchor - pictureOrigin()) / zoom_;
   setZoom(factor);
   const QPointF drawn = point * zoom_ + QPointF(CentringOffset());
   ScrollTo(static_cast<std::int32_t>(std::lround(drawn.x() - anchor.x())),
