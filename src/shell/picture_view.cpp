@@ -1,6 +1,7 @@
 #include "shell/picture_view.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -76,6 +77,7 @@ void PictureView::setZoom(double factor) {
   zoom_ = std::clamp(factor, kZoomSteps.front(), kZoomSteps.back());
   ApplyRanges();
   viewport()->update();
+  ReportPointer();
 }
 
 void PictureView::zoomIn() {
@@ -91,6 +93,7 @@ void PictureView::fitToWindow() {
   zoom_ = FitFactor(doc_.PicWidth, doc_.PicHeight, viewport()->width(), viewport()->height());
   ApplyRanges();
   viewport()->update();
+  ReportPointer();
 }
 
 void PictureView::setBackground(Background background) {
@@ -320,6 +323,16 @@ void PictureView::wheelEvent(QWheelEvent* event) {
   const QPoint at = event->position().toPoint();
   notches > 0 ? zoomInAt(at) : zoomOutAt(at);
   event->accept();
+}
+
+void PictureView::ReportPointer() {
+  const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+  if (viewport()->rect().contains(pointer)) emit pointerOverPixel(pixelAt(pointer));
+}
+
+void PictureView::scrollContentsBy(int, int) {
+  viewport()->update();
+  ReportPointer();
 }
 
 bool PictureView::viewportEvent(QEvent* event) {

@@ -177,8 +177,8 @@ class LookCloserTest : public QObject {
     // A picture above 8 bits has no index.
     QTest::mouseMove(view.viewport(), at);
     QTRY_VERIFY(!h.window.pixelText().isEmpty());
-    h.Click();  // the 16-bit picture; what was said is cleared
-    QCOMPARE(h.window.pixelText(), QString());
+    h.Click();  // the 16-bit picture: nothing said of the one before
+    QVERIFY(!h.window.pixelText().contains("index"));
     QTest::mouseMove(view.viewport(), view.pictureOrigin() + QPoint(1, 1));
     QTRY_VERIFY(h.window.pixelText().startsWith("x 1, y 1  ·  RGB "));
   }
