@@ -109,7 +109,7 @@ PlannedFiles PlannedFilesOf(const ExportJob& job, ViewerDocument& doc) {
   const auto movie =
       std::ranges::find_if(plan.movies, [](const PlannedMovie& m) { return m.movie.has_value(); });
   if (movie == plan.movies.end()) return planned;
-  planned.folder /= movie->folder;
+  if (!movie->folder.empty()) planned.folder /= movie->folder;
   // The same names, in the same order, as the export gives them.
   PictureNameSet taken;
   for (int position = 0; position < doc.BitmapCount; ++position) {

@@ -1,6 +1,7 @@
 #include "shell/picture_view.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -76,6 +77,7 @@ void PictureView::setZoom(double factor) {
   zoom_ = std::clamp(factor, kZoomSteps.front(), kZoomSteps.back());
   ApplyRanges();
   viewport()->update();
+  ReportPointer();
 }
 
 void PictureView::zoomIn() {
@@ -91,6 +93,7 @@ void PictureView::fitToWindow() {
   zoom_ = FitFactor(doc_.PicWidth, doc_.PicHeight, viewport()->width(), viewport()->height());
   ApplyRanges();
   viewport()->update();
+  ReportPointer();
 }
 
 void PictureView::setBackground(Background background) {
@@ -135,8 +138,12 @@ void PictureView::zoomOutAt(QPoint anchor) {
 }
 
 void PictureView::zoomAbout(double factor, QPoint anchor) {
-  // The picture point under the anchor, in picture pixels, before and after.
-  const QPointF point = QPointF(anchor - pictureOrigin()) / zoom_;
+  // The picture point under the anchor, in picture pixels: the middle of
+  // the pixel there, so that rounding to whole screen pixels afterwards
+  // cannot leave the pointer on its neighbour.
+  const std::optional<QPoint> pixel = pixelAt(anchor);
+  const QPointF point =
+      pixel ? QPointF(*pixel) + QPointF(0.5, 0.5) : QPointF(anchor - pictureOrigin()) / zoom_;
   setZoom(factor);
   const QPointF drawn = point * zoom_ + QPointF(CentringOffset());
   ScrollTo(static_cast<std::int32_t>(std::lround(drawn.x() - anchor.x())),
@@ -317,6 +324,16 @@ void PictureView::wheelEvent(QWheelEvent* event) {
   const QPoint at = event->position().toPoint();
   notches > 0 ? zoomInAt(at) : zoomOutAt(at);
   event->accept();
+}
+
+void PictureView::ReportPointer() {
+  const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+  if (viewport()->rect().contains(pointer)) emit pointerOverPixel(pixelAt(pointer));
+}
+
+void PictureView::scrollContentsBy(int, int) {
+  viewport()->update();
+  ReportPointer();
 }
 
 bool PictureView::viewportEvent(QEvent* event) {

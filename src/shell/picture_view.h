@@ -69,6 +69,9 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   void zoomInAt(QPoint anchor);
   void zoomOutAt(QPoint anchor);
   void zoomAbout(double factor, QPoint anchor);
+  // Tells (pointerOverPixel) of the pixel now under a pointer that has not
+  // moved, after the picture moved or changed beneath it.
+  void ReportPointer();
 
   // How the person is asked which of several movies in a file to open;
   // tests put a fake in its place.
@@ -114,6 +117,7 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   // Identifies the blocks an image was made from.

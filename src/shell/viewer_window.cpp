@@ -964,6 +964,7 @@ PaletteWindow& ViewerWindow::colourTable() {
 void ViewerWindow::RefreshColourTable() {
   // The pixel under a pointer that has not moved may be another one now.
   pixelLabel_->clear();
+  view_->ReportPointer();
   if (!colourTable_ || !colourTable_->isVisible()) return;
   if (!doc_.PicturePresent()) {
     colourTable_->setTable({}, {});
