@@ -83,7 +83,7 @@ check "list -v adds the viewer's message" "LoadResFile: VWCRとBITDの数が一�
 "$exporter" --list "$work/junk.vwm" >/dev/null 2>"$work/err"; rc=$?
 check "list of a non-movie: status" 2 "$rc"
 check "list of a non-movie: message" \
-  "vexil-export: $work/junk.vwm: not a Director movie that this program reads (neither a Macintosh resource fork nor a RIFF \"RMMP\" movie)" \
+  "vexil-export: $work/junk.vwm: not a Director movie that this program reads (none of: a Director 2 or 3 resource fork or RIFF \"RMMP\" movie, a Director 4 to 10 RIFX or Shockwave movie, a projector, a Macintosh wrapper, a disk image or an archive holding one)" \
   "$(cat "$work/err")"
 
 "$exporter" -q -o "$work/out" "$work/junk.mmm" 2>"$work/err"; rc=$?
@@ -134,6 +134,10 @@ check "file-size limit: nothing left behind" "" "$(ls "$work/small")"
 "$exporter" -q -o "$work/o1" --palette "$work/none.MMM:12" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
 check "palette of a missing movie: status" 2 "$rc"
 check "palette of a missing movie: message" "vexil-export: $work/none.MMM: No such file or directory" "$(cat "$work/err")"
+"$exporter" -q -o "$work/o3" --palette "$fx/depth8.vwm:4242" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
+check "palette the other movie lacks: status" 2 "$rc"
+check "palette the other movie lacks: message" "vexil-export: $fx/depth8.vwm: the movie has no palette 4242" "$(cat "$work/err")"
+check "palette the other movie lacks: nothing written" "" "$(ls "$work/o3" 2>/dev/null)"
 "$exporter" -q -o "$work/o2" "$fx/depth8.vwm" "$work/none.vwm" "$work/movie.vwm" 2>/dev/null; rc=$?
 check "the worst situation decides the status" 2 "$rc"
 

@@ -1,5 +1,6 @@
 #include "export/export_movie.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "document/index_entry.h"
@@ -61,6 +62,8 @@ class MovieExport {
     }
     folder_ = planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder;
     for (int position = 0; position < doc_.BitmapCount; ++position) {
+      if (!options_.positions.empty() && !std::ranges::binary_search(options_.positions, position))
+        continue;
       if (stop_.stop_requested()) {
         result_.outcome = MovieOutcome::Cancelled;
         break;

@@ -47,6 +47,7 @@ ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& prog
   options.jobs = 1;
   options.innerMovie = job.movie.innerPath;
   options.palette = job.movie.palette;
+  options.positions = job.positions;
   options.transparency = job.transparency;
   options.names = job.names;
   options.keepExisting = job.keepExisting;
@@ -64,6 +65,7 @@ ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& prog
   };
   callbacks.onMovie = [&](const MovieResult& movie) { report.movies.push_back(movie); };
   report.summary = RunExport(plan, options, callbacks, std::move(stop));
+  report.selected = static_cast<int>(job.positions.size());
   return report;
 }
 
@@ -76,7 +78,9 @@ std::string SummaryText(const ExportReport& report) {
     AddLines(movie, lines);
   }
   std::string text = "Wrote " + std::to_string(summary.picturesWritten) + " of " +
-                     std::to_string(positions) + " pictures to " + report.folder.string() + ".";
+                     (report.selected > 0 ? std::to_string(report.selected) + " selected"
+                                          : std::to_string(positions)) +
+                     " pictures to " + report.folder.string() + ".";
   if (summary.picturesKept > 0)
     text += "\n" + std::to_string(summary.picturesKept) + " already there kept as they were.";
   if (summary.cancelled) text += "\nCancelled before the end.";
@@ -109,6 +113,7 @@ PlannedFiles PlannedFilesOf(const ExportJob& job, ViewerDocument& doc) {
   // The same names, in the same order, as the export gives them.
   PictureNameSet taken;
   for (int position = 0; position < doc.BitmapCount; ++position) {
+    if (!job.positions.empty() && !std::ranges::binary_search(job.positions, position)) continue;
     PictureNameFields fields;
     fields.movie = movie->stem;
     fields.position = position;

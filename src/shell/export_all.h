@@ -24,6 +24,8 @@ struct ExportJob {
   PictureFormat format = PictureFormat::Bmp;
   // The open movie's bitmap positions: the progress bar's end.
   int pictures = 0;
+  // Only these positions, increasing (Export Selected); empty for all.
+  std::vector<int> positions = {};
   std::optional<Transparency> transparency = {};
   std::string names = {};  // the file-name template; empty for the usual names
   bool keepExisting = false;
@@ -35,6 +37,8 @@ struct ExportReport {
   ExportSummary summary;
   std::vector<MovieResult> movies;
   std::filesystem::path folder;
+  // The positions asked for by Export Selected; 0 for a whole movie.
+  int selected = 0;
 };
 
 // Pictures done of the total, called on the thread that runs the export.

@@ -171,9 +171,10 @@ void PictureView::Show(std::string_view text, std::string_view caption, MessageS
   presenter_(window(), shown, FromUtf8(caption), style);
 }
 
-std::optional<std::size_t> PictureView::ChooseMovie(const std::vector<std::string>& choices) {
+std::optional<std::size_t> PictureView::ChooseMovie(const std::vector<std::string>& choices,
+                                                    const std::vector<std::string>& problems) {
   if (choices.empty()) return std::nullopt;
-  std::optional<std::size_t> chosen = movieChooser_(window(), choices);
+  std::optional<std::size_t> chosen = movieChooser_(window(), choices, problems);
   if (!chosen) choiceDeclined_ = true;
   return chosen;
 }

@@ -76,7 +76,8 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   // How the person is asked which of several movies in a file to open;
   // tests put a fake in its place.
   using MovieChooser = std::function<std::optional<std::size_t>(
-      QWidget* parent, const std::vector<std::string>& choices)>;
+      QWidget* parent, const std::vector<std::string>& choices,
+      const std::vector<std::string>& problems)>;
   void setMovieChooser(MovieChooser chooser) { movieChooser_ = std::move(chooser); }
   // Whether the person declined a choice of movies since the last call:
   // then the open changed nothing.
@@ -96,7 +97,8 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   void Invalidate(bool erase) override;
   void UpdateWindow() override;
   void SetTitle(std::string_view title) override;
-  std::optional<std::size_t> ChooseMovie(const std::vector<std::string>& choices) override;
+  std::optional<std::size_t> ChooseMovie(const std::vector<std::string>& choices,
+                                         const std::vector<std::string>& problems) override;
 
  signals:
   void leftButtonPressed();

@@ -26,12 +26,14 @@
 
 class QDockWidget;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
 
 namespace vexil::shell {
 
 class CastSheetModel;
+class CastSheetView;
 class PaletteWindow;
 class Slideshow;
 
@@ -51,6 +53,11 @@ enum ShellCommand : int {
   kCmBackgroundWhite,
   kCmBackgroundGrey,
   kCmBackgroundCheckerboard,
+  kCmGoTo,
+  kCmSheetOnly,
+  kCmExportSelected,
+  kCmShortcuts,
+  kCmClearRecent,
   kCmColourTable,
   kCmFullScreen,
   kCmSlideshow,
@@ -76,6 +83,10 @@ class ViewerWindow : public QMainWindow {
   using IntervalChooser = std::function<std::optional<int>(QWidget* parent, int lastMs)>;
   // A palette of another movie: its file and the palette's ID.
   using OtherPaletteChooser = std::function<std::optional<PaletteOverride>(QWidget* parent)>;
+  // View > Go To: the position (from 0) chosen among the movie's bitmaps,
+  // given their facts.
+  using GoToChooser = std::function<std::optional<int>(
+      QWidget* parent, const std::vector<BitmapFacts>& facts, int bitmaps)>;
 
   explicit ViewerWindow(QWidget* parent = nullptr);
   ~ViewerWindow() override;
@@ -94,6 +105,7 @@ class ViewerWindow : public QMainWindow {
   void setOtherPaletteChooser(OtherPaletteChooser chooser) {
     otherPaletteChooser_ = std::move(chooser);
   }
+  void setGoToChooser(GoToChooser chooser) { goToChooser_ = std::move(chooser); }
   void setReplaceAsker(ReplaceAsker asker) { replaceAsker_ = std::move(asker); }
   void setFolderOffer(FolderOffer offer) { folderOffer_ = std::move(offer); }
   void setFolderOpener(FolderOpener opener) { folderOpener_ = std::move(opener); }
@@ -120,9 +132,22 @@ class ViewerWindow : public QMainWindow {
   QMenu& recentMenu() { return *recentMenu_; }
 
   QDockWidget& castDock() { return *castDock_; }
-  QListView& castList() { return *castList_; }
+  QListView& castList();
   CastSheetModel& castModel() { return *castModel_; }
+  QLineEdit& castFilterBox() { return *filterBox_; }
   QString factsText() const;
+  QString statusText() const;
+  // The bitmap positions selected in the cast sheet, increasing.
+  std::vector<int> selectedPositions() const;
+  // The sheet alone in the window, as thumbnail browsers show it.
+  void setSheetOnly(bool only);
+  bool sheetOnly() const { return sheetOnly_; }
+  // Opens the movie of File > Open Recent: the file, and the movie inside
+  // it chosen then.
+  void OpenRecent(const QString& path, const QString& innerPath);
+  // Tells the person something that is not a message box (the command
+  // line's --position out of range): on the status bar for a while.
+  void Notify(const QString& text);
   // What the status bar says of the pixel under the pointer.
   QString pixelText() const;
   PaletteWindow& colourTable();
@@ -158,6 +183,17 @@ class ViewerWindow : public QMainWindow {
   void FillRecentMenu();
   void RememberOpened(const QString& path);
   void RefreshFacts();
+  void BuildCastSheet();
+  void FollowInSheet();
+  void GiveSheetFacts();
+  void ShowSheetRow(const QModelIndex& index);
+  bool TakeOtherPalette(PaletteOverride& palette);
+  void CMGoTo();
+  void CMExportSelected();
+  // Export All's dialog, replace question, engine and summary, for these
+  // positions only (all when empty).
+  void ExportPositions(const std::vector<int>& positions);
+  void CMShortcuts();
   void DragOut(int position);
   // View's zoom, colour table, full screen and slideshow items.
   void BuildLookCloserItems(QMenu* view);
@@ -195,8 +231,18 @@ class ViewerWindow : public QMainWindow {
   QMenu* paletteMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QDockWidget* castDock_ = nullptr;
-  QListView* castList_ = nullptr;
+  CastSheetView* castList_ = nullptr;
   CastSheetModel* castModel_ = nullptr;
+  QLineEdit* filterBox_ = nullptr;
+  GoToChooser goToChooser_;
+  bool sheetOnly_ = false;
+  bool factsWereShown_ = false;
+  // The open movie's picture on screen and what was said of the last open;
+  // see window_status.h.
+  std::optional<int> shownPosition_;
+  bool steppedSinceOpen_ = false;
+  QString openFailedFile_;
+  QString openFailure_;
   QDockWidget* factsDock_ = nullptr;
   QLabel* factsLabel_ = nullptr;
   MovieFacts facts_;

@@ -73,8 +73,11 @@ struct Harness {
       lastInterval = lastMs;
       return interval;
     });
-    window.setMovieChooser([this](QWidget*, const std::vector<std::string>& lines) {
+    window.setMovieChooser([this](QWidget*, const std::vector<std::string>& lines,
+                                  const std::vector<std::string>& problems) {
       chooserLines = lines;
+      chooserProblems = problems;
+      ++chooserAsked;
       return movieChoice;
     });
     window.show();
@@ -107,6 +110,8 @@ struct Harness {
   std::optional<PaletteOverride> otherPalette;
   std::optional<std::size_t> movieChoice;
   std::vector<std::string> chooserLines;
+  std::vector<std::string> chooserProblems;
+  int chooserAsked = 0;
   int openAsked = 0;
   int saveAsked = 0;
   // Export All's questions, as asked: existing files, total, folder.
