@@ -44,6 +44,9 @@ QList<ShortcutLine> ShortcutLines(const QMenuBar& menus) {
   lines.append({QStringLiteral("Click"),
                 QStringLiteral("Next picture (in the direction of View \u25b8 Forward/Backward)")});
   lines.append({QStringLiteral("Drag the picture"), QStringLiteral("Take it out as a BMP file")});
+  lines.append({QStringLiteral("Ctrl and the wheel"),
+                QStringLiteral("Zoom in or out about the pixel under the pointer")});
+  lines.append({QStringLiteral("Any key during a slideshow"), QStringLiteral("End the slideshow")});
   lines.append({QStringLiteral("In the cast sheet: arrows, Home, End, Page Up/Down"),
                 QStringLiteral("Move to another thumbnail and show it")});
   lines.append({QStringLiteral("In the cast sheet: type a name or a number"),
