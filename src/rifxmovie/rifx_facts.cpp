@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bmp/dib.h"
 #include "rifxmovie/rifx_palette.h"
 #include "rifxmovie/rifx_picture.h"
 #include "rifxmovie/rifx_state.h"
@@ -23,6 +24,8 @@ void DescribeLinked(const rifx::BitmapMember& m, rifx::LinkedFiles& files, Bitma
   f.width = static_cast<std::int16_t>(std::clamp(lookup.width, 0, 0x7FFF));
   f.height = static_cast<std::int16_t>(std::clamp(lookup.height, 0, 0x7FFF));
   f.depth = static_cast<std::int16_t>(lookup.bitCount);
+  f.rowBytes = static_cast<std::int16_t>(
+      std::clamp<std::int64_t>(dib::RowSize(lookup.width, lookup.bitCount), 0, 0x7FFF));
   f.palette = "the file's own";
   f.linkedFile = *lookup.file;
   f.problem.clear();

@@ -208,6 +208,7 @@ TEST_F(LinkedMovie, ABmpInASubfolderIsFoundWithoutRegardToCase) {
   EXPECT_EQ(facts.width, 5);
   EXPECT_EQ(facts.height, 4);
   EXPECT_EQ(facts.depth, 24);
+  EXPECT_EQ(facts.rowBytes, 16);
   EXPECT_EQ(facts.linkedPath, "C:\\ART\\SUNSET.BMP");
   EXPECT_EQ(facts.linkedFile, (dir_.path() / "art" / "sunset.bmp").string());
   EXPECT_TRUE(facts.problem.empty()) << facts.problem;
