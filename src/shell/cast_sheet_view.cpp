@@ -21,7 +21,6 @@ bool IsNavigationKey(int key) {
     case Qt::Key_PageDown:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Backspace:
       return true;
     default:
       return false;
@@ -47,7 +46,12 @@ bool CastSheetView::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool plain = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
-    if ((plain && IsNavigationKey(key->key())) || IsTyping(*key)) {
+    // Backspace takes back a typed letter; with nothing typed it steps back
+    // as everywhere else in the window.
+    const bool correcting = key->key() == Qt::Key_Backspace && !typed_.isEmpty() &&
+                            sinceTyped_.isValid() &&
+                            sinceTyped_.elapsed() <= QApplication::keyboardInputInterval();
+    if ((plain && IsNavigationKey(key->key())) || IsTyping(*key) || correcting) {
       event->accept();
       return true;
     }
@@ -63,6 +67,7 @@ void CastSheetView::keyPressEvent(QKeyEvent* event) {
   }
   if (event->key() == Qt::Key_Backspace) {
     typed_.chop(1);
+    sinceTyped_.start();
     event->accept();
     return;
   }

@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "bmp/save_bitmap.h"
 #include "container/find_movies.h"
@@ -65,13 +66,19 @@ namespace vexil::shell {
 namespace {
 
 // Whether the palette chosen for the movie that was open still applies to
-// the one now open: a palette of another movie always does, one of the old
-// movie's own never, a built-in table where this kind of movie has it.
+// the one now open: a palette of another movie where this kind of movie can
+// take it, one of the old movie's own never, a built-in table where this
+// kind of movie has it.
 bool PaletteCarriesOver(const ViewerDocument& doc) {
   switch (doc.Palette.kind) {
     case PaletteOverride::Kind::MovieChoice:
-    case PaletteOverride::Kind::OtherMovie:
       return true;
+    case PaletteOverride::Kind::OtherMovie: {
+      // Unless this kind of movie cannot take that movie's palettes.
+      PaletteOverride palette = doc.Palette;
+      std::string why;
+      return !doc.MovieLoaded() || ResolvePaletteMovie(palette, doc.Format, why);
+    }
     case PaletteOverride::Kind::MovieClut:
       return false;
     case PaletteOverride::Kind::BuiltIn:
@@ -566,7 +573,9 @@ void ViewerWindow::Open(const std::string& path, const std::string& name,
   if (doc_.MovieLoaded()) {
     openFailedFile_.clear();
     openFailure_.clear();
+    loadedMovie_ = FromLocal(doc_.FileTitle);
   } else {
+    if (!loadedMovie_.isEmpty()) previousMovie_ = std::exchange(loadedMovie_, QString());
     openFailedFile_ = shownName;
     openFailure_ = why();
     if (openFailure_.isEmpty()) openFailure_ = FromLocal(doc_.Reason);
@@ -632,6 +641,7 @@ void ViewerWindow::RefreshFacts() {
   state.bitmaps = doc_.BitmapCount;
   state.failedFile = openFailedFile_;
   state.failure = openFailure_;
+  state.previousMovie = previousMovie_;
   state.shown = shownPosition_;
   state.stepped = steppedSinceOpen_;
   if (const std::optional<QString> text = NoPictureText(state)) {

@@ -243,6 +243,8 @@ class ViewerWindow : public QMainWindow {
   bool steppedSinceOpen_ = false;
   QString openFailedFile_;
   QString openFailure_;
+  QString previousMovie_;  // the last movie loaded, for after a failed open
+  QString loadedMovie_;
   QDockWidget* factsDock_ = nullptr;
   QLabel* factsLabel_ = nullptr;
   MovieFacts facts_;

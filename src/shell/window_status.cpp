@@ -5,9 +5,13 @@ namespace vexil::shell {
 std::optional<QString> NoPictureText(const WindowState& state) {
   if (!state.movieLoaded) {
     if (state.failedFile.isEmpty()) return QStringLiteral("No movie open.");
-    if (state.failure.isEmpty())
-      return QStringLiteral("No movie loaded: %1 could not be opened.").arg(state.failedFile);
-    return QStringLiteral("No movie loaded: %1: %2.").arg(state.failedFile, state.failure);
+    QString text =
+        state.failure.isEmpty()
+            ? QStringLiteral("No movie loaded: %1 could not be opened.").arg(state.failedFile)
+            : QStringLiteral("No movie loaded: %1: %2.").arg(state.failedFile, state.failure);
+    if (!state.previousMovie.isEmpty())
+      text += QStringLiteral(" File \u25b8 Open Recent reopens %1.").arg(state.previousMovie);
+    return text;
   }
   if (state.bitmaps <= 0) return QStringLiteral("The movie has no bitmaps.");
   if (state.shown) return std::nullopt;

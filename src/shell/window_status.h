@@ -16,6 +16,9 @@ struct WindowState {
   // last open succeeded or none was tried.
   QString failedFile;
   QString failure;
+  // The movie open before that failed open, which Open Recent offers first;
+  // empty when there was none.
+  QString previousMovie;
   // The position (counted from 0) of the open movie's picture on screen;
   // nothing when the picture there, if any, is not one (a movie was opened
   // since it was built, or stepping reached the end of the cast).

@@ -199,6 +199,14 @@ class FindingTest : public QObject {
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     QTest::keyClicks(&sheet, "5");
     QCOMPARE(Shown(h), 4);  // position 5 counted from 1
+    // Backspace takes back a letter just typed, and otherwise steps back.
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(&sheet, "t");
+    KeyOnSheet(h, Qt::Key_Backspace);
+    QCOMPARE(Shown(h), 2);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    KeyOnSheet(h, Qt::Key_Backspace);
+    QCOMPARE(Shown(h), 1);
     // Away from the sheet the keys step the picture as they always have.
     h.window.view().setFocus();
     h.window.ShowBitmap(0);

@@ -8,6 +8,7 @@
 
 #include "fixtures/archive_builder.h"
 #include "fixtures/mac_wrapper_builder.h"
+#include "fixtures/rifx_builder.h"
 #include "shell/cast_sheet_model.h"
 #include "shell/movie_chooser.h"
 #include "shell_harness.h"
@@ -68,6 +69,7 @@ class WindowTruthTest : public QObject {
     const QString status = h.window.statusText();
     QVERIFY2(status.startsWith("No movie loaded: cut.bin: "), qPrintable(status));
     QVERIFY2(!status.contains("ID 0"), qPrintable(status));
+    QVERIFY2(status.endsWith(". File \u25b8 Open Recent reopens demo.vwm."), qPrintable(status));
     QCOMPARE(h.window.factsText(), status);
     QCOMPARE(h.window.castModel().rowCount(), 0);
     QVERIFY(h.window.castDock().isVisible());
@@ -158,6 +160,20 @@ class WindowTruthTest : public QObject {
     h.window.ShowBitmap(0);
     QCOMPARE(h.window.view().currentImage().pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
     QCOMPARE(h.messages.size(), std::size_t{2});
+
+    // It goes with the next movie where that kind of movie can take it, and
+    // no further.
+    const PaletteOverride chosen = h.window.document().Palette;
+    const TempFile riff(MovieBytes(MovieKind::Riff, 2), "NEXT.MMM");
+    h.Open(riff, "NEXT.MMM");
+    QCOMPARE(h.window.document().Palette, chosen);
+    RifxBitmap bitmap{.member = 1, .width = 4, .height = 2, .depth = 8};
+    bitmap.bitd = Bytes(8, 1);
+    const TempFile rifx(BuildRifxMovie({.libraries = {RifxLibrary{.bitmaps = {bitmap}}}}).bytes,
+                        "LATER.DIR");
+    h.Open(rifx, "LATER.DIR");
+    QVERIFY(h.window.document().MovieLoaded());
+    QCOMPARE(h.window.document().Palette, PaletteOverride{});
   }
 
   // A zip cut short still lists the movies before the cut, with a warning of
