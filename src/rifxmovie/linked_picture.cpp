@@ -7,6 +7,7 @@
 
 #include "bmp/read_bmp_file.h"
 #include "document/ascii_case.h"
+#include "document/byte_order.h"
 #include "document/reason.h"
 #include "rifxmovie/cast_file_finder.h"
 
@@ -38,10 +39,19 @@ void ListFolder(const fs::path& folder, std::vector<std::string>& files,
   files.insert(files.end(), found.begin(), found.end());
 }
 
-bool StartsAsBmp(const std::string& path) {
-  std::array<char, 2> magic{};
+// The start of a BMP file: "BM", then the size and depth of a Windows 3 or
+// later header. False for anything else.
+bool ReadBmpStart(const std::string& path, LinkedLookup& lookup) {
+  std::array<char, 30> head{};
   std::ifstream in(path, std::ios::binary);
-  return in.read(magic.data(), magic.size()) && magic[0] == 'B' && magic[1] == 'M';
+  if (!in.read(head.data(), head.size()) || head[0] != 'B' || head[1] != 'M') return false;
+  std::array<std::uint8_t, 30> bytes{};
+  std::copy(head.begin(), head.end(), bytes.begin());
+  lookup.width = static_cast<std::int32_t>(ReadLE32(bytes, 18));
+  const auto height = static_cast<std::int32_t>(ReadLE32(bytes, 22));
+  lookup.height = height < 0 ? -height : height;
+  lookup.bitCount = ReadLE16(bytes, 28);
+  return true;
 }
 
 std::string Linked(const BitmapMember& m) {
@@ -82,7 +92,7 @@ LinkedLookup LookUpLinked(const BitmapMember& m, LinkedFiles& files) {
   if (!found) {
     lookup.problem = Linked(m) + "; no file of that name is beside the movie (looked for " +
                      files.Searched(m.linkedPath) + ")";
-  } else if (!StartsAsBmp(*found)) {
+  } else if (!ReadBmpStart(*found, lookup)) {
     lookup.problem = Linked(m) + "; the file found, " + *found +
                      ", is not a BMP file, the only kind of linked picture shown";
   } else {

@@ -42,6 +42,9 @@ bool IsLinkedWithoutData(const BitmapMember& m);
 // none does (the path searched, or the file found that is no BMP).
 struct LinkedLookup {
   std::optional<std::string> file;
+  // The picture's size and depth as the file's header gives them.
+  std::int32_t width = 0, height = 0;
+  std::uint16_t bitCount = 0;
   std::string problem;
 };
 LinkedLookup LookUpLinked(const BitmapMember& m, LinkedFiles& files);

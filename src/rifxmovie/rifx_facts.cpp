@@ -1,5 +1,8 @@
 #include "rifxmovie/rifx_facts.h"
 
+#include <algorithm>
+
+#include "bmp/dib.h"
 #include "rifxmovie/rifx_palette.h"
 #include "rifxmovie/rifx_picture.h"
 #include "rifxmovie/rifx_state.h"
@@ -17,6 +20,12 @@ void DescribeLinked(const rifx::BitmapMember& m, rifx::LinkedFiles& files, Bitma
     return;
   }
   f.decoder = "linked file";
+  // The picture shown is the file's, whatever the member's record says.
+  f.width = static_cast<std::int16_t>(std::clamp(lookup.width, 0, 0x7FFF));
+  f.height = static_cast<std::int16_t>(std::clamp(lookup.height, 0, 0x7FFF));
+  f.depth = static_cast<std::int16_t>(lookup.bitCount);
+  f.rowBytes = static_cast<std::int16_t>(
+      std::clamp<std::int64_t>(dib::RowSize(lookup.width, lookup.bitCount), 0, 0x7FFF));
   f.palette = "the file's own";
   f.linkedFile = *lookup.file;
   f.problem.clear();

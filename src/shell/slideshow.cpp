@@ -3,11 +3,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QWindow>
 
 namespace vexil::shell {
 
-Slideshow::Slideshow(std::function<void()> step, QObject* parent)
-    : QObject(parent), step_(std::move(step)) {
+Slideshow::Slideshow(std::function<void()> step, QWidget* window)
+    : QObject(window), window_(window), step_(std::move(step)) {
   // One shot at a time: a step that shows a message box does not let the
   // next ones pile up behind it.
   timer_.setSingleShot(true);
@@ -39,7 +40,17 @@ void Slideshow::Tick() {
   if (running_) timer_.start();
 }
 
+bool Slideshow::InWindow(QObject* receiver) const {
+  // Key events reach the platform window before its widgets.
+  if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window() == window_;
+  if (auto* platform = qobject_cast<QWindow*>(receiver)) return platform == window_->windowHandle();
+  return false;
+}
+
 bool Slideshow::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+      !InWindow(watched))
+    return QObject::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::ShortcutOverride:
       // Claimed, so that no menu shortcut runs for the key that stops us.

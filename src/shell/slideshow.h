@@ -1,9 +1,11 @@
 // View > Slideshow: the next picture at every interval, as a click would
-// show it, until any key is pressed (that key does nothing else).
+// show it, until any key is pressed in the window (that key does nothing
+// else; keys of a message box shown meanwhile go to the box).
 #pragma once
 
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 
 namespace vexil::shell {
@@ -12,8 +14,8 @@ class Slideshow : public QObject {
   Q_OBJECT
 
  public:
-  // `step` shows the next picture.
-  explicit Slideshow(std::function<void()> step, QObject* parent = nullptr);
+  // `step` shows the next picture in `window`.
+  Slideshow(std::function<void()> step, QWidget* window);
   ~Slideshow() override;
 
   void start(int intervalMs);
@@ -29,7 +31,10 @@ class Slideshow : public QObject {
 
  private:
   void Tick();
+  // Whether a key event sent to `receiver` is one pressed in the window.
+  bool InWindow(QObject* receiver) const;
 
+  QWidget* window_;
   std::function<void()> step_;
   QTimer timer_;
   bool running_ = false;

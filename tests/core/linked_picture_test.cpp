@@ -195,13 +195,20 @@ class LinkedMovie : public ::testing::Test {
 };
 
 TEST_F(LinkedMovie, ABmpInASubfolderIsFoundWithoutRegardToCase) {
-  Write(dir_.path() / "art" / "sunset.bmp", MakeBmp({}));
+  Write(dir_.path() / "art" / "sunset.bmp",
+        MakeBmp({.width = 5, .height = -4, .bitCount = 24, .tableEntries = 0}));
   ASSERT_EQ(Build(), 1) << doc_->Reason;
-  EXPECT_EQ(doc_->PicWidth, 3);
-  EXPECT_EQ(doc_->PicHeight, 2);
-  EXPECT_EQ(fixtures::DibValue(*doc_, 1, 0), 17u);
+  EXPECT_EQ(doc_->PicWidth, 5);
+  EXPECT_EQ(doc_->PicHeight, 4);
+  // Top row, second pixel: stored bytes 3, 4, 5 as blue, green, red.
+  EXPECT_EQ(fixtures::DibValue(*doc_, 1, 0), 0x050403u);
   const BitmapFacts facts = DescribeBitmap(*doc_, 1);
   EXPECT_EQ(facts.decoder, "linked file");
+  // The file's size and depth, not the record's 3 x 2 at 8 bits.
+  EXPECT_EQ(facts.width, 5);
+  EXPECT_EQ(facts.height, 4);
+  EXPECT_EQ(facts.depth, 24);
+  EXPECT_EQ(facts.rowBytes, 16);
   EXPECT_EQ(facts.linkedPath, "C:\\ART\\SUNSET.BMP");
   EXPECT_EQ(facts.linkedFile, (dir_.path() / "art" / "sunset.bmp").string());
   EXPECT_TRUE(facts.problem.empty()) << facts.problem;

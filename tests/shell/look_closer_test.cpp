@@ -303,6 +303,11 @@ class LookCloserTest : public QObject {
     h.window.action(shell::kCmSlideshow)->trigger();
     QCOMPARE(h.lastInterval, 30);
     QVERIFY(h.window.slideshow().running());
+    // Keys of another window (a message box a step showed) are its own.
+    QWidget box;
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Return);
+    QVERIFY(h.window.slideshow().running());
     h.Key(Qt::Key_Escape);
     QVERIFY(!h.window.slideshow().running());
     QVERIFY(h.messages.empty());
