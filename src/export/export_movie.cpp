@@ -1,5 +1,6 @@
 #include "export/export_movie.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "document/index_entry.h"
@@ -64,6 +65,8 @@ class MovieExport {
     }
     folder_ = planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder;
     for (int position = 0; position < doc_.BitmapCount; ++position) {
+      if (!options_.positions.empty() && !std::ranges::binary_search(options_.positions, position))
+        continue;
       if (stop_.stop_requested()) {
         result_.outcome = MovieOutcome::Cancelled;
         break;
@@ -88,6 +91,28 @@ class MovieExport {
     return false;
   }
 
+  // The name the run's template gives the position; a clash with an earlier
+  // picture of the movie gets a suffix and a notice.
+  std::string FileNameOf(int position, std::uint32_t id) {
+    PictureNameFields fields;
+    fields.movie = planned_.stem;
+    fields.position = position;
+    fields.id = static_cast<std::int32_t>(id);
+    std::string memberName;
+    if (NameTemplateUsesName(options_.names)) {
+      memberName = DescribeBitmap(doc_, position).memberName;
+      fields.name = memberName;
+    }
+    const std::string asked =
+        TemplatePictureName(options_.names, fields, ExtensionFor(options_.format));
+    bool renamed = false;
+    std::string taken = names_.Claim(asked, renamed);
+    if (renamed)
+      result_.notices.push_back("position " + std::to_string(position) + " is written as " + taken +
+                                ": an earlier picture of the movie has the name " + asked);
+    return taken;
+  }
+
   // False when the movie stops here.
   bool ExportPosition(int position) {
     PictureResult& picture = result_.pictures.emplace_back();
@@ -95,8 +120,7 @@ class MovieExport {
     if (const std::optional<IndexEntry> entry =
             GetIndexEntry(doc_.hBitmapIndex, static_cast<std::size_t>(position)))
       picture.id = entry->id();
-    picture.file =
-        folder_ / PictureFileName(planned_.stem, position, ExtensionFor(options_.format));
+    picture.file = folder_ / FileNameOf(position, picture.id);
     std::error_code ec;
     if (options_.keepExisting && std::filesystem::exists(picture.file, ec)) {
       picture.outcome = PictureOutcome::Kept;
@@ -152,9 +176,16 @@ class MovieExport {
       picture.reason = "its kept imported file cannot be read: " + reason;
       return true;
     }
-    const std::filesystem::path file =
-        folder_ / KeptFileName(planned_.stem, picture.position, rifx::MediaExtension(kept->kind),
-                               ExtensionFor(options_.format));
+    // Kept names go through the movie's names too, so that no picture
+    // named from a template takes one.
+    bool renamed = false;
+    const std::string asked =
+        KeptFileName(picture.file.filename().string(), rifx::MediaExtension(kept->kind));
+    const std::filesystem::path file = folder_ / names_.Claim(asked, renamed);
+    if (renamed)
+      result_.notices.push_back("the file kept by position " + std::to_string(picture.position) +
+                                " is written as " + file.filename().string() +
+                                ": a picture of the movie has the name " + asked);
     std::error_code ec;
     if (options_.keepExisting && std::filesystem::exists(file, ec)) return true;
     if (const int error = WriteWholeFile(file, kept->bytes, options_.naming)) {
@@ -177,6 +208,7 @@ class MovieExport {
   ResultSink sink_;
   ViewerDocument doc_;
   std::filesystem::path folder_;
+  PictureNameSet names_;
   bool folderMade_ = false;
 };
 

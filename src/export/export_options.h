@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/palette_override.h"
 #include "export/whole_file.h"
@@ -46,6 +47,12 @@ struct ExportOptions {
   std::string innerMovie;
   PaletteOverride palette;
   std::optional<Transparency> transparency;
+  // Only these bitmap positions of each movie, in increasing order (the
+  // viewer's Export Selected); empty means every position. Positions a movie
+  // does not have are passed over.
+  std::vector<int> positions;
+  // How picture files are named (output_names.h); empty: "<movie>-NNNN".
+  std::string names;
   // Also write the imported file a member keeps beside its picture (PNG,
   // GIF, JPEG) as it is stored, under the picture's name with its own
   // extension.

@@ -27,20 +27,25 @@ class AlphaViewTest : public QObject {
     h.Open(movie, "ALPHA.DIR");
     h.Click();  // position 0: 7 x 5, alpha 0 at its top-left, 200 at its bottom-right
     QVERIFY(h.window.view().currentImage().hasAlphaChannel());
+    const QPoint at = h.window.view().pictureOrigin();
+    const auto on = [&](const QImage& shown, int x, int y) {
+      return shown.pixel(at + QPoint(x, y));
+    };
     const QImage onWhite = h.Paint();
     h.window.action(shell::kCmBackgroundGrey)->trigger();
     const QImage onGrey = h.Paint();
     h.window.action(shell::kCmBackgroundCheckerboard)->trigger();
     const QImage onBoard = h.Paint();
-    // Clear: the background itself.
-    QCOMPARE(onWhite.pixel(0, 0), qRgb(0xFF, 0xFF, 0xFF));
-    QCOMPARE(onGrey.pixel(0, 0), qRgb(0x80, 0x80, 0x80));
-    QCOMPARE(onBoard.pixel(0, 0), onBoard.pixel(16, 0));  // the same square colour
+    // Clear: the background itself, whichever it is.
+    QCOMPARE(on(onWhite, 0, 0), qRgb(0xFF, 0xFF, 0xFF));
+    QCOMPARE(on(onGrey, 0, 0), qRgb(0x80, 0x80, 0x80));
+    const QRgb square = onBoard.pixel(at);
+    QVERIFY(square == qRgb(0xFF, 0xFF, 0xFF) || square == qRgb(0xCC, 0xCC, 0xCC));
     // Partly clear: neither the background nor the same on both.
-    QVERIFY(onWhite.pixel(6, 4) != onGrey.pixel(6, 4));
-    QVERIFY(onGrey.pixel(6, 4) != qRgb(0x80, 0x80, 0x80));
+    QVERIFY(on(onWhite, 6, 4) != on(onGrey, 6, 4));
+    QVERIFY(on(onGrey, 6, 4) != qRgb(0x80, 0x80, 0x80));
     // Beyond the picture nothing changed.
-    QCOMPARE(onGrey.pixel(40, 40), qRgb(0x80, 0x80, 0x80));
+    QCOMPARE(onGrey.pixel(1, 1), qRgb(0x80, 0x80, 0x80));
   }
 };
 
