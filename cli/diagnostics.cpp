@@ -34,6 +34,7 @@ void ReportMovie(const MovieResult& result, bool verbose, bool quiet) {
       Line(message.caption + ": " + message.text);
   for (const std::string& notice : result.notices) Report(result.label, notice);
   for (const PictureResult& picture : result.pictures) {
+    if (SaidForTheMovie(result, picture)) continue;
     if (picture.outcome == PictureOutcome::NotBuilt)
       Report(result.label, "position " + std::to_string(picture.position) + " (ID " +
                                std::to_string(picture.id) + "): " + picture.reason);

@@ -69,8 +69,10 @@ json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded)
   std::string reason;
   loaded = OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason);
   m["kind"] = std::string(FormatName(doc.Format));
-  m["status"] = loaded ? (doc.BitmapCount > 0 ? "loaded" : "no bitmaps") : "not loaded";
-  m["problem"] = loaded ? json(nullptr) : json(reason);
+  const bool none = doc.BitmapCount <= 0 && doc.CastBitmapCount <= 0;
+  m["status"] = loaded ? (none ? "no bitmaps" : "loaded") : "not loaded";
+  const std::string disagreement = loaded ? CountDisagreement(doc) : std::string{};
+  m["problem"] = !loaded ? json(reason) : disagreement.empty() ? json(nullptr) : json(disagreement);
   m["castBitmaps"] = loaded ? json(doc.CastBitmapCount) : json(nullptr);
   m["bitmaps"] = loaded ? json(doc.BitmapCount) : json(nullptr);
   m["palettes"] = loaded ? json(doc.ClutCount) : json(nullptr);

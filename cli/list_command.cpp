@@ -7,6 +7,7 @@
 #include "export/export_plan.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
+#include "palettes/chosen_palette.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
 
@@ -126,7 +127,10 @@ int ListMovies(const CliOptions& options) {
     }
     if (const std::string disagreement = CountDisagreement(doc); !disagreement.empty())
       Report(planned.label, disagreement);
-    if (doc.BitmapCount <= 0) Report(planned.label, "the movie holds no bitmaps");
+    if (doc.BitmapCount <= 0 && doc.CastBitmapCount <= 0)
+      Report(planned.label, "the movie holds no bitmaps");
+    if (const std::string missing = MissingMoviePalette(doc); !missing.empty())
+      Report(planned.label, missing);
     if (headed) {
       if (!first) std::puts("");
       std::printf("%s:\n", planned.label.c_str());

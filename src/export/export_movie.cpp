@@ -8,6 +8,7 @@
 #include "export/open_planned.h"
 #include "export/output_names.h"
 #include "export/picture_writer.h"
+#include "palettes/chosen_palette.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
 
@@ -51,14 +52,21 @@ class MovieExport {
     result_.kind = std::string(FormatName(doc_.Format));
     result_.castBitmaps = doc_.CastBitmapCount;
     result_.bitmaps = doc_.BitmapCount;
+    // Bitmaps that the cast lists and the file does not hold are pictures
+    // missing, even when the file holds none at all.
+    if (doc_.Result == Outcome::Partial || doc_.CastBitmapCount != doc_.BitmapCount) {
+      result_.notices.push_back(doc_.Result == Outcome::Partial && !doc_.Reason.empty()
+                                    ? doc_.Reason
+                                    : CountDisagreement(doc_));
+      result_.picturesMissing =
+          doc_.Result == Outcome::Partial || doc_.CastBitmapCount > doc_.BitmapCount;
+    }
     if (doc_.BitmapCount <= 0) {
-      result_.outcome = MovieOutcome::NoBitmaps;
+      if (!result_.picturesMissing) result_.outcome = MovieOutcome::NoBitmaps;
       return std::move(result_);
     }
-    if (const std::string disagreement = CountDisagreement(doc_); !disagreement.empty()) {
-      result_.notices.push_back(disagreement);
-      result_.picturesMissing = doc_.CastBitmapCount > doc_.BitmapCount;
-    }
+    result_.sharedReason = MissingMoviePalette(doc_);
+    if (!result_.sharedReason.empty()) result_.notices.push_back(result_.sharedReason);
     folder_ = planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder;
     for (int position = 0; position < doc_.BitmapCount; ++position) {
       if (stop_.stop_requested()) {
@@ -106,7 +114,11 @@ class MovieExport {
       const BitmapFacts facts = DescribeBitmap(doc_, position);
       picture.id = static_cast<std::uint32_t>(facts.id);
       picture.outcome = PictureOutcome::NotBuilt;
-      picture.reason = BuildFailureReason(doc_, facts);
+      // Each reader words a missing palette its own way; the movie's one
+      // notice stands for them all.
+      picture.reason = !result_.sharedReason.empty() && facts.problem == result_.sharedReason
+                           ? result_.sharedReason
+                           : BuildFailureReason(doc_, facts);
       return true;
     }
     if (!doc_.PicturePresent()) {

@@ -10,9 +10,7 @@ std::string LoadFailureReason(const ViewerDocument& doc) {
   if (!doc.Reason.empty() && doc.Format != MovieFormat::None) return doc.Reason;
   switch (doc.Format) {
     case MovieFormat::None:
-      return "not a Director movie that this program reads (neither a Macintosh resource fork nor "
-             "a "
-             "RIFF \"RMMP\" movie)";
+      return std::string(kNotAMovieReason);
     case MovieFormat::ResourceFork:
       return "the resource-fork movie cannot be loaded: its map or cast data is damaged, or it "
              "holds "

@@ -4,11 +4,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "document/bitmap_facts.h"
 #include "document/viewer_document.h"
 
 namespace vexil {
+
+// Said of bytes that no reader takes: every kind of file that is read is
+// named, so that a person can tell a damaged movie from another kind.
+inline constexpr std::string_view kNotAMovieReason =
+    "not a Director movie that this program reads (a Macintosh resource fork or a RIFF "
+    "\"RMMP\" movie of Director 2 or 3, a RIFX or XFIR movie or cast of Director 4 to 10, a "
+    "compressed Shockwave movie or cast, or a Windows or Macintosh projector)";
 
 std::string LoadFailureReason(const ViewerDocument& doc);
 

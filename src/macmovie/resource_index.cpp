@@ -213,7 +213,10 @@ void ExplainLoad(ViewerDocument& doc, const Scan& scan, const MapRead& map) {
   doc.Reason = "the cast lists " +
                CountOf(static_cast<std::uint16_t>(doc.CastBitmapCount), "bitmap") +
                ", the file holds " + std::to_string(held);
-  if (listCut) doc.Reason += ": " + ListCutText(map, scan.bitmapsDeclared, held);
+  if (listCut)
+    doc.Reason += ": " + ListCutText(map, scan.bitmapsDeclared, held);
+  else if (map.bytes.size() < map.declared)
+    doc.Reason += ": " + MapCutText(map);
 }
 
 }  // namespace
@@ -255,6 +258,11 @@ std::int16_t LoadResFile(ViewerDocument& doc, const MovieSource& source, Message
   if (!scan.stopped && doc.BitmapCount != doc.CastBitmapCount)
     sink.Show(kCountWarning, kCaption, MessageStyle::IconHand);
 
+  // A cast that lists bitmaps where the map names none (cut before its BITD
+  // type, or without one) loads as a movie whose pictures are missing, not
+  // as one that has no pictures.
+  if (!scan.stopped && !scan.bitmaps && doc.hCastData && doc.CastBitmapCount > 0)
+    doc.hBitmapIndex = Block::Obtain(0);
   if (doc.hCastData && doc.hBitmapIndex) {
     ExplainLoad(doc, scan, map);
     return 1;
