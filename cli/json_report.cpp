@@ -69,10 +69,10 @@ json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded)
   std::string reason;
   loaded = OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason);
   m["kind"] = std::string(FormatName(doc.Format));
-  const bool none = doc.BitmapCount <= 0 && doc.CastBitmapCount <= 0;
+  const std::string missing = loaded ? MissingPicturesReason(doc) : std::string{};
+  const bool none = doc.BitmapCount <= 0 && missing.empty();
   m["status"] = loaded ? (none ? "no bitmaps" : "loaded") : "not loaded";
-  const std::string disagreement = loaded ? CountDisagreement(doc) : std::string{};
-  m["problem"] = !loaded ? json(reason) : disagreement.empty() ? json(nullptr) : json(disagreement);
+  m["problem"] = !loaded ? json(reason) : missing.empty() ? json(nullptr) : json(missing);
   m["castBitmaps"] = loaded ? json(doc.CastBitmapCount) : json(nullptr);
   m["bitmaps"] = loaded ? json(doc.BitmapCount) : json(nullptr);
   m["palettes"] = loaded ? json(doc.ClutCount) : json(nullptr);

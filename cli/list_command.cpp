@@ -125,9 +125,9 @@ int ListMovies(const CliOptions& options) {
       status = 2;
       continue;
     }
-    if (const std::string disagreement = CountDisagreement(doc); !disagreement.empty())
-      Report(planned.label, disagreement);
-    if (doc.BitmapCount <= 0 && doc.CastBitmapCount <= 0)
+    const std::string missing = MissingPicturesReason(doc);
+    if (!missing.empty()) Report(planned.label, missing);
+    if (doc.BitmapCount <= 0 && missing.empty())
       Report(planned.label, "the movie holds no bitmaps");
     if (const std::string missing = MissingMoviePalette(doc); !missing.empty())
       Report(planned.label, missing);

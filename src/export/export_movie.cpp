@@ -54,10 +54,8 @@ class MovieExport {
     result_.bitmaps = doc_.BitmapCount;
     // Bitmaps that the cast lists and the file does not hold are pictures
     // missing, even when the file holds none at all.
-    if (doc_.Result == Outcome::Partial || doc_.CastBitmapCount != doc_.BitmapCount) {
-      result_.notices.push_back(doc_.Result == Outcome::Partial && !doc_.Reason.empty()
-                                    ? doc_.Reason
-                                    : CountDisagreement(doc_));
+    if (const std::string missing = MissingPicturesReason(doc_); !missing.empty()) {
+      result_.notices.push_back(missing);
       result_.picturesMissing =
           doc_.Result == Outcome::Partial || doc_.CastBitmapCount > doc_.BitmapCount;
     }

@@ -38,4 +38,9 @@ std::string CountDisagreement(const ViewerDocument& doc) {
          ", the file holds " + std::to_string(doc.BitmapCount);
 }
 
+std::string MissingPicturesReason(const ViewerDocument& doc) {
+  if (doc.Result == Outcome::Partial && !doc.Reason.empty()) return doc.Reason;
+  return CountDisagreement(doc);
+}
+
 }  // namespace vexil

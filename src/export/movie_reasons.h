@@ -25,4 +25,8 @@ std::string BuildFailureReason(const ViewerDocument& doc, const BitmapFacts& fac
 // "the cast lists 218 bitmaps, the file holds 100"; empty when they agree.
 std::string CountDisagreement(const ViewerDocument& doc);
 
+// Why a loaded movie's pictures are not all there: the reader's own reason
+// (which says where the cut is), else the disagreement of the counts.
+std::string MissingPicturesReason(const ViewerDocument& doc);
+
 }  // namespace vexil

@@ -1,0 +1,140 @@
+// Director 4/5 movies whose cast table is cut or points elsewhere while the
+// chunk table still lists the pictures: the pictures are missing, never "a
+// movie without bitmaps"; and the cast record fields at their edges.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "export/export_movie.h"
+#include "export/export_plan.h"
+#include "fixtures/recording_sink.h"
+#include "fixtures/rifx_builder.h"
+#include "fixtures/temp_file.h"
+#include "viewer/movie_reader.h"
+
+namespace vexil {
+namespace {
+
+using fixtures::BuiltRifx;
+using fixtures::Bytes;
+using fixtures::RifxBitmap;
+using fixtures::RifxLibrary;
+
+// Big-endian files, so that the damage below is written in one byte order.
+void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+}
+std::uint32_t GetU32(const Bytes& b, std::size_t at) {
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+         (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+
+// The mmap entry of chunk n: tag, size, offset.
+std::size_t MmapEntry(const BuiltRifx& m, std::uint32_t n) {
+  return m.Find("mmap")->offset + 8 + 24 + 20 * std::size_t{n};
+}
+
+// The KEY* link whose child is chunk `child`: its child field.
+std::size_t KeyLinkOf(const BuiltRifx& m, std::uint32_t child) {
+  const std::size_t key = m.Find("KEY*")->offset + 8;
+  const std::uint32_t used = GetU32(m.bytes, key + 8);
+  for (std::uint32_t i = 0; i < used; ++i) {
+    const std::size_t at = key + 12 + 12 * std::size_t{i};
+    if (GetU32(m.bytes, at) == child) return at;
+  }
+  ADD_FAILURE() << "no KEY* link to chunk " << child;
+  return key;
+}
+
+RifxBitmap Eight(std::uint16_t member) {
+  return {.member = member, .width = 4, .height = 2, .bitd = Bytes(8, 3)};
+}
+
+BuiltRifx TwoPictures(bool directorFive) {
+  return fixtures::BuildRifxMovie(
+      {.directorFive = directorFive, .libraries = {RifxLibrary{.bitmaps = {Eight(1), Eight(2)}}}});
+}
+
+struct CastTableDamage {
+  const char* name;
+  void (*apply)(BuiltRifx&);
+};
+
+const CastTableDamage kCastTableDamage[] = {
+    // The member list's entry points past the end of the file.
+    {"MemberListPastTheEnd",
+     [](BuiltRifx& m) {
+       PutU32(m.bytes, MmapEntry(m, m.Find("CAS*")->number) + 8,
+              static_cast<std::uint32_t>(m.bytes.size()) + 64);
+     }},
+    // The owner link of the member list names the movie settings instead.
+    {"OwnerLinkNamesAnotherChunk",
+     [](BuiltRifx& m) {
+       PutU32(m.bytes, KeyLinkOf(m, m.Find("CAS*")->number), m.Find("VWCF")->number);
+     }},
+    // Every slot of the member list names a picture chunk, not a record.
+    {"MemberSlotsNameOtherChunks",
+     [](BuiltRifx& m) {
+       const std::size_t list = m.Find("CAS*")->offset + 8;
+       PutU32(m.bytes, list, m.Find("BITD", 1)->number);
+       PutU32(m.bytes, list + 4, m.Find("BITD", 2)->number);
+     }},
+};
+
+class RifxCastTable : public ::testing::TestWithParam<std::tuple<CastTableDamage, bool>> {};
+
+TEST_P(RifxCastTable, LeavesThePicturesMissingNotAMovieWithoutBitmaps) {
+  const auto& [damage, directorFive] = GetParam();
+  BuiltRifx built = TwoPictures(directorFive);
+  damage.apply(built);
+  const fixtures::TempFile file(built.bytes, "MOVIE.DIR");
+
+  ViewerDocument doc;
+  fixtures::RecordingSink sink;
+  SetFileNames(doc, file.path());
+  ASSERT_EQ(LoadMovie(doc, sink), 1) << doc.Reason;
+  EXPECT_EQ(doc.BitmapCount, 0);
+  EXPECT_EQ(doc.Result, Outcome::Partial);
+  EXPECT_EQ(doc.Reason.rfind("the chunk table lists 2 BITD chunks that no bitmap member of the "
+                             "cast owns",
+                             0),
+            0u)
+      << doc.Reason;
+
+  const fixtures::TempDir out;
+  ExportOptions options;
+  options.outputDir = out.path();
+  const ExportPlan plan = PlanExport({file.path()}, options);
+  ASSERT_EQ(plan.movies.size(), 1u);
+  const MovieResult result = ExportMovie(plan.movies[0], options, {}, {});
+  EXPECT_NE(result.outcome, MovieOutcome::NoBitmaps);
+  EXPECT_TRUE(result.picturesMissing);
+  ASSERT_EQ(result.notices.size(), 1u);
+  EXPECT_EQ(result.notices[0], doc.Reason);
+  ExportSummary summary;
+  AddToSummary(summary, result);
+  EXPECT_EQ(ExitStatusOf(summary), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, RifxCastTable,
+                         ::testing::Combine(::testing::ValuesIn(kCastTableDamage),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "D5" : "D4");
+                         });
+
+TEST(RifxCastTable, AnIntactMovieClaimsEveryPicture) {
+  const BuiltRifx built = TwoPictures(false);
+  const fixtures::TempFile file(built.bytes, "MOVIE.DIR");
+  ViewerDocument doc;
+  fixtures::RecordingSink sink;
+  SetFileNames(doc, file.path());
+  ASSERT_EQ(LoadMovie(doc, sink), 1);
+  EXPECT_EQ(doc.BitmapCount, 2);
+  EXPECT_NE(doc.Result, Outcome::Partial) << doc.Reason;
+}
+
+}  // namespace
+}  // namespace vexil
