@@ -116,6 +116,7 @@ int ListMovies(const CliOptions& options) {
       PrintContents(plan, k);
       first = false;
     }
+    for (const std::string& warning : planned.warnings) Report(planned.label, warning);
     VerboseSink sink(options.verbose);
     ViewerDocument doc;
     std::string reason;

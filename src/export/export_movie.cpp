@@ -40,7 +40,8 @@ class MovieExport {
 
   MovieResult Run() {
     result_.label = planned_.label;
-    result_.notices = planned_.notices;
+    result_.notices = planned_.warnings;
+    result_.notices.insert(result_.notices.end(), planned_.notices.begin(), planned_.notices.end());
     std::string reason;
     if (!OpenPlannedMovie(planned_, options_.palette, doc_, sink_, reason, true)) {
       // A sound movie without bitmaps is reported, not failed.
