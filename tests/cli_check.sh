@@ -256,6 +256,20 @@ check "names: notice" "vexil-export: X.vwm: its pictures are named X~2-NNNN: ano
 check "--: status" 0 "$rc"
 check "--: file" "-dash-0000.bmp" "$(ls "$work/dash" | head -n 1)"
 
+# A name with control characters: escaped in messages (one line each, no
+# forged line), replaced in the names of the files written.
+nl=$'\n'
+mkdir -p "$work/ctl"
+cp "$fx/mono.vwm" "$work/ctl/two${nl}lines.vwm"
+printf 'not a movie' > "$work/ctl/bad${nl}vexil-export: forged.vwm"
+"$exporter" -o "$work/ctlout" "$work/ctl/two${nl}lines.vwm" 2>/dev/null; rc=$?
+check "control characters: status" 0 "$rc"
+check "control characters: replaced in output names" "two_lines-0000.bmp" "$(ls "$work/ctlout" | head -n 1)"
+"$exporter" --list "$work/ctl/bad${nl}vexil-export: forged.vwm" >/dev/null 2>"$work/err"
+check "control characters: escaped in messages" "yes" "$(grep -qF \
+  "vexil-export: $work/ctl/bad\\nvexil-export: forged.vwm: not a Director movie" "$work/err" && echo yes)"
+check "control characters: one line" 1 "$(wc -l <"$work/err")"
+
 # -n keeps what exists; without it the file is replaced.
 mkdir -p "$work/keep"; printf 'old' > "$work/keep/depth8-0000.bmp"
 "$exporter" -q -n -o "$work/keep" "$fx/depth8.vwm"; rc=$?

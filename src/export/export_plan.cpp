@@ -45,6 +45,7 @@ struct Planner {
   }
 
   void Place(PlannedMovie& item, std::filesystem::path folder, std::string stem) {
+    stem = SafeFileName(std::move(stem));
     if (stem.empty()) stem = "movie";
     item.folder = std::move(folder);
     item.stem = names.Claim(item.folder, stem);
