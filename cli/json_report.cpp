@@ -67,7 +67,10 @@ json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded)
   VerboseSink sink(options.verbose);
   ViewerDocument doc;
   std::string reason;
-  loaded = OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason);
+  // A cast whose bitmaps the file lacks entirely is reported, empty, with
+  // the reason.
+  loaded = OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason) ||
+           doc.Result == Outcome::Partial;
   m["kind"] = std::string(FormatName(doc.Format));
   const std::string missing = loaded ? MissingPicturesReason(doc) : std::string{};
   const bool none = doc.BitmapCount <= 0 && missing.empty();

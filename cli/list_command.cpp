@@ -121,7 +121,10 @@ int ListMovies(const CliOptions& options) {
     VerboseSink sink(options.verbose);
     ViewerDocument doc;
     std::string reason;
-    if (!OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason)) {
+    // A cast whose bitmaps the file lacks entirely is listed, empty, with
+    // the reason below.
+    if (!OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason) &&
+        doc.Result != Outcome::Partial) {
       std::fflush(stdout);
       Report(planned.label, reason);
       status = 2;

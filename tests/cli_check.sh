@@ -270,6 +270,27 @@ check "control characters: escaped in messages" "yes" "$(grep -qF \
   "vexil-export: $work/ctl/bad\\nvexil-export: forged.vwm: not a Director movie" "$work/err" && echo yes)"
 check "control characters: one line" 1 "$(wc -l <"$work/err")"
 
+# A hostile output tree: a link to a folder outside, in the place of a
+# movie's folder, is refused, not followed; a link in a picture's place is
+# replaced, never written through.
+mkdir -p "$work/hostile" "$work/outside" "$work/two"
+cp "$fx/mono.vwm" "$fx/depth8.vwm" "$work/two/"
+ln -s "$work/outside" "$work/hostile/mono.vwm"
+( cd "$work/two" && "$exporter" -q -o "$work/hostile" mono.vwm depth8.vwm 2>"$work/err" ); rc=$?
+check "link inside the output folder: status" 3 "$rc"
+check "link inside the output folder: reason" \
+  "vexil-export: mono.vwm: $work/hostile/mono.vwm is a symbolic link, which is not followed out of the output folder" \
+  "$(cat "$work/err")"
+check "link inside the output folder: nothing outside" "" "$(ls "$work/outside")"
+check "link inside the output folder: the other movie written" "yes" \
+  "$([ -f "$work/hostile/depth8.vwm/depth8-0000.bmp" ] && echo yes)"
+mkdir -p "$work/linked"; printf 'keep' > "$work/outside/target"
+ln -s "$work/outside/target" "$work/linked/mono-0000.bmp"
+"$exporter" -q -o "$work/linked" "$fx/mono.vwm"; rc=$?
+check "link in a picture's place: status" 0 "$rc"
+check "link in a picture's place: its target untouched" "keep" "$(cat "$work/outside/target")"
+check "link in a picture's place: replaced by the picture" "BM" "$(head -c 2 "$work/linked/mono-0000.bmp")"
+
 # -n keeps what exists; without it the file is replaced.
 mkdir -p "$work/keep"; printf 'old' > "$work/keep/depth8-0000.bmp"
 "$exporter" -q -n -o "$work/keep" "$fx/depth8.vwm"; rc=$?

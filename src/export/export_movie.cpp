@@ -6,6 +6,7 @@
 #include "document/message_sink.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
+#include "export/output_folder.h"
 #include "export/output_names.h"
 #include "export/picture_writer.h"
 #include "palettes/chosen_palette.h"
@@ -44,6 +45,14 @@ class MovieExport {
     result_.notices.insert(result_.notices.end(), planned_.notices.begin(), planned_.notices.end());
     std::string reason;
     if (!OpenPlannedMovie(planned_, options_.palette, doc_, sink_, reason, true)) {
+      // A cast whose bitmaps the file lacks entirely: every picture missing.
+      if (doc_.Result == Outcome::Partial) {
+        result_.kind = std::string(FormatName(doc_.Format));
+        result_.castBitmaps = doc_.CastBitmapCount;
+        result_.notices.push_back(std::move(reason));
+        result_.picturesMissing = true;
+        return std::move(result_);
+      }
       // A sound movie without bitmaps is reported, not failed.
       if (doc_.Result != Outcome::NoBitmaps) return NotLoaded(reason);
       result_.kind = std::string(FormatName(doc_.Format));
@@ -66,7 +75,8 @@ class MovieExport {
     }
     result_.sharedReason = MissingMoviePalette(doc_);
     if (!result_.sharedReason.empty()) result_.notices.push_back(result_.sharedReason);
-    folder_ = planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder;
+    folderPath_ =
+        planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder;
     for (int position = 0; position < doc_.BitmapCount; ++position) {
       if (stop_.stop_requested()) {
         result_.outcome = MovieOutcome::Cancelled;
@@ -100,9 +110,12 @@ class MovieExport {
             GetIndexEntry(doc_.hBitmapIndex, static_cast<std::size_t>(position)))
       picture.id = entry->id();
     picture.file =
-        folder_ / PictureFileName(planned_.stem, position, ExtensionFor(options_.format));
+        folderPath_ / PictureFileName(planned_.stem, position, ExtensionFor(options_.format));
     std::error_code ec;
-    if (options_.keepExisting && std::filesystem::exists(picture.file, ec)) {
+    // A link in the picture's place is there too: it is kept, not looked
+    // through.
+    if (options_.keepExisting &&
+        std::filesystem::exists(std::filesystem::symlink_status(picture.file, ec))) {
       picture.outcome = PictureOutcome::Kept;
       return true;
     }
@@ -124,15 +137,15 @@ class MovieExport {
       picture.outcome = PictureOutcome::NotAttempted;
       return true;
     }
-    if (!folderMade_) {
-      std::filesystem::create_directories(folder_, ec);
-      if (ec) {
+    if (!folder_.is_open()) {
+      OutputFolderResult opened = OpenOutputFolder(options_.outputDir, planned_.folder);
+      if (!opened.folder.is_open()) {
         picture.outcome = PictureOutcome::NotAttempted;
-        return Stop("cannot make the folder " + folder_.string() + " (" + ec.message() + ")");
+        return Stop(std::move(opened.reason));
       }
-      folderMade_ = true;
+      folder_ = std::move(opened.folder);
     }
-    const WriteResult written = WritePicture(doc_, picture.file, options_);
+    const WriteResult written = WritePictureIn(doc_, folder_.fd(), picture.file, options_);
     if (written.written) {
       picture.outcome = PictureOutcome::Written;
       return true;
@@ -145,7 +158,8 @@ class MovieExport {
     sink_.Show("Cannot save bitmap", kAppCaption, MessageStyle::IconHand);
     picture.outcome = PictureOutcome::NotWritten;
     if (FaultRepeats(written.error))
-      return Stop("stopped: " + folder_.string() + " takes no more files (" + written.reason + ")");
+      return Stop("stopped: " + folderPath_.string() + " takes no more files (" + written.reason +
+                  ")");
     return true;
   }
 
@@ -156,8 +170,8 @@ class MovieExport {
   MovieResult result_;
   ResultSink sink_;
   ViewerDocument doc_;
-  std::filesystem::path folder_;
-  bool folderMade_ = false;
+  std::filesystem::path folderPath_;
+  OpenFolder folder_;  // once the first picture is built
 };
 
 }  // namespace

@@ -193,6 +193,13 @@ std::int16_t ExplainFailure(ViewerDocument& doc, const Scan& scan, const MapRead
     if (!scan.cast)
       return Fail(doc, Outcome::NotThisKind,
                   "a resource fork without Director cast data (no VWCR resource)");
+    // The load fails as it always has, but a cast that lists bitmaps the map
+    // does not name is a movie whose pictures are missing, not one without.
+    if (doc.CastBitmapCount > 0)
+      return Fail(doc, Outcome::Partial,
+                  "the cast lists " +
+                      CountOf(static_cast<std::uint16_t>(doc.CastBitmapCount), "bitmap") +
+                      ", the file holds 0");
     return Fail(doc, Outcome::NoBitmaps, "the movie holds no bitmaps");
   }
   if (mapCut) return Fail(doc, Outcome::Damaged, MapCutText(map));
@@ -258,11 +265,6 @@ std::int16_t LoadResFile(ViewerDocument& doc, const MovieSource& source, Message
   if (!scan.stopped && doc.BitmapCount != doc.CastBitmapCount)
     sink.Show(kCountWarning, kCaption, MessageStyle::IconHand);
 
-  // A cast that lists bitmaps where the map names none (cut before its BITD
-  // type, or without one) loads as a movie whose pictures are missing, not
-  // as one that has no pictures.
-  if (!scan.stopped && !scan.bitmaps && doc.hCastData && doc.CastBitmapCount > 0)
-    doc.hBitmapIndex = Block::Obtain(0);
   if (doc.hCastData && doc.hBitmapIndex) {
     ExplainLoad(doc, scan, map);
     return 1;
