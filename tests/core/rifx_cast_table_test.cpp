@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "document/index_entry.h"
 #include "export/export_movie.h"
 #include "export/export_plan.h"
+#include "fixtures/dib_pixels.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/rifx_builder.h"
 #include "fixtures/temp_file.h"
@@ -134,6 +136,80 @@ TEST(RifxCastTable, AnIntactMovieClaimsEveryPicture) {
   ASSERT_EQ(LoadMovie(doc, sink), 1);
   EXPECT_EQ(doc.BitmapCount, 2);
   EXPECT_NE(doc.Result, Outcome::Partial) << doc.Reason;
+}
+
+// A movie written to disk and loaded through the viewer's own dispatch.
+struct Loaded {
+  explicit Loaded(const Bytes& bytes) : file(bytes, "MOVIE.DIR") {
+    SetFileNames(doc, file.path());
+    loaded = LoadMovie(doc, sink);
+  }
+  std::int16_t Build(int position) {
+    doc.CurIndex = static_cast<std::int16_t>(position);
+    return BuildPicture(doc, sink);
+  }
+  fixtures::TempFile file;
+  ViewerDocument doc;
+  fixtures::RecordingSink sink;
+  std::int16_t loaded = 0;
+};
+
+void PutU16(Bytes& b, std::size_t at, std::uint16_t v) {
+  b[at] = static_cast<std::uint8_t>(v >> 8);
+  b[at + 1] = static_cast<std::uint8_t>(v);
+}
+
+TEST(RifxMemberNumbers, AFirstMemberOf65535HoldsOneMemberAndNoMore) {
+  // Written from 65534, then moved up by one in the settings: the second
+  // slot would be member 65536, which no 16-bit number holds.
+  BuiltRifx built = fixtures::BuildRifxMovie(
+      {.libraries = {RifxLibrary{.firstMember = 65534, .bitmaps = {Eight(65534), Eight(65535)}}}});
+  PutU16(built.bytes, built.Find("VWCF")->offset + 8 + 12, 65535);
+  Loaded movie(built.bytes);
+  ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
+  ASSERT_EQ(movie.doc.BitmapCount, 1);
+  EXPECT_EQ(GetIndexEntry(movie.doc.hBitmapIndex, 0)->id(), 65535);
+  EXPECT_EQ(movie.Build(0), 1) << movie.doc.Reason;
+}
+
+// A cast record whose stated data length runs past the end of its chunk:
+// the position stays (its KEY* owns picture data) and says why it fails.
+TEST(RifxCastRecords, ADataLengthPastTheChunkIsRefusedInEitherLayout) {
+  for (const bool directorFive : {false, true}) {
+    SCOPED_TRACE(directorFive ? "Director 5" : "Director 4");
+    BuiltRifx built = fixtures::BuildRifxMovie(
+        {.directorFive = directorFive, .libraries = {RifxLibrary{.bitmaps = {Eight(1)}}}});
+    const std::size_t record = built.Find("CASt", 1)->offset + 8;
+    const std::uint32_t chunkSize = GetU32(built.bytes, built.Find("CASt", 1)->offset + 4);
+    if (directorFive)
+      PutU32(built.bytes, record + 8, chunkSize);  // type, info length, data length
+    else
+      PutU16(built.bytes, record, static_cast<std::uint16_t>(chunkSize));  // data length first
+    Loaded movie(built.bytes);
+    ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
+    ASSERT_EQ(movie.doc.BitmapCount, 1);
+    EXPECT_EQ(movie.Build(0), 0);
+    EXPECT_EQ(movie.doc.Reason, "cast record lengths run past its chunk");
+  }
+}
+
+// Director 5: a palette library of 0 is the member's own library, as -1 is,
+// not the first one, even where the first holds a palette of that number.
+TEST(RifxPaletteLibraries, LibraryZeroIsTheMembersOwn) {
+  RifxBitmap picture{.member = 1, .width = 4, .height = 2, .palette = 3, .bitd = Bytes(8, 1)};
+  for (const std::int16_t library : {std::int16_t{0}, std::int16_t{-1}, std::int16_t{2}}) {
+    SCOPED_TRACE(testing::Message() << "palette library " << library);
+    picture.paletteLibrary = library;
+    const RifxLibrary first{.palettes = {fixtures::RifxPalette{3, {0x111111, 0xAAAAAA}}}};
+    const RifxLibrary second{.name = "Own",
+                             .bitmaps = {picture},
+                             .palettes = {fixtures::RifxPalette{3, {0x222222, 0xBBBBBB}}}};
+    Loaded movie(
+        fixtures::BuildRifxMovie({.directorFive = true, .libraries = {first, second}}).bytes);
+    ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
+    ASSERT_EQ(movie.Build(0), 1) << movie.doc.Reason;
+    EXPECT_EQ(fixtures::DibColourEntry(movie.doc, 1), 0xBBBBBBu);
+  }
 }
 
 }  // namespace
