@@ -199,6 +199,8 @@ if unshare -rm true 2>/dev/null; then
     "vexil-export: $work/ro/depth8-0000.bmp: Read-only file system" \
     "vexil-export: $fx/depth8.vwm: stopped: $work/ro takes no more files (Read-only file system)")" \
     "$(cat "$work/err")"
+elif [ "${CI:-}" = true ]; then
+  check "full and read-only disks: a private mount namespace (unshare) in CI" yes no
 else
   echo "full and read-only disks skipped: no private mount namespace here"
 fi

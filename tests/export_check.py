@@ -19,11 +19,15 @@ import subprocess
 import sys
 import tempfile
 
+# In CI (CI=true), which installs every tool, a missing one fails the check
+# instead of skipping it.
+IN_CI = os.environ.get("CI") == "true"
+
 try:
     from PIL import Image
 except ImportError:
-    print("export check skipped: PIL is not installed")
-    sys.exit(77)
+    print("export check %s: PIL is not installed" % ("failed" if IN_CI else "skipped"))
+    sys.exit(1 if IN_CI else 77)
 
 failures = []
 
@@ -160,6 +164,7 @@ def check_json(movies, schema_path):
         import jsonschema
         jsonschema.validate(document, json.load(open(schema_path)))
     except ImportError:
+        check("python3-jsonschema is installed to check the schema", not IN_CI)
         print("(python3-jsonschema absent: schema not checked)")
     except jsonschema.ValidationError as e:
         check("--json follows its schema", False, e.message)

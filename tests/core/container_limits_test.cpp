@@ -13,6 +13,7 @@
 #include "fixtures/archive_builder.h"
 #include "fixtures/movie_pictures.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 
 namespace vexil {
 namespace {
@@ -150,7 +151,7 @@ TEST(HostileArchives, NamesThatClimbOutStayInside) {
 // claims more than the image holds is refused, never allocated.
 TEST(HostileArchives, IsoFileLargerThanItsImage) {
   std::optional<Bytes> iso = fixtures::BuildIso({{"INTRO.MMM", kMovie}}, "");
-  if (!iso) GTEST_SKIP() << "genisoimage is not installed";
+  VEXIL_REQUIRE_TOOL(iso, "genisoimage is not installed");
   const std::size_t name = Find(*iso, "INTRO.MMM;1");
   ASSERT_NE(name, std::string::npos);
   const std::size_t record = name - 33;

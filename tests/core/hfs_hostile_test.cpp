@@ -15,6 +15,7 @@
 #include "fixtures/hfs_tools.h"
 #include "fixtures/hfs_volume_builder.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 
 namespace vexil {
 namespace {
@@ -83,6 +84,8 @@ std::vector<std::pair<std::string, Bytes>> SoundVolumes(const fs::path& dir) {
     maker.Folder(":Movies").Forks(":Movies:Intro", {}, movie);
     EXPECT_TRUE(maker.Finish());
     volumes.emplace_back("hfsutils", ReadFileBytes(made));
+  } else if (fixtures::InCi()) {
+    ADD_FAILURE() << "hfsutils is not installed (in CI)";
   }
   return volumes;
 }

@@ -17,6 +17,7 @@
 #include "fixtures/disk_image_builder.h"
 #include "fixtures/hfs_tools.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 
 namespace vexil {
 namespace {
@@ -34,8 +35,7 @@ using fixtures::TempDir;
 using fixtures::WriteFileBytes;
 using Paths = std::vector<std::string>;
 
-#define REQUIRE_HFSUTILS() \
-  if (!fixtures::HaveHfsutils()) GTEST_SKIP() << "hfsutils is not installed"
+#define REQUIRE_HFSUTILS() VEXIL_REQUIRE_TOOL(fixtures::HaveHfsutils(), "hfsutils is not installed")
 
 // The movies of the sample volume, each with the bytes of its bare form.
 struct SampleMovie {
@@ -211,7 +211,7 @@ TEST(DiskCopyImage, ChecksumAddsWordsAndRotatesRight) {
 // MacBinary files in the folder.
 TEST(HybridCd, FindsTheMoviesOfTheHfsSide) {
   REQUIRE_HFSUTILS();
-  if (!fixtures::HaveGenisoimage()) GTEST_SKIP() << "genisoimage is not installed";
+  VEXIL_REQUIRE_TOOL(fixtures::HaveGenisoimage(), "genisoimage is not installed");
   const TempDir dir;
   const fs::path tree = dir.path() / "cd";
   // genisoimage turns letters beyond ASCII in MacBinary names into '_'.

@@ -41,7 +41,8 @@ TEST(IdentifyMovie, FixtureMoviesAndLookalikes) {
   EXPECT_EQ(Identify(Bytes{}), MovieFormat::None);
 
   // An application's or a font's fork is no movie: no Director types.
-  EXPECT_EQ(Identify(fixtures::BuildResourceFork({{"ICN#", 128, Bytes(256, 1)}})), MovieFormat::None);
+  EXPECT_EQ(Identify(fixtures::BuildResourceFork({{"ICN#", 128, Bytes(256, 1)}})),
+            MovieFormat::None);
   EXPECT_EQ(Identify(fixtures::BuildResourceFork({{"VWSC", 1024, Bytes(8, 0)}})),
             MovieFormat::ResourceFork);
 

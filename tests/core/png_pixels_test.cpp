@@ -48,14 +48,9 @@ TEST(PngPixels, SixteenBitPixelsWidenEachFiveBitValue) {
     std::array<std::uint8_t, 3> rgb;
   };
   const Case cases[] = {
-      {0x7FFF, {255, 255, 255}},
-      {0x4210, {132, 132, 132}},
-      {0x0000, {0, 0, 0}},
-      {0x7C00, {255, 0, 0}},
-      {0x03E0, {0, 255, 0}},
-      {0x001F, {0, 0, 255}},
-      {0x0421, {8, 8, 8}},
-      {0x8000, {0, 0, 0}},  // the top bit is no colour
+      {0x7FFF, {255, 255, 255}}, {0x4210, {132, 132, 132}}, {0x0000, {0, 0, 0}},
+      {0x7C00, {255, 0, 0}},     {0x03E0, {0, 255, 0}},     {0x001F, {0, 0, 255}},
+      {0x0421, {8, 8, 8}},       {0x8000, {0, 0, 0}},  // the top bit is no colour
   };
   const auto width = static_cast<std::uint32_t>(std::size(cases));
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(dib::RowSize(width, 16)));
