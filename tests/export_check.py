@@ -180,6 +180,18 @@ def check_json(movies, schema_path):
         p = forms["positions"][5]
         check("RLE4 position facts", (p["id"], p["width"], p["height"], p["depth"], p["decoder"]) ==
               (6, 12, 3, 4, "stored DIB, RLE4"), str(p))
+    # Director 4 and 5: where each member stands in its cast.
+    for name, library in (("NAMED4.DIR", "Internal"), ("NAMED5.DIR", "Art")):
+        movie = by_name.get(name)
+        check("%s is reported" % name, movie is not None)
+        if not movie:
+            continue
+        check("%s kind" % name, movie["kind"] == "RIFX", movie["kind"])
+        p = movie["positions"][0] if movie["positions"] else {}
+        check("%s member facts" % name,
+              (p.get("castLibrary"), p.get("castLibraryName"), p.get("memberName"),
+               p.get("registration"), p.get("status")) == (1, library, "Logo", [3, 1], "builds"),
+              str(p))
     unsupported = by_name.get("unsupported.vwm")
     if unsupported:
         check("a failing position says why", any(p["status"] == "fails" and p["problem"]
