@@ -97,6 +97,7 @@ int ReportJson(const CliOptions& options) {
   json movies = json::array();
   int status = 0;
   for (const PlannedMovie& planned : plan.movies) {
+    for (const std::string& warning : planned.warnings) Report(planned.label, warning);
     bool loaded = false;
     movies.push_back(Movie(planned, options, loaded));
     if (!loaded) {
