@@ -127,15 +127,21 @@ INSTANTIATE_TEST_SUITE_P(Damage, RifxCastTable,
                                   (std::get<1>(info.param) ? "D5" : "D4");
                          });
 
-TEST(RifxCastTable, AnIntactMovieClaimsEveryPicture) {
-  const BuiltRifx built = TwoPictures(false);
-  const fixtures::TempFile file(built.bytes, "MOVIE.DIR");
-  ViewerDocument doc;
-  fixtures::RecordingSink sink;
-  SetFileNames(doc, file.path());
-  ASSERT_EQ(LoadMovie(doc, sink), 1);
-  EXPECT_EQ(doc.BitmapCount, 2);
-  EXPECT_NE(doc.Result, Outcome::Partial) << doc.Reason;
+// Every listed member claims its picture, even one whose record cannot be
+// read (its position stays, with its own problem).
+TEST(RifxCastTable, EveryListedMemberClaimsItsPicture) {
+  for (const bool recordSpoiled : {false, true}) {
+    SCOPED_TRACE(recordSpoiled ? "a record that cannot be read" : "intact");
+    BuiltRifx built = TwoPictures(false);
+    if (recordSpoiled) built.bytes[built.Find("CASt", 1)->offset] = 'x';
+    const fixtures::TempFile file(built.bytes, "MOVIE.DIR");
+    ViewerDocument doc;
+    fixtures::RecordingSink sink;
+    SetFileNames(doc, file.path());
+    ASSERT_EQ(LoadMovie(doc, sink), 1);
+    EXPECT_EQ(doc.BitmapCount, 2);
+    EXPECT_NE(doc.Result, Outcome::Partial) << doc.Reason;
+  }
 }
 
 // A movie written to disk and loaded through the viewer's own dispatch.
