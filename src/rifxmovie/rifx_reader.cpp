@@ -113,7 +113,11 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
     doc.Result = Outcome::Partial;
     doc.Reason = "the chunk table lists " + CountOf(unclaimed, "BITD chunk") +
                  " that no bitmap member of the cast owns";
-    if (!cast->warnings.empty()) doc.Reason += " (" + cast->warnings.front() + ")";
+    if (cast->warnings.empty())
+      sink.Show("Some pictures of " + doc.FileTitle + " are missing: " + doc.Reason,
+                kLoadRifxCaption, MessageStyle::IconHand);
+    else
+      doc.Reason += " (" + cast->warnings.front() + ")";
   }
   for (const std::string& warning : cast->warnings)
     sink.Show("Some cast members of " + doc.FileTitle + " are missing: " + warning,

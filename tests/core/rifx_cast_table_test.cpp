@@ -103,6 +103,9 @@ TEST_P(RifxCastTable, LeavesThePicturesMissingNotAMovieWithoutBitmaps) {
                              0),
             0u)
       << doc.Reason;
+  // The viewer says so too: a message box names what is missing.
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_NE(sink.messages[0].text.find("are missing"), std::string::npos) << sink.messages[0].text;
 
   const fixtures::TempDir out;
   ExportOptions options;
