@@ -1,5 +1,6 @@
 #include "export/export_movie.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "document/index_entry.h"
@@ -78,6 +79,8 @@ class MovieExport {
     folderPath_ =
         planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder;
     for (int position = 0; position < doc_.BitmapCount; ++position) {
+      if (!options_.positions.empty() && !std::ranges::binary_search(options_.positions, position))
+        continue;
       if (stop_.stop_requested()) {
         result_.outcome = MovieOutcome::Cancelled;
         break;
@@ -102,6 +105,28 @@ class MovieExport {
     return false;
   }
 
+  // The name the run's template gives the position; a clash with an earlier
+  // picture of the movie gets a suffix and a notice.
+  std::string FileNameOf(int position, std::uint32_t id) {
+    PictureNameFields fields;
+    fields.movie = planned_.stem;
+    fields.position = position;
+    fields.id = static_cast<std::int32_t>(id);
+    std::string memberName;
+    if (NameTemplateUsesName(options_.names)) {
+      memberName = DescribeBitmap(doc_, position).memberName;
+      fields.name = memberName;
+    }
+    const std::string asked =
+        TemplatePictureName(options_.names, fields, ExtensionFor(options_.format));
+    bool renamed = false;
+    std::string taken = names_.Claim(asked, renamed);
+    if (renamed)
+      result_.notices.push_back("position " + std::to_string(position) + " is written as " + taken +
+                                ": an earlier picture of the movie has the name " + asked);
+    return taken;
+  }
+
   // False when the movie stops here.
   bool ExportPosition(int position) {
     PictureResult& picture = result_.pictures.emplace_back();
@@ -109,8 +134,7 @@ class MovieExport {
     if (const std::optional<IndexEntry> entry =
             GetIndexEntry(doc_.hBitmapIndex, static_cast<std::size_t>(position)))
       picture.id = entry->id();
-    picture.file =
-        folderPath_ / PictureFileName(planned_.stem, position, ExtensionFor(options_.format));
+    picture.file = folderPath_ / FileNameOf(position, picture.id);
     std::error_code ec;
     // A link in the picture's place is there too: it is kept, not looked
     // through.
@@ -171,6 +195,7 @@ class MovieExport {
   ResultSink sink_;
   ViewerDocument doc_;
   std::filesystem::path folderPath_;
+  PictureNameSet names_;
   OpenFolder folder_;  // once the first picture is built
 };
 

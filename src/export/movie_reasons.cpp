@@ -19,7 +19,7 @@ std::string LoadFailureReason(const ViewerDocument& doc) {
       return "the RIFF movie cannot be loaded: its chunks or cast data are damaged, or it holds no "
              "bitmaps";
     case MovieFormat::Rifx:
-      return "the Director 4 or 5 movie cannot be loaded";
+      return "the Director 4 or later movie cannot be loaded";
   }
   return "cannot be loaded";
 }

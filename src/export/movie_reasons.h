@@ -14,9 +14,9 @@ namespace vexil {
 // Said of bytes that no reader takes: every kind of file that is read is
 // named, so that a person can tell a damaged movie from another kind.
 inline constexpr std::string_view kNotAMovieReason =
-    "not a Director movie that this program reads (a Macintosh resource fork or a RIFF "
-    "\"RMMP\" movie of Director 2 or 3, a RIFX or XFIR movie or cast of Director 4 to 10, a "
-    "compressed Shockwave movie or cast, or a Windows or Macintosh projector)";
+    "not a Director movie that this program reads (none of: a Director 2 or 3 resource "
+    "fork or RIFF \"RMMP\" movie, a Director 4 to 10 RIFX or Shockwave movie, a "
+    "projector, a Macintosh wrapper, a disk image or an archive holding one)";
 
 std::string LoadFailureReason(const ViewerDocument& doc);
 
