@@ -294,6 +294,46 @@ TEST(RifxSixOnMedia, MediaThatCannotBeThePictureIsNamedInTheReason) {
   }
 }
 
+// A JPEG whose frame claims far more pixels than its bytes can hold is not
+// decoded: nothing that large is obtained for it.
+TEST(RifxSixOnMedia, AJpegClaimingAHugeFrameIsRefusedBeforeDecoding) {
+  Bytes jpeg = fixtures::EncodeJpeg(8, 8, Smooth);
+  // The baseline frame header: FF C0, length, precision, height, width.
+  std::size_t sof = 0;
+  for (std::size_t k = 0; k + 9 < jpeg.size(); ++k)
+    if (jpeg[k] == 0xFF && jpeg[k + 1] == 0xC0) {
+      sof = k;
+      break;
+    }
+  ASSERT_NE(sof, 0u);
+  jpeg[sof + 5] = 0x75, jpeg[sof + 6] = 0x30;  // 30000 rows
+  jpeg[sof + 7] = 0x0F, jpeg[sof + 8] = 0xA0;  // of 4000 pixels
+  RifxBitmap b{.member = 1, .width = 4000, .height = 30000, .depth = 32};
+  b.media = jpeg;
+  Movie movie(SixOn({b}));
+  ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
+  EXPECT_EQ(movie.Build(0), 0);
+  EXPECT_NE(movie.doc.Reason.find("more than its"), std::string::npos) << movie.doc.Reason;
+}
+
+// Every cut of a movie of alpha and media members loads or says why, and
+// every picture it still lists builds or says why.
+TEST(RifxSixOnMedia, EveryPrefixLoadsOrFailsWithAReason) {
+  const Bytes whole = fixtures::BuildSixOnMovie();
+  for (std::size_t size = 0; size < whole.size(); size += 7) {
+    SCOPED_TRACE(size);
+    Movie movie(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+    if (!movie.loaded) {
+      EXPECT_FALSE(movie.doc.Reason.empty());
+      continue;
+    }
+    for (int i = 0; i < movie.doc.BitmapCount; ++i)
+      if (!movie.Build(i)) {
+        EXPECT_FALSE(movie.doc.Reason.empty()) << i;
+      }
+  }
+}
+
 TEST(RifxSixOnMedia, TheRowsArePictureAndTheImportedFileIsKeptAsItIs) {
   const Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 1, 2, 3, 4};
   const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 9, 9};
