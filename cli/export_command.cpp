@@ -54,8 +54,10 @@ std::string Plural(int count, std::string_view noun) {
 }
 
 std::string SummaryLine(const ExportSummary& s) {
-  std::string line = Plural(s.picturesWritten, "picture") + " written from " +
-                     Plural(s.movies - s.moviesNotLoaded, "movie");
+  std::string line = Plural(s.picturesWritten, "picture");
+  if (s.soundsWritten) line += ", " + Plural(s.soundsWritten, "sound file");
+  if (s.palettesWritten) line += ", " + Plural(s.palettesWritten, "palette file");
+  line += " written from " + Plural(s.movies - s.moviesNotLoaded, "movie");
   if (s.picturesKept) line += ", " + std::to_string(s.picturesKept) + " kept";
   if (s.picturesFailed) line += ", " + std::to_string(s.picturesFailed) + " failed";
   if (s.moviesNotLoaded) line += ", " + Plural(s.moviesNotLoaded, "input") + " not loaded";

@@ -1,13 +1,17 @@
 #include "export/export_movie.h"
 
+#include <optional>
 #include <system_error>
 
 #include "document/index_entry.h"
 #include "document/message_sink.h"
+#include "export/movie_output.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
 #include "export/output_names.h"
+#include "export/palette_export.h"
 #include "export/picture_writer.h"
+#include "export/sound_export.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
 
@@ -41,34 +45,26 @@ class MovieExport {
     result_.label = planned_.label;
     result_.notices = planned_.notices;
     std::string reason;
+    bool noBitmaps = false;
     if (!OpenPlannedMovie(planned_, options_.palette, doc_, sink_, reason, true)) {
       // A sound movie without bitmaps is reported, not failed.
       if (doc_.Result != Outcome::NoBitmaps) return NotLoaded(reason);
-      result_.kind = std::string(FormatName(doc_.Format));
-      result_.outcome = MovieOutcome::NoBitmaps;
-      return std::move(result_);
+      noBitmaps = true;
     }
     result_.kind = std::string(FormatName(doc_.Format));
-    result_.castBitmaps = doc_.CastBitmapCount;
-    result_.bitmaps = doc_.BitmapCount;
-    if (doc_.BitmapCount <= 0) {
-      result_.outcome = MovieOutcome::NoBitmaps;
+    output_.emplace(
+        planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder,
+        options_, result_);
+    const ExportKinds& kinds = options_.kinds;
+    if (kinds.bitmaps && !ExportBitmaps(noBitmaps)) return std::move(result_);
+    if (kinds.sounds &&
+        !ExportSounds(doc_, planned_.stem, options_, *output_, result_, stop_, onPicture_))
       return std::move(result_);
-    }
-    if (const std::string disagreement = CountDisagreement(doc_); !disagreement.empty()) {
-      result_.notices.push_back(disagreement);
-      result_.picturesMissing = doc_.CastBitmapCount > doc_.BitmapCount;
-    }
-    folder_ = planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder;
-    for (int position = 0; position < doc_.BitmapCount; ++position) {
-      if (stop_.stop_requested()) {
-        result_.outcome = MovieOutcome::Cancelled;
-        break;
-      }
-      const bool go_on = ExportPosition(position);
-      if (onPicture_) onPicture_();
-      if (!go_on) break;
-    }
+    if (kinds.palettes) ExportPalettes(doc_, planned_.stem, *output_, result_, stop_, onPicture_);
+    // Nothing of what was asked is there: not a failure.
+    if (result_.outcome == MovieOutcome::Exported && result_.pictures.empty() &&
+        (noBitmaps || doc_.BitmapCount <= 0))
+      result_.outcome = MovieOutcome::NoBitmaps;
     return std::move(result_);
   }
 
@@ -79,10 +75,27 @@ class MovieExport {
     return std::move(result_);
   }
 
-  bool Stop(std::string reason) {
-    result_.outcome = MovieOutcome::OutputFault;
-    result_.reason = std::move(reason);
-    return false;
+  // False when the movie stops.
+  bool ExportBitmaps(bool noBitmaps) {
+    if (noBitmaps) return true;
+    result_.castBitmaps = doc_.CastBitmapCount;
+    result_.bitmaps = doc_.BitmapCount;
+    if (doc_.BitmapCount <= 0) return true;
+    if (const std::string disagreement = CountDisagreement(doc_); !disagreement.empty()) {
+      result_.notices.push_back(disagreement);
+      result_.picturesMissing = doc_.CastBitmapCount > doc_.BitmapCount;
+    }
+    folder_ = output_->folder();
+    for (int position = 0; position < doc_.BitmapCount; ++position) {
+      if (stop_.stop_requested()) {
+        result_.outcome = MovieOutcome::Cancelled;
+        return false;
+      }
+      const bool go_on = ExportPosition(position);
+      if (onPicture_) onPicture_();
+      if (!go_on) return false;
+    }
+    return true;
   }
 
   // False when the movie stops here.
@@ -113,14 +126,7 @@ class MovieExport {
       picture.outcome = PictureOutcome::NotAttempted;
       return true;
     }
-    if (!folderMade_) {
-      std::filesystem::create_directories(folder_, ec);
-      if (ec) {
-        picture.outcome = PictureOutcome::NotAttempted;
-        return Stop("cannot make the folder " + folder_.string() + " (" + ec.message() + ")");
-      }
-      folderMade_ = true;
-    }
+    if (!output_->MakeFolder(picture)) return false;
     const WriteResult written = WritePicture(doc_, picture.file, options_);
     if (written.written) {
       picture.outcome = PictureOutcome::Written;
@@ -134,7 +140,8 @@ class MovieExport {
     sink_.Show("Cannot save bitmap", kAppCaption, MessageStyle::IconHand);
     picture.outcome = PictureOutcome::NotWritten;
     if (FaultRepeats(written.error))
-      return Stop("stopped: " + folder_.string() + " takes no more files (" + written.reason + ")");
+      return output_->Stop("stopped: " + folder_.string() + " takes no more files (" +
+                           written.reason + ")");
     return true;
   }
 
@@ -146,7 +153,7 @@ class MovieExport {
   ResultSink sink_;
   ViewerDocument doc_;
   std::filesystem::path folder_;
-  bool folderMade_ = false;
+  std::optional<MovieOutput> output_;
 };
 
 }  // namespace
