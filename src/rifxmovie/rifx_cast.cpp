@@ -60,10 +60,17 @@ class OwnerLinks {
 
 MovieConfig ReadConfig(MovieFile& file, const ChunkTable& table, const OwnerLinks& links) {
   MovieConfig config;
-  std::optional<std::uint32_t> number = links.Child(kInternalCastId, Tag("VWCF"));
-  if (!number) number = table.First(Tag("VWCF"));
+  // "VWCF" up to Director 5, "DRCF" from 6 on; the same layout.
+  std::uint32_t tag = Tag("VWCF");
+  std::optional<std::uint32_t> number = links.Child(kInternalCastId, tag);
+  if (!number) number = table.First(tag);
+  if (!number) {
+    tag = Tag("DRCF");
+    number = links.Child(kInternalCastId, tag);
+    if (!number) number = table.First(tag);
+  }
   std::string ignored;
-  const auto data = number ? ReadChunk(file, table, *number, Tag("VWCF"), ignored) : std::nullopt;
+  const auto data = number ? ReadChunk(file, table, *number, tag, ignored) : std::nullopt;
   if (!data) {
     config.directorVersion = table.mapVersion != 0 ? 0x4C1 : 0x45D;
     return config;
@@ -313,7 +320,7 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
     if (m.bitdChunk) {
       if (const ChunkEntry* e = table.Find(*m.bitdChunk); e && e->tag == Tag("BITD")) {
         m.storedBytes = e->size;
-        m.storedOffset = std::uint64_t{e->offset} + 8;
+        m.storedOffset = e->DataOffset();
       } else if (m.problem.empty()) {
         m.problem = "chunk " + std::to_string(*m.bitdChunk) +
                     " (BITD) is not in the chunk table or lies outside the file";
