@@ -15,17 +15,23 @@ namespace {
 constexpr std::uint32_t kNoLoopFlag = 0x10;
 
 // Reads one owned chunk into `into`; an absent chunk leaves it empty. False
-// and the reason in the member when the chunk cannot be read.
+// and the reason in the member when the chunk cannot be read. A chunk kept
+// by the sound compressor comes as stored, for the sound decoder to undo.
 bool ReadPart(MovieFile& file, const ChunkTable& table, const std::optional<std::uint32_t>& number,
               std::uint32_t tag, std::vector<std::uint8_t>& into, SoundMember& m) {
-  if (!number) return true;
+  // Publishing strips chunks that the owner links still name: absent.
+  const ChunkEntry* entry = number ? table.Find(*number) : nullptr;
+  if (!entry) return true;
   std::string reason;
-  auto data = ReadChunk(file, table, *number, tag, reason);
+  const bool compressedSound = entry->storage == ChunkStorage::Sound;
+  auto data = compressedSound ? ReadStoredChunk(file, table, *number, tag, reason)
+                              : ReadChunk(file, table, *number, tag, reason);
   if (!data) {
     m.problem = reason;
     return false;
   }
   into = std::move(*data);
+  if (compressedSound) m.parts.shockwaveAudio = true;
   return true;
 }
 

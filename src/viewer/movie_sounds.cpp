@@ -17,7 +17,6 @@ std::optional<MovieSounds> ReadMovieSounds(const ViewerDocument& doc, std::strin
       return ReadMacSounds(doc.Source, reason);
     case MovieFormat::Rifx:
       return rifx::ReadRifxSounds(doc.Source, reason);
-    case MovieFormat::Shockwave:
     case MovieFormat::None:
       break;
   }
