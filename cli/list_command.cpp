@@ -9,6 +9,7 @@
 #include "export/open_planned.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
+#include "viewer/movie_sounds.h"
 
 namespace vexil::cli {
 
@@ -82,6 +83,45 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
   }
 }
 
+std::string Rate(double rate) {
+  char cell[32];
+  std::snprintf(cell, sizeof cell, "%.3f", rate);
+  return cell;
+}
+
+// The sound members: shape and rates first, then loop and cue points,
+// storage, name and problem.
+void PrintSounds(const std::vector<SoundRow>& rows) {
+  char head[200];
+  std::snprintf(head, sizeof head, "%4s %4s %6s %-10s %-8s %10s %6s %3s %4s %9s %8s %-17s %5s %s",
+                "snd", "lib", "member", "storage", "encoding", "rate", "wav", "ch", "bits",
+                "frames", "seconds", "loop", "cues", "name / problem");
+  PrintLine(head);
+  for (const SoundRow& r : rows) {
+    const SoundFacts& f = r.facts;
+    char line[200];
+    const std::string loop = !f.loops ? "no"
+                             : f.loopEnd > f.loopStart
+                                 ? std::to_string(f.loopStart) + "-" + std::to_string(f.loopEnd)
+                                 : "whole";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", f.seconds());
+    std::snprintf(line, sizeof line,
+                  "%4d %4d %6u %-10s %-8s %10s %6u %3u %4u %9llu %8s %-17s %5zu ", r.position,
+                  r.library, r.member, f.storage.c_str(),
+                  f.encoding.empty() ? "-" : f.encoding.c_str(), Rate(f.storedRate).c_str(),
+                  f.writtenRate, f.channels, f.bits, static_cast<unsigned long long>(f.frames),
+                  seconds, loop.c_str(), f.cues.size());
+    std::string text = line;
+    text += r.name;
+    if (!f.linkedPath.empty()) text += "  (linked: " + f.linkedPath + ")";
+    if (!f.problem.empty()) text += "  [" + f.problem + "]";
+    PrintLine(text);
+    for (const CuePoint& cue : f.cues)
+      PrintLine("      cue " + std::to_string(cue.milliseconds) + " ms " + cue.name);
+  }
+}
+
 // The movies a container holds, before their tables.
 void PrintContents(const ExportPlan& plan, std::size_t first) {
   const std::string& file = plan.movies[first].filePath;
@@ -118,21 +158,34 @@ int ListMovies(const CliOptions& options) {
     VerboseSink sink(options.verbose);
     ViewerDocument doc;
     std::string reason;
-    if (!OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason)) {
+    const ExportKinds& kinds = options.exportOptions.kinds;
+    const bool loaded = OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason);
+    // A movie of sounds alone is listed when sounds are asked for.
+    if (!loaded && !(kinds.sounds && doc.Result == Outcome::NoBitmaps)) {
       std::fflush(stdout);
       Report(planned.label, reason);
       status = 2;
       continue;
     }
-    if (const std::string disagreement = CountDisagreement(doc); !disagreement.empty())
+    if (const std::string disagreement = CountDisagreement(doc); loaded && !disagreement.empty())
       Report(planned.label, disagreement);
-    if (doc.BitmapCount <= 0) Report(planned.label, "the movie holds no bitmaps");
+    if (kinds.bitmaps && (!loaded || doc.BitmapCount <= 0))
+      Report(planned.label, "the movie holds no bitmaps");
     if (headed) {
       if (!first) std::puts("");
       std::printf("%s:\n", planned.label.c_str());
     }
     first = false;
-    PrintTable(DescribeBitmaps(doc));
+    if (kinds.bitmaps) PrintTable(loaded ? DescribeBitmaps(doc) : std::vector<BitmapFacts>{});
+    if (kinds.sounds) {
+      if (const auto rows = DescribeSounds(doc, reason)) {
+        if (kinds.bitmaps) std::puts("");
+        PrintSounds(*rows);
+      } else {
+        std::fflush(stdout);
+        Report(planned.label, "its sounds cannot be read: " + reason);
+      }
+    }
     std::fflush(stdout);
   }
   return status;

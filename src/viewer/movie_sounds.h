@@ -14,4 +14,19 @@ namespace vexil {
 // bitmaps. Nothing and a reason when the movie's index cannot be read.
 std::optional<MovieSounds> ReadMovieSounds(const ViewerDocument& doc, std::string& reason);
 
+// One line of a movie's sound table: where the member is and what its
+// decode finds.
+struct SoundRow {
+  int position = 0;
+  int library = 1;
+  unsigned member = 0;
+  std::string name;
+  SoundFacts facts;
+};
+
+// Every sound of the movie with its facts (each sound decoded once, so that
+// MPEG frame counts are the decoder's). Nothing and a reason as for
+// ReadMovieSounds.
+std::optional<std::vector<SoundRow>> DescribeSounds(const ViewerDocument& doc, std::string& reason);
+
 }  // namespace vexil
