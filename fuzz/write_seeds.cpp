@@ -10,6 +10,7 @@
 #include "fixtures/riff_seed_movies.h"
 #include "fixtures/rifx_seed_movies.h"
 #include "fixtures/seed_movies.h"
+#include "fixtures/sound_seeds.h"
 
 namespace {
 
@@ -19,17 +20,17 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"mac", vexil::fixtures::MacSeedMovies},
-    {"riff", vexil::fixtures::RiffSeedMovies},
-    {"rifx", vexil::fixtures::RifxSeedMovies},
-    {"container", vexil::fixtures::ContainerSeeds},
+    {"mac", vexil::fixtures::MacSeedMovies},   {"riff", vexil::fixtures::RiffSeedMovies},
+    {"rifx", vexil::fixtures::RifxSeedMovies}, {"container", vexil::fixtures::ContainerSeeds},
+    {"sound", vexil::fixtures::SoundSeeds},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: vexil_write_seeds KIND DIR  (KIND: mac, riff, rifx, container)\n", stderr);
+    std::fputs("usage: vexil_write_seeds KIND DIR  (KIND: mac, riff, rifx, container, sound)\n",
+               stderr);
     return 64;
   }
   const std::string_view kind = argv[1];

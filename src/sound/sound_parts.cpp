@@ -22,8 +22,10 @@ DecodedSound DecodeSoundParts(const SoundParts& parts) {
     return sound;
   }
   std::string problem;
-  if (!ReadCuePoints(parts.cues, sound.facts.cues, problem) && sound.facts.problem.empty())
+  if (!ReadCuePoints(parts.cues, sound.facts.cues, problem) && sound.facts.problem.empty()) {
     sound.facts.problem = problem;
+    sound.samples.clear();
+  }
   return sound;
 }
 
