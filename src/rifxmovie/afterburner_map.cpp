@@ -24,8 +24,11 @@ constexpr std::size_t kLeastResourceBytes = 9;
 // Resource ids are the chunk numbers of the movie as authored, with the
 // freed ones left out: bounded by the count they could have come from, so
 // that no single id makes the table huge.
-constexpr std::uint64_t kIdsPerResource = 16;
+constexpr std::uint64_t kIdsPerResource = 4;
 constexpr std::uint64_t kIdSlack = 4096;
+// About 13 bytes a resource: room for a million and more, far beyond any
+// movie, and a bound on the table that a few deflated bytes can claim.
+constexpr std::uint32_t kMostMapBytes = 16 * 1024 * 1024;
 
 // A GUID as its file keeps it: u32, u16, u16 in the file's byte order, then
 // eight bytes as they are.
@@ -174,7 +177,7 @@ std::optional<std::vector<std::uint8_t>> InflateMap(std::span<const std::uint8_t
         "does not know";
     return std::nullopt;
   }
-  if (*length > MostInflatedBytes(stored.size()) || *length > kBlockCeiling) {
+  if (*length > MostInflatedBytes(stored.size()) || *length > kMostMapBytes) {
     reason = "compressed file: its chunk map (ABMP) claims " + std::to_string(*length) +
              " bytes, more than its " + std::to_string(stored.size()) + " stored bytes can hold";
     return std::nullopt;
@@ -213,8 +216,8 @@ std::optional<std::vector<MappedResource>> ParseMap(std::span<const std::uint8_t
   std::vector<MappedResource> out;
   out.reserve(*count);
   for (std::uint32_t i = 0; i < *count; ++i) {
-    MappedResource r;
-    std::optional<std::uint32_t> v[5];
+    // id, offset, stored size, inflated size, compressor; then the tag.
+    std::array<std::optional<std::uint32_t>, 5> v;
     for (auto& n : v)
       if (!(n = cursor.Varint())) break;
     const std::optional<std::uint32_t> tag = v[4] ? cursor.U32(littleEndian) : std::nullopt;
@@ -312,6 +315,42 @@ bool ReadSegment(MovieFile& file, ChunkTable& table, std::string& reason) {
   return true;
 }
 
+// The table's entries from the map: the chunk number is the resource id.
+bool PlaceResources(const std::vector<MappedResource>& resources,
+                    const std::vector<ChunkStorage>& compressors, std::uint64_t base,
+                    ChunkTable& table, std::string& reason) {
+  const std::uint64_t mostId = kIdsPerResource * resources.size() + kIdSlack;
+  std::uint32_t highest = 0;
+  for (const MappedResource& r : resources) {
+    if (r.id > mostId) {
+      reason = "compressed file: its chunk map names resource " + std::to_string(r.id) +
+               ", beyond what a map of " + std::to_string(resources.size()) + " resources numbers";
+      return false;
+    }
+    highest = std::max(highest, r.id);
+  }
+  table.entries.assign(resources.empty() ? 0 : std::size_t{highest} + 1,
+                       ChunkEntry{Tag("free"), 0, 0});
+  std::vector<bool> placed(table.entries.size());
+  for (const MappedResource& r : resources) {
+    // A repeated id keeps its first entry.
+    if (placed[r.id]) continue;
+    placed[r.id] = true;
+    ChunkEntry& e = table.entries[r.id];
+    e.tag = r.tag;
+    e.size = r.size;
+    e.storedSize = r.stored;
+    e.storage = StorageAt(compressors, r.compressor);
+    e.initialLoad = r.offset == kInSegment && r.id != kSegmentId;
+    // Where the stored bytes are in the file; a segment resource is given
+    // the segment's. Offsets beyond 32 bits lie past any file this reads and
+    // are refused when read.
+    e.offset = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(base + r.offset, std::numeric_limits<std::uint32_t>::max()));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadCompressedTable(MovieFile& file, ChunkTable& table, std::string& reason) {
@@ -333,37 +372,8 @@ bool ReadCompressedTable(MovieFile& file, ChunkTable& table, std::string& reason
   if (!resources) return false;
   std::uint32_t ignored = 0;
   if (!sections.Head(Tag("FGEI"), ignored, reason)) return false;
-  const std::uint64_t base = sections.at();
 
-  const std::uint64_t mostId = kIdsPerResource * resources->size() + kIdSlack;
-  std::uint32_t highest = 0;
-  for (const MappedResource& r : *resources) {
-    if (r.id > mostId) {
-      reason = "compressed file: its chunk map names resource " + std::to_string(r.id) +
-               ", beyond what a map of " + std::to_string(resources->size()) + " resources numbers";
-      return false;
-    }
-    highest = std::max(highest, r.id);
-  }
-  table.entries.assign(resources->empty() ? 0 : std::size_t{highest} + 1,
-                       ChunkEntry{Tag("free"), 0, 0});
-  std::vector<bool> placed(table.entries.size());
-  for (const MappedResource& r : *resources) {
-    // A repeated id keeps its first entry.
-    if (placed[r.id]) continue;
-    placed[r.id] = true;
-    ChunkEntry& e = table.entries[r.id];
-    e.tag = r.tag;
-    e.size = r.size;
-    e.storedSize = r.stored;
-    e.storage = StorageAt(*compressors, r.compressor);
-    e.initialLoad = r.offset == kInSegment && r.id != kSegmentId;
-    // Where the stored bytes are in the file; a segment resource is given
-    // the segment's. Offsets beyond 32 bits lie past any file this reads and
-    // are refused when read.
-    e.offset = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(base + r.offset, std::numeric_limits<std::uint32_t>::max()));
-  }
+  if (!PlaceResources(*resources, *compressors, sections.at(), table, reason)) return false;
   if (!ReadSegment(file, table, reason)) return false;
   table.compressed = true;
   return true;

@@ -12,6 +12,13 @@ namespace {
 constexpr std::size_t kLargestKept = 64 * 1024;
 constexpr std::size_t kMostKeptBytes = 4 * 1024 * 1024;
 
+// The data of one member's picture is read once per build of that member:
+// keeping it would only copy it.
+bool OneMembersPicture(std::uint32_t tag) {
+  return tag == Tag("BITD") || tag == Tag("ALFA") || tag == Tag("ediM") || tag == Tag("Thum") ||
+         tag == Tag("THUM");
+}
+
 std::string Named(std::uint32_t number, const ChunkEntry& e) {
   return "chunk " + std::to_string(number) + " (" + TagText(e.tag) + ")";
 }
@@ -114,8 +121,8 @@ std::optional<std::vector<std::uint8_t>> CompressedChunks::Read(MovieFile& file,
   }
   const std::lock_guard lock(mutex_);
   ++inflated_;
-  if (data->size() <= kLargestKept && keptBytes_ + data->size() <= kMostKeptBytes &&
-      kept_.emplace(number, *data).second)
+  if (!OneMembersPicture(e.tag) && data->size() <= kLargestKept &&
+      keptBytes_ + data->size() <= kMostKeptBytes && kept_.emplace(number, *data).second)
     keptBytes_ += data->size();
   return data;
 }

@@ -317,6 +317,9 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
     m.name = InfoString(parts->info, 1);
     ParseBitmapRecord(parts->specific, d5, m);
     m.bitdChunk = links.Child(chunk, Tag("BITD"));
+    // Publishing a compressed file drops chunks its KEY* still names: such
+    // a chunk is absent, not damaged.
+    if (m.bitdChunk && table.compressed && !table.Find(*m.bitdChunk)) m.bitdChunk.reset();
     if (m.bitdChunk) {
       if (const ChunkEntry* e = table.Find(*m.bitdChunk); e && e->tag == Tag("BITD")) {
         m.storedBytes = e->size;

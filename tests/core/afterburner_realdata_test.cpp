@@ -1,14 +1,18 @@
 // The two compressed Director 6 movies of the shared folder (one of them
 // with its Fver numbers byte-swapped) through the viewer's own load and
 // build: seven bitmaps each, the version from the config chunk, and every
-// pixel equal to its reference PNG.
+// pixel equal to its reference PNG; and the same through the exporter, as
+// PNG files.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <filesystem>
 
+#include "export/export_plan.h"
+#include "export/export_run.h"
 #include "fixtures/dib_pixels.h"
 #include "fixtures/recording_sink.h"
+#include "fixtures/temp_file.h"
 #include "rifxmovie/rifx_state.h"
 #include "viewer/movie_reader.h"
 
@@ -77,7 +81,31 @@ TEST_P(CompressedRealMovies, SevenBitmapsEqualTheirReferences) {
   EXPECT_TRUE(sink.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, CompressedRealMovies, ::testing::Values("Loop", "Loop2"));
+TEST_P(CompressedRealMovies, TheExporterWritesTheReferencePixels) {
+  const fs::path movie = RealData() / "d6" / (std::string(GetParam()) + ".dcr");
+  if (!fs::exists(movie)) GTEST_SKIP() << movie << " is not here";
+  fixtures::TempDir out;
+  ExportOptions options;
+  options.outputDir = out.path();
+  options.format = PictureFormat::Png;
+  options.jobs = 2;
+  const ExportSummary summary = RunExport(PlanExport({movie.string()}, options), options, {});
+  EXPECT_EQ(summary.picturesWritten, 7);
+  for (int i = 0; i < 7; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d.png", i);
+    const auto expected =
+        ReadPng(RealData() / "expected" / ("d6_" + std::string(GetParam())) / name);
+    const auto written = ReadPng(out.path() / (std::string(GetParam()) + "-" + name));
+    ASSERT_TRUE(expected && written) << name;
+    EXPECT_EQ(written->width, expected->width) << name;
+    EXPECT_EQ(written->height, expected->height) << name;
+    EXPECT_TRUE(written->pixels == expected->pixels) << name << " of " << GetParam();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, CompressedRealMovies, ::testing::Values("Loop", "Loop2"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vexil

@@ -4,12 +4,15 @@
 // is wrong, without taking the other members with them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "document/movie_file.h"
 #include "fixtures/afterburner_builder.h"
+#include "fixtures/afterburner_seed_movies.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/rifx_builder.h"
 #include "fixtures/temp_file.h"
@@ -205,8 +208,8 @@ TEST(CompressedChunkStore, AChunkManyMembersUseIsInflatedOnce) {
   ASSERT_EQ(movie.ok, 1) << movie.doc.Reason;
   for (int round = 0; round < 2; ++round)
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(movie.Build(i)) << movie.doc.Reason;
-  // Four small BITD chunks and one CLUT, each once.
-  EXPECT_EQ(movie.Table().chunks->InflatedCount(), 5u);
+  // Each build inflates its own BITD; the CLUT only once.
+  EXPECT_EQ(movie.Table().chunks->InflatedCount(), 8u + 1u);
 }
 
 TEST(CompressedChunkStore, EveryPrefixOfACompressedMovieLoadsOrFailsWithAReason) {
@@ -240,6 +243,63 @@ TEST(CompressedChunkStore, EveryPrefixOfACompressedMovieLoadsOrFailsWithAReason)
     }
   }
   EXPECT_GT(loaded, 0);
+}
+
+// The fuzzer starts from files whose every picture builds; the casts among
+// them are read at the table level, as a movie's libraries are.
+TEST(CompressedChunkStore, TheFuzzSeedsAreWholeCompressedFiles) {
+  for (const fixtures::SeedMovie& seed : fixtures::AfterburnerSeedMovies()) {
+    SCOPED_TRACE(seed.name);
+    fixtures::TempFile file(seed.bytes, seed.name);
+    MovieFile f(MovieSource(file.path()));
+    std::string reason;
+    const auto table = rifx::ReadChunkTable(f, reason);
+    ASSERT_TRUE(table) << reason;
+    EXPECT_TRUE(table->compressed);
+    if (seed.name.ends_with(".cct")) {
+      EXPECT_EQ(table->codec, rifx::Tag("FGDC"));
+      continue;
+    }
+    Loaded movie(seed.bytes);
+    ASSERT_EQ(movie.ok, 1) << movie.doc.Reason;
+    ASSERT_EQ(movie.doc.BitmapCount, 8);
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(movie.Build(i)) << movie.doc.Reason;
+  }
+}
+
+TEST(CompressedChunkStore, ThreadsSharingOneTableReadTheSameChunks) {
+  const Bytes bytes = fixtures::WriteAfterburner(
+      fixtures::PlanAfterburner(fixtures::BuildRifxMovie(EveryKindOfPicture(true)).bytes,
+                                {.packing = AfterburnerOptions::Packing::Alternate}));
+  fixtures::TempFile file(bytes, "MOVIE.DCR");
+  MovieFile first(MovieSource(file.path()));
+  std::string reason;
+  const auto table = rifx::ReadChunkTable(first, reason);
+  ASSERT_TRUE(table) << reason;
+  std::vector<std::pair<std::uint32_t, Bytes>> expected;
+  for (std::uint32_t n = 0; n < table->entries.size(); ++n) {
+    const rifx::ChunkEntry* e = table->Find(n);
+    if (!e || (e->tag != rifx::Tag("BITD") && e->tag != rifx::Tag("CLUT"))) continue;
+    auto data = rifx::ReadChunk(first, *table, n, e->tag, reason);
+    ASSERT_TRUE(data) << reason;
+    expected.emplace_back(n, std::move(*data));
+  }
+  ASSERT_EQ(expected.size(), 13u);
+  std::atomic<int> wrong{0};
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&] {
+        MovieFile own(MovieSource(file.path()));
+        std::string why;
+        for (int round = 0; round < 20; ++round)
+          for (const auto& [n, data] : expected) {
+            const auto got = rifx::ReadChunk(own, *table, n, table->Find(n)->tag, why);
+            if (!got || *got != data) ++wrong;
+          }
+      });
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // Damage to a compressed movie of two pictures, and what it must give: the
@@ -364,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](auto& p) {
                   p.resources.erase(p.resources.begin() + (&FirstPicture(p) - p.resources.data()));
                 },
-                nullptr, false, "(BITD) is not in the chunk table"}),
+                nullptr, false, "the member holds no picture data"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
