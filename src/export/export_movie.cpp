@@ -60,7 +60,8 @@ class MovieExport {
     if (kinds.sounds &&
         !ExportSounds(doc_, planned_.stem, options_, *output_, result_, stop_, onPicture_))
       return std::move(result_);
-    if (kinds.palettes) ExportPalettes(doc_, planned_.stem, *output_, result_, stop_, onPicture_);
+    if (kinds.palettes)
+      ExportPalettes(doc_, sink_, planned_.stem, *output_, result_, stop_, onPicture_);
     // Nothing of what was asked is there: not a failure.
     if (result_.outcome == MovieOutcome::Exported && result_.pictures.empty() &&
         (noBitmaps || doc_.BitmapCount <= 0))

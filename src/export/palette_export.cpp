@@ -1,17 +1,47 @@
 #include "export/palette_export.h"
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 #include "export/output_names.h"
 #include "export/palette_files.h"
-#include "viewer/movie_palettes.h"
+#include "macmovie/cast_records.h"
+#include "rifxmovie/rifx_state.h"
+#include "viewer/movie_reader.h"
 
 namespace vexil {
 
-bool ExportPalettes(const ViewerDocument& doc, const std::string& stem, MovieOutput& output,
-                    MovieResult& result, std::stop_token stop,
+std::vector<MoviePalette> PalettesOfMovie(ViewerDocument& doc, MessageSink& sink) {
+  std::vector<MoviePalette> palettes = ReadMoviePalettes(doc);
+  // Director 4/5 movies name their built-in tables; the others are asked.
+  if (rifx::StateOf(doc) || !doc.MovieLoaded()) return palettes;
+  std::set<std::pair<int, int>> tried;
+  const std::int16_t keep = doc.CurIndex;
+  for (std::int16_t n = 0; n < doc.BitmapCount; ++n) {
+    if (!GetCastInfo(doc, n) || doc.PicDepth < 2 || doc.PicDepth > 8) continue;
+    if (!tried.insert({doc.PicDepth, doc.ClutId}).second) continue;
+    const int depth = doc.PicDepth, clutId = doc.ClutId;
+    doc.CurIndex = n;
+    if (!BuildPicture(doc, sink) || !doc.PicturePresent()) continue;
+    std::vector<std::uint32_t> colours = DibColourTable(doc.hDibHeader.bytes());
+    const bool known = std::any_of(palettes.begin(), palettes.end(),
+                                   [&](const MoviePalette& p) { return p.colours == colours; });
+    if (colours.empty() || known) continue;
+    MoviePalette& p = palettes.emplace_back();
+    p.source = "built-in table of the " + std::to_string(depth) + "-bit pictures of palette ID " +
+               std::to_string(clutId);
+    p.name = doc.FileTitle + " built-in " + std::to_string(depth) + "-bit table";
+    p.colours = std::move(colours);
+  }
+  doc.CurIndex = keep;
+  return palettes;
+}
+
+bool ExportPalettes(ViewerDocument& doc, MessageSink& sink, const std::string& stem,
+                    MovieOutput& output, MovieResult& result, std::stop_token stop,
                     const std::function<void()>& onFile) {
-  const std::vector<MoviePalette> palettes = ReadMoviePalettes(doc);
+  const std::vector<MoviePalette> palettes = PalettesOfMovie(doc, sink);
   for (std::size_t i = 0; i < palettes.size(); ++i) {
     if (stop.stop_requested()) {
       result.outcome = MovieOutcome::Cancelled;
