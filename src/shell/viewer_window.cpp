@@ -33,6 +33,7 @@
 #include "shell/cast_sheet_model.h"
 #include "shell/palette_choices.h"
 #include "shell/picture_drag.h"
+#include "shell/sound_panel.h"
 #include "shell/thumbnail_loader.h"
 #include "viewer/menu_commands.h"
 #include "viewer/movie_kind.h"
@@ -236,6 +237,15 @@ void ViewerWindow::BuildPanels() {
   addDockWidget(Qt::RightDockWidgetArea, factsDock_);
   factsDock_->hide();
 
+  // The sound members, listed apart from the pictures; shown by itself when
+  // a movie holds sounds.
+  soundPanel_ = new SoundPanel;
+  soundsDock_ = new QDockWidget(QStringLiteral("Sounds"), this);
+  soundsDock_->setObjectName(QStringLiteral("sounds"));
+  soundsDock_->setWidget(soundPanel_);
+  addDockWidget(Qt::BottomDockWidgetArea, soundsDock_);
+  soundsDock_->hide();
+
   statusLabel_ = new QLabel;
   statusBar()->addWidget(statusLabel_, 1);
   RefreshFacts();
@@ -340,6 +350,9 @@ void ViewerWindow::BuildMenus() {
   QAction* factsToggle = factsDock_->toggleViewAction();
   factsToggle->setText(QStringLiteral("Picture &Facts"));
   view->addAction(factsToggle);
+  QAction* soundsToggle = soundsDock_->toggleViewAction();
+  soundsToggle->setText(QStringLiteral("&Sounds"));
+  view->addAction(soundsToggle);
 
   // Added last, so it stays at the end of the bar.
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -407,6 +420,8 @@ void ViewerWindow::Open(const std::string& path, const std::string& name,
     if (doc_.MovieLoaded() && shown >= 0 && shown < doc_.BitmapCount) ShowBitmap(shown);
   }
   castModel_->reload();
+  soundPanel_->SetMovie(doc_);
+  if (soundPanel_->soundCount() > 0) soundsDock_->show();
   if (doc_.MovieLoaded()) {
     RememberOpened(FromLocal(path));
     if (!castHiddenByPerson_ && !castDock_->isVisible()) {

@@ -31,6 +31,7 @@ class QMenu;
 namespace vexil::shell {
 
 class CastSheetModel;
+class SoundPanel;
 
 // Commands of the shell's own, beside the menu_commands.h numbers.
 enum ShellCommand : int {
@@ -103,6 +104,8 @@ class ViewerWindow : public QMainWindow {
   QDockWidget& castDock() { return *castDock_; }
   QListView& castList() { return *castList_; }
   CastSheetModel& castModel() { return *castModel_; }
+  QDockWidget& soundsDock() { return *soundsDock_; }
+  SoundPanel& soundPanel() { return *soundPanel_; }
   QString factsText() const;
 
  signals:
@@ -153,6 +156,8 @@ class ViewerWindow : public QMainWindow {
   QMenu* paletteMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QDockWidget* castDock_ = nullptr;
+  QDockWidget* soundsDock_ = nullptr;
+  SoundPanel* soundPanel_ = nullptr;
   QListView* castList_ = nullptr;
   CastSheetModel* castModel_ = nullptr;
   QDockWidget* factsDock_ = nullptr;
