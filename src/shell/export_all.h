@@ -22,6 +22,7 @@ struct ExportJob {
   PictureFormat format = PictureFormat::Bmp;
   // The open movie's bitmap positions: the progress bar's end.
   int pictures = 0;
+  ExportKinds kinds;
 };
 
 // What a run did: the engine's totals, each movie's result in plan order,

@@ -1,5 +1,6 @@
 #include "shell/export_all_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -16,7 +17,12 @@
 namespace vexil::shell {
 
 ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent)
-    : QDialog(parent), folder_(new QLineEdit(folder)), format_(new QComboBox) {
+    : QDialog(parent),
+      folder_(new QLineEdit(folder)),
+      format_(new QComboBox),
+      pictures_(new QCheckBox(QStringLiteral("Pictures"))),
+      sounds_(new QCheckBox(QStringLiteral("Sounds (WAV)"))),
+      palettes_(new QCheckBox(QStringLiteral("Palettes (.act, .gpl)"))) {
   setWindowTitle(QStringLiteral("Export All"));
   auto* form = new QFormLayout(this);
   auto* row = new QHBoxLayout;
@@ -27,6 +33,13 @@ ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent)
   format_->addItem(QStringLiteral("BMP"), static_cast<int>(PictureFormat::Bmp));
   format_->addItem(QStringLiteral("PNG"), static_cast<int>(PictureFormat::Png));
   form->addRow(QStringLiteral("Format:"), format_);
+  // The kinds of vexil-export --kinds; pictures alone unless asked.
+  pictures_->setChecked(true);
+  auto* kinds = new QHBoxLayout;
+  kinds->addWidget(pictures_);
+  kinds->addWidget(sounds_);
+  kinds->addWidget(palettes_);
+  form->addRow(QStringLiteral("Export:"), kinds);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   form->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -38,7 +51,8 @@ ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent)
 }
 
 ExportChoice ExportAllDialog::choice() const {
-  return {folder_->text(), static_cast<PictureFormat>(format_->currentData().toInt())};
+  return {folder_->text(), static_cast<PictureFormat>(format_->currentData().toInt()),
+          ExportKinds{pictures_->isChecked(), sounds_->isChecked(), palettes_->isChecked()}};
 }
 
 std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const QString& folder) {

@@ -8,6 +8,7 @@
 
 #include "shell/export_all.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
@@ -16,6 +17,7 @@ namespace vexil::shell {
 struct ExportChoice {
   QString folder;
   PictureFormat format = PictureFormat::Bmp;
+  ExportKinds kinds;
 };
 
 class ExportAllDialog : public QDialog {
@@ -28,6 +30,9 @@ class ExportAllDialog : public QDialog {
  private:
   QLineEdit* folder_;
   QComboBox* format_;
+  QCheckBox* pictures_;
+  QCheckBox* sounds_;
+  QCheckBox* palettes_;
 };
 
 // Runs the dialog; nothing when the person cancels or names no folder.

@@ -584,7 +584,8 @@ void ViewerWindow::CMExportAll() {
   const std::optional<ExportChoice> choice = exportChooser_(this, start);
   if (!choice) return;
   settings.setValue(kLastExportFolder, choice->folder);
-  const ExportJob job{MovieOf(doc_), LocalName(choice->folder), choice->format, doc_.BitmapCount};
+  const ExportJob job{MovieOf(doc_), LocalName(choice->folder), choice->format, doc_.BitmapCount,
+                      choice->kinds};
   const ExportReport report = RunExportWithProgress(this, exportEngine_, job);
   view_->Show(SummaryText(report), "Export All",
               SomethingFailed(report) ? MessageStyle::IconHand : MessageStyle::Ok);

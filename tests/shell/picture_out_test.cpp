@@ -95,7 +95,8 @@ class PictureOutTest : public QObject {
           if (item->text() == row.palette) item->trigger();
         QCOMPARE(h.window.document().Palette.kind, PaletteOverride::Kind::BuiltIn);
       }
-      h.exportChoice = shell::ExportChoice{Q((ours.path() / "out").string()), row.format};
+      h.exportChoice =
+          shell::ExportChoice{Q((ours.path() / "out").string()), row.format, ExportKinds{}};
       h.window.action(shell::kCmExportAll)->trigger();
 
       const auto expected = ExportersFiles(row.arguments + QStringList{Q(movie.path())});
@@ -127,7 +128,8 @@ class PictureOutTest : public QObject {
     h.Open(zip, "movies.zip");
     QCOMPARE(h.chooserLines.size(), std::size_t{2});
     QVERIFY(h.window.document().MovieLoaded());
-    h.exportChoice = shell::ExportChoice{Q(ours.path().string()), PictureFormat::Bmp};
+    h.exportChoice =
+        shell::ExportChoice{Q(ours.path().string()), PictureFormat::Bmp, ExportKinds{}};
     h.window.action(shell::kCmExportAll)->trigger();
 
     const auto expected = ExportersFiles({"--movie", "disk/B.VWM", Q(zip.path())});
@@ -154,7 +156,8 @@ class PictureOutTest : public QObject {
     const TempDir ours;
     Harness h;
     h.Open(movie, "MOVIE.VWM");
-    h.exportChoice = shell::ExportChoice{Q(ours.path().string()), PictureFormat::Bmp};
+    h.exportChoice =
+        shell::ExportChoice{Q(ours.path().string()), PictureFormat::Bmp, ExportKinds{}};
     std::vector<int> totals;
     h.window.setExportEngine([&](const shell::ExportJob& job,
                                  const shell::PictureProgress& progress, std::stop_token stop) {
@@ -193,7 +196,8 @@ class PictureOutTest : public QObject {
     h.Open(movie, "GONE.MMM");
     QVERIFY(h.window.document().MovieLoaded());
     QVERIFY(fs::remove(path));
-    h.exportChoice = shell::ExportChoice{Q(ours.path().string()), PictureFormat::Png};
+    h.exportChoice =
+        shell::ExportChoice{Q(ours.path().string()), PictureFormat::Png, ExportKinds{}};
     h.window.action(shell::kCmExportAll)->trigger();
     const Message& summary = h.messages.back();
     QVERIFY2(summary.text.startsWith("Wrote 0 of 0 pictures"), qPrintable(summary.text));

@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <filesystem>
 
 #include "fixtures/rifx_builder.h"
 #include "fixtures/sound_builder.h"
@@ -82,6 +83,26 @@ class SoundsTest : public QObject {
       QVERIFY(panel.factsText().contains(QStringLiteral("No audio device")));
       QVERIFY(!panel.playing());
     }
+  }
+
+  void ExportAllTakesTheKinds() {
+    Harness h;
+    const TempFile file(SoundsMovie(), "SOUNDS.DIR");
+    h.Open(file, "SOUNDS.DIR");
+    const TempDir out;
+    h.exportChoice = shell::ExportChoice{QString::fromStdString(out.path().string()),
+                                         PictureFormat::Bmp, ExportKinds{false, true, true}};
+    h.window.action(shell::kCmExportAll)->trigger();
+    QVERIFY(std::filesystem::exists(out.path() / "SOUNDS-sound-0000.wav"));
+    QVERIFY(std::filesystem::exists(out.path() / "SOUNDS-sound-0001.wav"));
+    QVERIFY(std::filesystem::exists(out.path() / "SOUNDS-palette-0000.act"));
+    QVERIFY(!std::filesystem::exists(out.path() / "SOUNDS-0000.bmp"));
+    const Message& summary = h.messages.back();
+    QVERIFY2(summary.text.contains(QStringLiteral("Wrote 2 sound files.")),
+             qPrintable(summary.text));
+    QVERIFY2(summary.text.contains(QStringLiteral(
+                 "SOUNDS-sound-0002.wav (member 1:5): MACE-compressed sound: not supported")),
+             qPrintable(summary.text));
   }
 
   void AMovieWithoutSoundsEmptiesTheList() {
