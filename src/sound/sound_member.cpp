@@ -6,6 +6,12 @@ namespace vexil {
 
 DecodedSound DecodeMember(const SoundMember& member) {
   DecodedSound sound;
+  // Parts that could not be read are not decoded in halves.
+  if (!member.problem.empty()) {
+    sound.facts.storage = "none";
+    sound.facts.problem = member.problem;
+    return sound;
+  }
   if (!member.linkedFile.empty()) {
     sound.facts.storage = "linked";
     ReadLinkedSoundFile(member.linkedFile, sound);
@@ -18,7 +24,6 @@ DecodedSound DecodeMember(const SoundMember& member) {
   }
   sound.facts.linkedPath = member.linkedPath;
   if (member.loops) sound.facts.loops = *member.loops;
-  if (!member.problem.empty()) sound.facts.problem = member.problem;
   return sound;
 }
 
