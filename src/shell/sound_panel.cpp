@@ -78,20 +78,17 @@ bool SoundPanel::eventFilter(QObject* watched, QEvent* event) {
 void SoundPanel::SetMovie(const ViewerDocument& doc) {
   Stop();
   rows_.clear();
-  sounds_.clear();
+  members_.clear();
   table_->setRowCount(0);
   std::string reason;
-  const std::optional<MovieSounds> sounds =
+  std::optional<MovieSounds> sounds =
       doc.Format == MovieFormat::None ? std::nullopt : ReadMovieSounds(doc, reason);
   if (sounds) {
     for (std::size_t i = 0; i < sounds->sounds.size(); ++i) {
       const SoundMember& m = sounds->sounds[i];
-      SoundRow row{static_cast<int>(i), m.library, m.member, m.name, {}};
-      DecodedSound decoded = DecodeMember(m);
-      row.facts = decoded.facts;
-      rows_.push_back(row);
-      sounds_.push_back(std::move(decoded));
+      rows_.push_back({static_cast<int>(i), m.library, m.member, m.name, DecodeMember(m).facts});
     }
+    members_ = std::move(sounds->sounds);
   }
   table_->setRowCount(static_cast<int>(rows_.size()));
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
@@ -153,8 +150,7 @@ void SoundPanel::ShowChosen() {
   if (!f.problem.empty()) text += QStringLiteral("\n") + QString::fromStdString(f.problem);
   if (!canPlay_) text += QStringLiteral("\nNo audio device: this sound cannot be played here.");
   facts_->setText(text);
-  play_->setEnabled(canPlay_ && f.problem.empty() &&
-                    !sounds_[static_cast<std::size_t>(r)].samples.empty());
+  play_->setEnabled(canPlay_ && f.problem.empty() && f.frames > 0);
 }
 
 bool SoundPanel::playing() const {
@@ -174,8 +170,8 @@ void SoundPanel::TogglePlay() {
     return;
   }
   const int r = table_->currentRow();
-  if (!canPlay_ || r < 0 || r >= static_cast<int>(sounds_.size())) return;
-  const DecodedSound& s = sounds_[static_cast<std::size_t>(r)];
+  if (!canPlay_ || r < 0 || r >= static_cast<int>(members_.size())) return;
+  const DecodedSound s = DecodeMember(members_[static_cast<std::size_t>(r)]);
   if (!s.facts.problem.empty() || s.samples.empty()) return;
   QAudioFormat format;
   format.setSampleRate(static_cast<int>(s.facts.writtenRate));

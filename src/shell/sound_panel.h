@@ -33,7 +33,7 @@ class SoundPanel : public QWidget {
   // no movie); playing stops.
   void SetMovie(const ViewerDocument& doc);
 
-  int soundCount() const { return static_cast<int>(sounds_.size()); }
+  int soundCount() const { return static_cast<int>(rows_.size()); }
   QTableWidget& table() { return *table_; }
   QString factsText() const;
   // False when the machine has no audio output.
@@ -58,7 +58,9 @@ class SoundPanel : public QWidget {
   QPushButton* play_ = nullptr;
   bool canPlay_ = false;
   std::vector<SoundRow> rows_;
-  std::vector<DecodedSound> sounds_;
+  // The stored parts; a sound is decoded again when played, so that a movie
+  // of many long sounds holds one decoded at a time.
+  std::vector<SoundMember> members_;
   std::unique_ptr<QAudioSink> sink_;
   std::unique_ptr<QBuffer> buffer_;
   QByteArray bytes_;
