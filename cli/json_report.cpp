@@ -7,6 +7,7 @@
 #include "export/export_plan.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
+#include "vexil_version.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
 #include "viewer/movie_sounds.h"
@@ -134,7 +135,7 @@ int ReportJson(const CliOptions& options) {
   const ExportPlan plan = PlanExport(options.inputs, options.exportOptions);
   json document;
   document["program"] = "vexil-export";
-  document["version"] = VEXIL_VERSION;
+  document["version"] = vexil::kVersion;
   json movies = json::array();
   int status = 0;
   for (const PlannedMovie& planned : plan.movies) {

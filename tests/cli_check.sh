@@ -92,7 +92,7 @@ check "list -v adds the viewer's message" "LoadResFile: VWCRとBITDの数が一�
 "$exporter" --list "$work/junk.vwm" >/dev/null 2>"$work/err"; rc=$?
 check "list of a non-movie: status" 2 "$rc"
 check "list of a non-movie: message" \
-  "vexil-export: $work/junk.vwm: not a Director movie that this program reads (neither a Macintosh resource fork nor a RIFF \"RMMP\" movie)" \
+  "vexil-export: $work/junk.vwm: not a Director movie that this program reads (none of: a Director 2 or 3 resource fork or RIFF \"RMMP\" movie, a Director 4 to 10 RIFX or Shockwave movie, a projector, a Macintosh wrapper, a disk image or an archive holding one)" \
   "$(cat "$work/err")"
 
 "$exporter" -q -o "$work/out" "$work/junk.mmm" 2>"$work/err"; rc=$?
@@ -165,6 +165,10 @@ check "file-size limit: nothing left behind" "" "$(ls "$work/small")"
 "$exporter" -q -o "$work/o1" --palette "$work/none.MMM:12" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
 check "palette of a missing movie: status" 2 "$rc"
 check "palette of a missing movie: message" "vexil-export: $work/none.MMM: No such file or directory" "$(cat "$work/err")"
+"$exporter" -q -o "$work/o3" --palette "$fx/depth8.vwm:4242" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
+check "palette the other movie lacks: status" 2 "$rc"
+check "palette the other movie lacks: message" "vexil-export: $fx/depth8.vwm: the movie has no palette 4242" "$(cat "$work/err")"
+check "palette the other movie lacks: nothing written" "" "$(ls "$work/o3" 2>/dev/null)"
 "$exporter" -q -o "$work/o2" "$fx/depth8.vwm" "$work/none.vwm" "$work/movie.vwm" 2>/dev/null; rc=$?
 check "the worst situation decides the status" 2 "$rc"
 
@@ -222,7 +226,8 @@ for args in "" "--list" "--frobnicate $work/movie.vwm" "--list -o $work/o $work/
     "-o $work/o --format gif $work/movie.vwm" "-o $work/o -j 0 $work/movie.vwm" \
     "-o $work/o --palette nowhere: $work/movie.vwm" "-o $work/o --transparent white $work/movie.vwm" \
     "-o $work/o --format png --transparent index:256 $work/movie.vwm" \
-    "-o $work/o --kinds sound $work/movie.vwm" "-o $work/o --kinds bitmaps, $work/movie.vwm"; do
+    "-o $work/o --kinds sound $work/movie.vwm" "-o $work/o --kinds bitmaps, $work/movie.vwm" \
+    "-o $work/o --names {size} $work/movie.vwm" "-o $work/o --names a/{pos} $work/movie.vwm"; do
   # shellcheck disable=SC2086
   "$exporter" $args >/dev/null 2>&1; rc=$?
   check "usage status of '$args'" 64 "$rc"
@@ -243,6 +248,15 @@ check "names: files" "$(printf '%s\n' d/X.vwm/X~2-0000.bmp d/x.vwm/x-0000.bmp e/
   "$(cd "$work/names" && find . -type f -name "*-0000.bmp" | sed "s|^\./||" | LC_ALL=C sort)"
 check "names: notice" "vexil-export: X.vwm: its pictures are named X~2-NNNN: another movie of this run is named X in the same folder (names are compared without regard to case)" \
   "$(cat "$work/err")"
+# A template names the files; one that leaves no position apart makes
+# clashes, which get suffixes and notices as movies do.
+"$exporter" -q -o "$work/tpl" --names 'p{pos}' "$fx/depth8.vwm" 2>"$work/err"; rc=$?
+check "--names: status" 0 "$rc"
+check "--names: first file" "yes" "$([ -f "$work/tpl/p0000.bmp" ] && echo yes)"
+"$exporter" -q -o "$work/tpl1" --names 'one' "$fx/depth8.vwm" 2>"$work/err"
+check "--names clash: files" "$(ls "$work/tpl" | wc -l)" "$(ls "$work/tpl1" | wc -l)"
+check "--names clash: a second file" "yes" "$([ -f "$work/tpl1/one~2.bmp" ] && echo yes)"
+check "--names clash: notice" "yes" "$(grep -q 'one~2.bmp: an earlier picture' "$work/err" && echo yes)"
 ( cd "$work" && "$exporter" -q -o "$work/dash" -- -dash.vwm ); rc=$?
 check "--: status" 0 "$rc"
 check "--: file" "-dash-0000.bmp" "$(ls "$work/dash" | head -n 1)"

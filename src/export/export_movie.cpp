@@ -1,5 +1,6 @@
 #include "export/export_movie.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 
@@ -76,6 +77,28 @@ class MovieExport {
     return std::move(result_);
   }
 
+  // The name the run's template gives the position; a clash with an earlier
+  // picture of the movie gets a suffix and a notice.
+  std::string FileNameOf(int position, std::uint32_t id) {
+    PictureNameFields fields;
+    fields.movie = planned_.stem;
+    fields.position = position;
+    fields.id = static_cast<std::int32_t>(id);
+    std::string memberName;
+    if (NameTemplateUsesName(options_.names)) {
+      memberName = DescribeBitmap(doc_, position).memberName;
+      fields.name = memberName;
+    }
+    const std::string asked =
+        TemplatePictureName(options_.names, fields, ExtensionFor(options_.format));
+    bool renamed = false;
+    std::string taken = names_.Claim(asked, renamed);
+    if (renamed)
+      result_.notices.push_back("position " + std::to_string(position) + " is written as " + taken +
+                                ": an earlier picture of the movie has the name " + asked);
+    return taken;
+  }
+
   // False when the movie stops.
   bool ExportBitmaps(bool noBitmaps) {
     if (noBitmaps) return true;
@@ -88,6 +111,8 @@ class MovieExport {
     }
     folder_ = output_->folder();
     for (int position = 0; position < doc_.BitmapCount; ++position) {
+      if (!options_.positions.empty() && !std::ranges::binary_search(options_.positions, position))
+        continue;
       if (stop_.stop_requested()) {
         result_.outcome = MovieOutcome::Cancelled;
         return false;
@@ -106,8 +131,7 @@ class MovieExport {
     if (const std::optional<IndexEntry> entry =
             GetIndexEntry(doc_.hBitmapIndex, static_cast<std::size_t>(position)))
       picture.id = entry->id();
-    picture.file =
-        folder_ / PictureFileName(planned_.stem, position, ExtensionFor(options_.format));
+    picture.file = folder_ / FileNameOf(position, picture.id);
     std::error_code ec;
     if (options_.keepExisting && std::filesystem::exists(picture.file, ec)) {
       picture.outcome = PictureOutcome::Kept;
@@ -154,6 +178,7 @@ class MovieExport {
   ResultSink sink_;
   ViewerDocument doc_;
   std::filesystem::path folder_;
+  PictureNameSet names_;
   std::optional<MovieOutput> output_;
 };
 

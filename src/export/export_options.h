@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/palette_override.h"
 #include "export/whole_file.h"
@@ -54,6 +55,12 @@ struct ExportOptions {
   std::string innerMovie;
   PaletteOverride palette;
   std::optional<Transparency> transparency;
+  // Only these bitmap positions of each movie, in increasing order (the
+  // viewer's Export Selected); empty means every position. Positions a movie
+  // does not have are passed over.
+  std::vector<int> positions;
+  // How picture files are named (output_names.h); empty: "<movie>-NNNN".
+  std::string names;
   ExportKinds kinds;
   // Also write media kept in the movie as it is stored (an MP3 beside its
   // decoded WAV).

@@ -10,9 +10,9 @@ std::string LoadFailureReason(const ViewerDocument& doc) {
   if (!doc.Reason.empty() && doc.Format != MovieFormat::None) return doc.Reason;
   switch (doc.Format) {
     case MovieFormat::None:
-      return "not a Director movie that this program reads (neither a Macintosh resource fork nor "
-             "a "
-             "RIFF \"RMMP\" movie)";
+      return "not a Director movie that this program reads (none of: a Director 2 or 3 resource "
+             "fork or RIFF \"RMMP\" movie, a Director 4 to 10 RIFX or Shockwave movie, a "
+             "projector, a Macintosh wrapper, a disk image or an archive holding one)";
     case MovieFormat::ResourceFork:
       return "the resource-fork movie cannot be loaded: its map or cast data is damaged, or it "
              "holds "
@@ -21,7 +21,7 @@ std::string LoadFailureReason(const ViewerDocument& doc) {
       return "the RIFF movie cannot be loaded: its chunks or cast data are damaged, or it holds no "
              "bitmaps";
     case MovieFormat::Rifx:
-      return "the Director 4 or 5 movie cannot be loaded";
+      return "the Director 4 or later movie cannot be loaded";
   }
   return "cannot be loaded";
 }

@@ -109,6 +109,8 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
     return Fail(doc, Outcome::Damaged, "no bitmap at position " + std::to_string(doc.CurIndex));
   const rifx::BitmapMember& m = state->cast.bitmaps[static_cast<std::size_t>(doc.CurIndex)];
   const rifx::CastLibrary& lib = state->cast.libraries[static_cast<std::size_t>(m.library)];
+  if (rifx::IsLinkedWithoutData(m))
+    return rifx::MakeLinkedPicture(doc, m, state->LinkedFilesBeside(doc.FilePath));
 
   std::string reason = rifx::RecordProblem(m);
   if (!reason.empty()) return Fail(doc, Outcome::Damaged, reason);

@@ -104,6 +104,7 @@ struct FormCase {
   const char* name;
   bool littleEndian;
   AfterburnerOptions options;
+  bool mapAndSegmentStored = false;
 };
 
 class CompressedForms : public ::testing::TestWithParam<FormCase> {};
@@ -112,7 +113,9 @@ TEST_P(CompressedForms, EveryPictureEqualsThePlainMovies) {
   const FormCase& c = GetParam();
   const Bytes plainBytes = fixtures::BuildRifxMovie(EveryKindOfPicture(c.littleEndian)).bytes;
   Loaded plain(plainBytes, "MOVIE.DIR");
-  Loaded compressed(fixtures::WriteAfterburner(fixtures::PlanAfterburner(plainBytes, c.options)));
+  AfterburnerPlan plan = fixtures::PlanAfterburner(plainBytes, c.options);
+  plan.mapAndSegmentStored = c.mapAndSegmentStored;
+  Loaded compressed(fixtures::WriteAfterburner(plan));
   ExpectSamePictures(plain, compressed);
   ASSERT_EQ(compressed.ok, 1);
   EXPECT_EQ(compressed.doc.BitmapCount, 12);
@@ -138,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {.outside = {"KEY*", "DRCF", "VWCF", "MCsL", "CAS*", "CASt", "BITD", "CLUT"}}},
         FormCase{"EverythingInTheSegment", true, {.outside = {}}},
+        FormCase{"MapAndSegmentStored", false, {}, true},
         FormCase{"ConfigStillVwcf", false, {.soundAndFontMap = false, .directorSix = false}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -95,8 +95,7 @@ class PictureOutTest : public QObject {
           if (item->text() == row.palette) item->trigger();
         QCOMPARE(h.window.document().Palette.kind, PaletteOverride::Kind::BuiltIn);
       }
-      h.exportChoice =
-          shell::ExportChoice{Q((ours.path() / "out").string()), row.format, ExportKinds{}};
+      h.exportChoice = shell::ExportChoice{Q((ours.path() / "out").string()), row.format};
       h.window.action(shell::kCmExportAll)->trigger();
 
       const auto expected = ExportersFiles(row.arguments + QStringList{Q(movie.path())});
@@ -128,8 +127,7 @@ class PictureOutTest : public QObject {
     h.Open(zip, "movies.zip");
     QCOMPARE(h.chooserLines.size(), std::size_t{2});
     QVERIFY(h.window.document().MovieLoaded());
-    h.exportChoice =
-        shell::ExportChoice{Q(ours.path().string()), PictureFormat::Bmp, ExportKinds{}};
+    h.exportChoice = shell::ExportChoice{Q(ours.path().string()), PictureFormat::Bmp};
     h.window.action(shell::kCmExportAll)->trigger();
 
     const auto expected = ExportersFiles({"--movie", "disk/B.VWM", Q(zip.path())});
@@ -156,8 +154,7 @@ class PictureOutTest : public QObject {
     const TempDir ours;
     Harness h;
     h.Open(movie, "MOVIE.VWM");
-    h.exportChoice =
-        shell::ExportChoice{Q(ours.path().string()), PictureFormat::Bmp, ExportKinds{}};
+    h.exportChoice = shell::ExportChoice{Q(ours.path().string()), PictureFormat::Bmp};
     std::vector<int> totals;
     h.window.setExportEngine([&](const shell::ExportJob& job,
                                  const shell::PictureProgress& progress, std::stop_token stop) {
@@ -196,8 +193,7 @@ class PictureOutTest : public QObject {
     h.Open(movie, "GONE.MMM");
     QVERIFY(h.window.document().MovieLoaded());
     QVERIFY(fs::remove(path));
-    h.exportChoice =
-        shell::ExportChoice{Q(ours.path().string()), PictureFormat::Png, ExportKinds{}};
+    h.exportChoice = shell::ExportChoice{Q(ours.path().string()), PictureFormat::Png};
     h.window.action(shell::kCmExportAll)->trigger();
     const Message& summary = h.messages.back();
     QVERIFY2(summary.text.startsWith("Wrote 0 of 0 pictures"), qPrintable(summary.text));
@@ -261,8 +257,9 @@ class PictureOutTest : public QObject {
     h.OpenMenu("&File");
     emit h.window.recentMenu().aboutToShow();
     const QList<QAction*> recent = h.window.recentMenu().actions();
-    QCOMPARE(recent.size(), 1);
+    QCOMPARE(recent.size(), 3);  // the movie, a separator, Clear Menu
     QCOMPARE(recent[0]->text(), QString::fromStdString(movie.path()));
+    QCOMPARE(recent[2]->text(), QString("&Clear Menu"));
 
     Harness fresh;
     fresh.window.recentMenu().actions().constFirst()->trigger();

@@ -90,8 +90,10 @@ class SoundsTest : public QObject {
     const TempFile file(SoundsMovie(), "SOUNDS.DIR");
     h.Open(file, "SOUNDS.DIR");
     const TempDir out;
-    h.exportChoice = shell::ExportChoice{QString::fromStdString(out.path().string()),
-                                         PictureFormat::Bmp, ExportKinds{false, true, true}};
+    shell::ExportChoice choice;
+    choice.folder = QString::fromStdString(out.path().string());
+    choice.kinds = ExportKinds{false, true, true};
+    h.exportChoice = choice;
     h.window.action(shell::kCmExportAll)->trigger();
     QVERIFY(std::filesystem::exists(out.path() / "SOUNDS-sound-0000.wav"));
     QVERIFY(std::filesystem::exists(out.path() / "SOUNDS-sound-0001.wav"));
