@@ -9,6 +9,7 @@
 
 #include "export/choice_arguments.h"
 #include "export/export_run.h"
+#include "fixtures/afterburner_builder.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/riff_builder.h"
 #include "fixtures/rifx_builder.h"
@@ -130,6 +131,55 @@ TEST(RifxSounds, LinkedFileBesideTheMovieIsRead) {
   EXPECT_EQ(linked.facts.writtenRate, 11025u);
   EXPECT_EQ(Bytes(linked.samples.begin(), linked.samples.end()),
             Bytes(wav->end() - 300, wav->end()));
+}
+
+// A compressed movie keeps one sound deflated (Shockwave's compression off)
+// and one through the sound compressor: a 'snd ' header, the frames to drop,
+// MPEG audio.
+TEST(CompressedSounds, DeflatedAndShockwaveAudioChunks) {
+  const std::optional<Bytes> mp3 = fixtures::SndfileEncode(
+      SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 22050, fixtures::TestTone(6000, 1));
+  ASSERT_TRUE(mp3);
+  Bytes swa;
+  fixtures::PutBE32(swa, 300);
+  swa.insert(swa.end(), mp3->begin(), mp3->end());
+  fixtures::RifxLibrary lib;
+  lib.bitmaps = {{.member = 1, .width = 2, .height = 2, .depth = 8, .bitd = Bytes(4, 3)}};
+  lib.sounds = {{.member = 2,
+                 .name = "plain",
+                 .chunks = {{"snd ", fixtures::SndRecord({.frames = 64, .samples = kRamp8})}}},
+                {.member = 3,
+                 .name = "swa",
+                 .chunks = {{"snd ", fixtures::SndRecord({.header = SndHeaderKind::Extended,
+                                                          .fixedRate = 0x56220000,
+                                                          .sampleSize = 16,
+                                                          .frames = 5000,
+                                                          .samples = swa})}}}};
+  const Bytes plain = fixtures::BuildRifxMovie({.directorFive = true, .libraries = {lib}}).bytes;
+  fixtures::AfterburnerPlan plan = fixtures::PlanAfterburner(
+      plain, {.outside = {"BITD", "CLUT", "snd "}, .soundAndFontMap = false});
+  int compressed = 0;
+  for (fixtures::AfterburnerResource& r : plan.resources)
+    if (r.tag == "snd " && r.data.size() > 200) {
+      r.compressor = fixtures::AfterburnerCompressor::Sound;
+      ++compressed;
+    }
+  ASSERT_EQ(compressed, 1);
+  const fixtures::TempDir dir;
+  WriteFile(dir.path() / "MOVIE.DCR", fixtures::WriteAfterburner(plan));
+  Loaded m(dir.path() / "MOVIE.DCR");
+  ASSERT_EQ(m.loaded, 1) << m.doc.Reason;
+  ASSERT_TRUE(m.sounds);
+  ASSERT_EQ(m.sounds->sounds.size(), 2u);
+  EXPECT_EQ(DecodeMember(m.sounds->sounds[0]).samples, kRamp8);
+  EXPECT_FALSE(m.sounds->sounds[0].parts.shockwaveAudio);
+  EXPECT_TRUE(m.sounds->sounds[1].parts.shockwaveAudio);
+  const DecodedSound s = DecodeMember(m.sounds->sounds[1]);
+  ASSERT_EQ(s.facts.problem, "");
+  EXPECT_EQ(s.facts.encoding, "SWA");
+  EXPECT_EQ(s.facts.skip, 300u);
+  EXPECT_EQ(s.facts.frames, 5000u);
+  EXPECT_EQ(s.original, *mp3);
 }
 
 // An RMMP "snd " chunk: u32 resource ID, Pascal name padded to even, record.
