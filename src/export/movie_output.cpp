@@ -10,7 +10,9 @@ namespace vexil {
 
 bool MovieOutput::KeepExisting(PictureResult& file) const {
   std::error_code ec;
-  if (!options_.keepExisting || !std::filesystem::exists(file.file, ec)) return false;
+  if (!options_.keepExisting ||
+      !std::filesystem::exists(std::filesystem::symlink_status(file.file, ec)))
+    return false;
   file.outcome = PictureOutcome::Kept;
   return true;
 }
@@ -22,20 +24,20 @@ bool MovieOutput::Stop(std::string reason) {
 }
 
 bool MovieOutput::MakeFolder(PictureResult& file) {
-  if (folderMade_) return true;
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  if (ec) {
+  if (folder_.is_open()) return true;
+  OutputFolderResult opened = OpenOutputFolder(options_.outputDir, inside_);
+  if (!opened.folder.is_open()) {
     file.outcome = PictureOutcome::NotAttempted;
-    return Stop("cannot make the folder " + folder_.string() + " (" + ec.message() + ")");
+    return Stop(std::move(opened.reason));
   }
-  folderMade_ = true;
+  folder_ = std::move(opened.folder);
   return true;
 }
 
 bool MovieOutput::Write(PictureResult& file, std::span<const std::uint8_t> bytes) {
   if (!MakeFolder(file)) return false;
-  const int error = WriteWholeFile(file.file, bytes, options_.naming);
+  const int error = WriteWholeFileIn(folder_.fd(), file.file.filename().string(), file.file, bytes,
+                                     options_.naming);
   if (error == 0) {
     file.outcome = PictureOutcome::Written;
     return true;
@@ -43,7 +45,7 @@ bool MovieOutput::Write(PictureResult& file, std::span<const std::uint8_t> bytes
   file.outcome = PictureOutcome::NotWritten;
   file.reason = SystemReason(error);
   if (FaultRepeats(error))
-    return Stop("stopped: " + folder_.string() + " takes no more files (" + file.reason + ")");
+    return Stop("stopped: " + path_.string() + " takes no more files (" + file.reason + ")");
   return true;
 }
 

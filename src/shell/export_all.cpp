@@ -16,6 +16,7 @@ namespace {
 void AddLines(const MovieResult& movie, std::vector<std::string>& lines) {
   for (const std::string& notice : movie.notices) lines.push_back(notice);
   for (const PictureResult& picture : movie.pictures) {
+    if (SaidForTheMovie(movie, picture)) continue;
     if (picture.outcome == PictureOutcome::NotBuilt && picture.kind != FileKind::Bitmap)
       lines.push_back(picture.file.filename().string() + " (" + picture.member +
                       "): " + picture.reason);
