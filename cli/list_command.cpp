@@ -114,12 +114,12 @@ void PrintSounds(const std::vector<SoundRow>& rows) {
                   f.writtenRate, f.channels, f.bits, static_cast<unsigned long long>(f.frames),
                   seconds, loop.c_str(), f.cues.size());
     std::string text = line;
-    text += r.name;
-    if (!f.linkedPath.empty()) text += "  (linked: " + f.linkedPath + ")";
-    if (!f.problem.empty()) text += "  [" + f.problem + "]";
+    text += Printable(r.name);
+    if (!f.linkedPath.empty()) text += "  (linked: " + Printable(f.linkedPath) + ")";
+    if (!f.problem.empty()) text += "  [" + Printable(f.problem) + "]";
     PrintLine(text);
     for (const CuePoint& cue : f.cues)
-      PrintLine("      cue " + std::to_string(cue.milliseconds) + " ms " + cue.name);
+      PrintLine("      cue " + std::to_string(cue.milliseconds) + " ms " + Printable(cue.name));
   }
 }
 
