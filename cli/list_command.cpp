@@ -7,6 +7,7 @@
 #include "export/export_plan.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
+#include "palettes/chosen_palette.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
 
@@ -61,7 +62,7 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
     Column(line, 8, indexed ? &stored : nullptr);
     Text(line, 18, f.decoder.empty() ? "-" : f.decoder);
     Text(line, 20, f.palette.empty() ? "-" : f.palette);
-    line += " " + f.problem;
+    line += " " + Printable(f.problem);
     PrintLine(line);
   }
   if (!members) return;
@@ -75,9 +76,9 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
                   f.castLibrary.value_or(0), f.id, f.regX, f.regY,
                   f.chunk ? std::to_string(*f.chunk).c_str() : "-");
     std::string text = line;
-    Text(text, 20, f.castLibraryName.empty() ? "-" : f.castLibraryName);
-    text += " " + f.memberName;
-    if (!f.linkedPath.empty()) text += "  (linked: " + f.linkedPath + ")";
+    Text(text, 20, f.castLibraryName.empty() ? "-" : Printable(f.castLibraryName));
+    text += " " + Printable(f.memberName);
+    if (!f.linkedPath.empty()) text += "  (linked: " + Printable(f.linkedPath) + ")";
     PrintLine(text);
   }
 }
@@ -88,11 +89,12 @@ void PrintContents(const ExportPlan& plan, std::size_t first) {
   std::vector<const PlannedMovie*> inside;
   for (std::size_t k = first; k < plan.movies.size() && plan.movies[k].filePath == file; ++k)
     if (plan.movies[k].movie) inside.push_back(&plan.movies[k]);
-  std::printf("%s: %zu %s\n", file.c_str(), inside.size(), inside.size() == 1 ? "movie" : "movies");
+  std::printf("%s: %zu %s\n", Printable(file).c_str(), inside.size(),
+              inside.size() == 1 ? "movie" : "movies");
   std::printf("  %-40s %-14s %s\n", "path inside", "kind", "bitmaps");
   for (const PlannedMovie* planned : inside) {
     const int count = CountBitmaps(*planned->movie);
-    std::printf("  %-40s %-14s %s\n", planned->movie->innerPath.c_str(),
+    std::printf("  %-40s %-14s %s\n", Printable(planned->movie->innerPath).c_str(),
                 std::string(FormatName(planned->movie->format)).c_str(),
                 count < 0 ? "cannot be loaded" : std::to_string(count).c_str());
   }
@@ -115,21 +117,28 @@ int ListMovies(const CliOptions& options) {
       PrintContents(plan, k);
       first = false;
     }
+    for (const std::string& warning : planned.warnings) Report(planned.label, warning);
     VerboseSink sink(options.verbose);
     ViewerDocument doc;
     std::string reason;
-    if (!OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason)) {
+    // A cast whose bitmaps the file lacks entirely is listed, empty, with
+    // the reason below.
+    if (!OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason) &&
+        doc.Result != Outcome::Partial) {
       std::fflush(stdout);
       Report(planned.label, reason);
       status = 2;
       continue;
     }
-    if (const std::string disagreement = CountDisagreement(doc); !disagreement.empty())
-      Report(planned.label, disagreement);
-    if (doc.BitmapCount <= 0) Report(planned.label, "the movie holds no bitmaps");
+    const std::string missing = MissingPicturesReason(doc);
+    if (!missing.empty()) Report(planned.label, missing);
+    if (doc.BitmapCount <= 0 && missing.empty())
+      Report(planned.label, "the movie holds no bitmaps");
+    if (const std::string missing = MissingMoviePalette(doc); !missing.empty())
+      Report(planned.label, missing);
     if (headed) {
       if (!first) std::puts("");
-      std::printf("%s:\n", planned.label.c_str());
+      std::printf("%s:\n", Printable(planned.label).c_str());
     }
     first = false;
     PrintTable(DescribeBitmaps(doc));

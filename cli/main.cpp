@@ -105,6 +105,8 @@ int main(int argc, char** argv) {
     return UsageError(e.what());
   }
 
+  // The JSON report is the table in another form: asking for both asks for it.
+  if (options.list && options.json) options.list = false;
   const int modes = int{options.list} + int{options.json} + int{!outputDir.empty()};
   if (modes != 1) return UsageError("give exactly one of -o DIR, --list and --json");
   ex.outputDir = outputDir;

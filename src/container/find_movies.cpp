@@ -141,6 +141,8 @@ struct Search {
     const Unwrapped inside = form.unwrap(source);
     if (!inside.problem.empty())
       found.problems.push_back(std::string(form.name) + ": " + inside.problem);
+    if (!inside.warning.empty())
+      found.warnings.push_back(std::string(form.name) + ": " + inside.warning);
     std::vector<std::string> within = wrappers;
     within.emplace_back(form.name);
     for (const WrappedFile& inner : inside.files) {

@@ -10,9 +10,7 @@ std::string LoadFailureReason(const ViewerDocument& doc) {
   if (!doc.Reason.empty() && doc.Format != MovieFormat::None) return doc.Reason;
   switch (doc.Format) {
     case MovieFormat::None:
-      return "not a Director movie that this program reads (none of: a Director 2 or 3 resource "
-             "fork or RIFF \"RMMP\" movie, a Director 4 to 10 RIFX or Shockwave movie, a "
-             "projector, a Macintosh wrapper, a disk image or an archive holding one)";
+      return std::string(kNotAMovieReason);
     case MovieFormat::ResourceFork:
       return "the resource-fork movie cannot be loaded: its map or cast data is damaged, or it "
              "holds "
@@ -36,6 +34,11 @@ std::string CountDisagreement(const ViewerDocument& doc) {
   if (doc.CastBitmapCount == doc.BitmapCount) return {};
   return "the cast lists " + CountOf(static_cast<std::uint64_t>(doc.CastBitmapCount), "bitmap") +
          ", the file holds " + std::to_string(doc.BitmapCount);
+}
+
+std::string MissingPicturesReason(const ViewerDocument& doc) {
+  if (doc.Result == Outcome::Partial && !doc.Reason.empty()) return doc.Reason;
+  return CountDisagreement(doc);
 }
 
 }  // namespace vexil

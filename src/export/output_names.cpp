@@ -8,6 +8,14 @@
 
 namespace vexil {
 
+std::string SafeFileName(std::string name) {
+  for (char& c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '_';
+  }
+  return name;
+}
+
 std::filesystem::path ContainedPath(std::string_view path) {
   std::filesystem::path result;
   std::size_t start = 0;
@@ -16,9 +24,7 @@ std::filesystem::path ContainedPath(std::string_view path) {
     if (end == std::string_view::npos) end = path.size();
     std::string part(path.substr(start, end - start));
     if (!part.empty() && part != "." && part != "..") {
-      for (char& c : part)
-        if (c == '\0') c = '_';
-      result /= part;
+      result /= SafeFileName(std::move(part));
     }
     start = end + 1;
   }

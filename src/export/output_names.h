@@ -13,9 +13,15 @@
 
 namespace vexil {
 
+// The name with every control character (a newline, a tab, NUL) replaced by
+// '_': such names come from archives and disks, and a file named with them
+// is hard to handle and misleads whatever lists it.
+std::string SafeFileName(std::string name);
+
 // A relative path made of the parts of a '/'- or '\'-separated path that
 // name something: empty, "." and ".." parts are dropped, and so is any root,
-// so the result never leads outside the folder it is joined to.
+// so the result never leads outside the folder it is joined to; each part
+// is a SafeFileName.
 std::filesystem::path ContainedPath(std::string_view path);
 
 // "<stem>-NNNN<extension>": the position with at least four digits.

@@ -16,6 +16,7 @@ namespace {
 void AddLines(const MovieResult& movie, std::vector<std::string>& lines) {
   for (const std::string& notice : movie.notices) lines.push_back(notice);
   for (const PictureResult& picture : movie.pictures) {
+    if (SaidForTheMovie(movie, picture)) continue;
     if (picture.outcome == PictureOutcome::NotBuilt)
       lines.push_back(picture.file.filename().string() + " (position " +
                       std::to_string(picture.position) + ", ID " + std::to_string(picture.id) +

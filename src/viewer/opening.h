@@ -35,14 +35,15 @@ inline constexpr std::string_view kAllSupportedFilter = "All Supported Files";
 
 // The first two filters as they always were; then the forms movies
 // arrive in today, the later Director files, and everything.
-inline constexpr std::array<OpenFilter, 6> kOpenFilters{{
+inline constexpr std::array<OpenFilter, 7> kOpenFilters{{
     {"Director Files(*.VWM)", {"*.vwm", "*.mmm"}},
     {"Application(*.apl)", {"*.apl", ""}},
     {"Disk Images and Archives",
      {"*.bin", "*.hqx", "*.sit", "*.sea", "*.img", "*.image", "*.dsk", "*.iso", "*.toast", "*.zip",
       "*.as", "*.rsrc"}},
-    {"Director 4 and 5 Files", {"*.dir", "*.dxr", "*.cst"}},
-    {"Director 6 to 10, Shockwave and Projectors", {"*.dcr", "*.cct", "*.cxt", "*.exe", "*.app"}},
+    {"Director 4 to 10 Files", {"*.dir", "*.dxr", "*.cst"}},
+    {"Compressed Shockwave Movies", {"*.dcr", "*.cct", "*.cxt"}},
+    {"Projectors", {"*.exe", "*.app"}},
     {"All Files", {"*"}},
 }};
 

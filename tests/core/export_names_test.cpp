@@ -30,6 +30,9 @@ TEST(ContainedPath, NeverLeadsOutsideTheFolder) {
       {"a//b/", "a/b"},
       {"..", ""},
       {"", ""},
+      // Control characters would forge lines wherever the name is listed.
+      {"Game\nvexil-export: x/Intro", "Game_vexil-export: x/Intro"},
+      {"tab\there/bell\a\x7F", "tab_here/bell__"},
   };
   for (const auto& c : cases) {
     const fs::path path = ContainedPath(c.given);

@@ -63,10 +63,9 @@ TEST(OpenDialog, FilterList) {
                                 "Disk Images and Archives (*.bin *.hqx "
                                 "*.sit *.sea *.img *.image *.dsk *.iso "
                                 "*.toast *.zip *.as *.rsrc)",
-                                "Director 4 and 5 Files (*.dir *.dxr *.cst)",
-                                "Director 6 to 10, Shockwave and Projectors (*.dcr *.cct *.cxt "
-                                "*.exe *.app)",
-                                "All Files (*)"}));
+                                "Director 4 to 10 Files (*.dir *.dxr *.cst)",
+                                "Compressed Shockwave Movies (*.dcr *.cct *.cxt)",
+                                "Projectors (*.exe *.app)", "All Files (*)"}));
 }
 
 // The first filter shows what the patterns cannot say: names without an
