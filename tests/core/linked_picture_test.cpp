@@ -25,13 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 using fixtures::Bytes;
 
-using fixtures::BmpSpec;
+using fixtures::BmpShape;
 using fixtures::MakeBmp;
 
 TEST(ReadBmp, KeepsTheFormsTheViewerDrawsAndRefusesTheRest) {
   const struct {
     const char* what;
-    BmpSpec spec;
+    BmpShape shape;
     const char* refusal;  // nullptr: read
   } cases[] = {
       {"8-bit bottom-up", {}, nullptr},
@@ -55,7 +55,7 @@ TEST(ReadBmp, KeepsTheFormsTheViewerDrawsAndRefusesTheRest) {
   };
   for (const auto& c : cases) {
     std::string reason;
-    const std::optional<BmpPicture> picture = ReadBmp(MakeBmp(c.spec), reason);
+    const std::optional<BmpPicture> picture = ReadBmp(MakeBmp(c.shape), reason);
     EXPECT_EQ(picture.has_value(), c.refusal == nullptr) << c.what << ": " << reason;
     if (c.refusal) {
       EXPECT_NE(reason.find(c.refusal), std::string::npos) << c.what << ": " << reason;
@@ -65,8 +65,8 @@ TEST(ReadBmp, KeepsTheFormsTheViewerDrawsAndRefusesTheRest) {
     const auto h = picture->header.bytes();
     EXPECT_EQ(ReadLE32(h, dib::kBiSize), 40u) << c.what;
     EXPECT_GT(static_cast<std::int32_t>(ReadLE32(h, dib::kBiHeight)), 0) << c.what;
-    EXPECT_EQ(h.size(), 40u + (c.spec.compression == dib::kBiBitfields ? 12u : 0u) +
-                            4u * dib::ColourEntries(c.spec.bitCount))
+    EXPECT_EQ(h.size(), 40u + (c.shape.compression == dib::kBiBitfields ? 12u : 0u) +
+                            4u * dib::ColourEntries(c.shape.bitCount))
         << c.what;
   }
 }
