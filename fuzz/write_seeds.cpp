@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures/afterburner_seed_movies.h"
+#include "fixtures/bmp_builder.h"
 #include "fixtures/container_seeds.h"
 #include "fixtures/riff_seed_movies.h"
 #include "fixtures/rifx_seed_movies.h"
@@ -27,6 +28,7 @@ constexpr Kind kKinds[] = {
     {"container", vexil::fixtures::ContainerSeeds},
     {"afterburner", vexil::fixtures::AfterburnerSeedMovies},
     {"sound", vexil::fixtures::SoundSeeds},
+    {"bmp", vexil::fixtures::BmpSeeds},
 };
 
 }  // namespace
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
   if (argc != 3) {
     std::fputs(
         "usage: vexil_write_seeds KIND DIR  (KIND: mac, riff, rifx, container, afterburner, "
-        "sound)\n",
+        "sound, bmp)\n",
         stderr);
     return 64;
   }
