@@ -10,6 +10,7 @@
 #include "vexil_version.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
+#include "viewer/movie_sounds.h"
 
 namespace vexil::cli {
 
@@ -66,6 +67,34 @@ json Position(ViewerDocument& doc, const BitmapFacts& f, MessageSink& sink) {
   return p;
 }
 
+json Sound(const SoundRow& r) {
+  const SoundFacts& f = r.facts;
+  json s;
+  s["position"] = r.position;
+  s["castLibrary"] = r.library;
+  s["member"] = r.member;
+  s["name"] = r.name;
+  s["storage"] = f.storage;
+  s["encoding"] = f.encoding.empty() ? json(nullptr) : json(f.encoding);
+  s["storedRate"] = f.storedRate;
+  s["writtenRate"] = f.writtenRate;
+  s["channels"] = f.channels;
+  s["bits"] = f.bits;
+  s["frames"] = f.frames;
+  s["seconds"] = f.seconds();
+  s["skip"] = f.skip;
+  s["loopStart"] = f.loopStart;
+  s["loopEnd"] = f.loopEnd;
+  s["loops"] = f.loops;
+  json cues = json::array();
+  for (const CuePoint& cue : f.cues)
+    cues.push_back({{"milliseconds", cue.milliseconds}, {"name", cue.name}});
+  s["cuePoints"] = std::move(cues);
+  s["linkedPath"] = f.linkedPath.empty() ? json(nullptr) : json(f.linkedPath);
+  s["problem"] = f.problem.empty() ? json(nullptr) : json(f.problem);
+  return s;
+}
+
 json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded) {
   json m;
   m["path"] = planned.label;
@@ -95,6 +124,23 @@ json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded)
     for (const BitmapFacts& facts : DescribeBitmaps(doc))
       positions.push_back(Position(doc, facts, sink));
   m["positions"] = std::move(positions);
+  // Sounds, when asked for; a movie of sounds alone is then loaded too.
+  if (options.exportOptions.kinds.sounds) {
+    const bool soundsOnly = !loaded && doc.Result == Outcome::NoBitmaps;
+    if (soundsOnly) {
+      loaded = true;
+      m["status"] = "no bitmaps";
+      m["problem"] = nullptr;
+    }
+    json sounds = json::array();
+    std::string why;
+    if (loaded) {
+      if (const auto rows = DescribeSounds(doc, why))
+        for (const SoundRow& row : *rows) sounds.push_back(Sound(row));
+    }
+    m["sounds"] = std::move(sounds);
+    m["soundsProblem"] = why.empty() ? json(nullptr) : json(why);
+  }
   return m;
 }
 

@@ -10,6 +10,7 @@
 #include "palettes/chosen_palette.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
+#include "viewer/movie_sounds.h"
 
 namespace vexil::cli {
 
@@ -104,6 +105,45 @@ void PrintMovieFacts(const MovieFacts& movie) {
               movie.compressed ? "compressed" : "not compressed");
 }
 
+std::string Rate(double rate) {
+  char cell[32];
+  std::snprintf(cell, sizeof cell, "%.3f", rate);
+  return cell;
+}
+
+// The sound members: shape and rates first, then loop and cue points,
+// storage, name and problem.
+void PrintSounds(const std::vector<SoundRow>& rows) {
+  char head[200];
+  std::snprintf(head, sizeof head, "%4s %4s %6s %-10s %-8s %10s %6s %3s %4s %9s %8s %-17s %5s %s",
+                "snd", "lib", "member", "storage", "encoding", "rate", "wav", "ch", "bits",
+                "frames", "seconds", "loop", "cues", "name / problem");
+  PrintLine(head);
+  for (const SoundRow& r : rows) {
+    const SoundFacts& f = r.facts;
+    char line[200];
+    const std::string loop = !f.loops ? "no"
+                             : f.loopEnd > f.loopStart
+                                 ? std::to_string(f.loopStart) + "-" + std::to_string(f.loopEnd)
+                                 : "whole";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", f.seconds());
+    std::snprintf(line, sizeof line,
+                  "%4d %4d %6u %-10s %-8s %10s %6u %3u %4u %9llu %8s %-17s %5zu ", r.position,
+                  r.library, r.member, f.storage.c_str(),
+                  f.encoding.empty() ? "-" : f.encoding.c_str(), Rate(f.storedRate).c_str(),
+                  f.writtenRate, f.channels, f.bits, static_cast<unsigned long long>(f.frames),
+                  seconds, loop.c_str(), f.cues.size());
+    std::string text = line;
+    text += Printable(r.name);
+    if (!f.linkedPath.empty()) text += "  (linked: " + Printable(f.linkedPath) + ")";
+    if (!f.problem.empty()) text += "  [" + Printable(f.problem) + "]";
+    PrintLine(text);
+    for (const CuePoint& cue : f.cues)
+      PrintLine("      cue " + std::to_string(cue.milliseconds) + " ms " + Printable(cue.name));
+  }
+}
+
 // The movies a container holds, before their tables.
 void PrintContents(const ExportPlan& plan, std::size_t first) {
   const std::string& file = plan.movies[first].filePath;
@@ -142,27 +182,41 @@ int ListMovies(const CliOptions& options) {
     VerboseSink sink(options.verbose);
     ViewerDocument doc;
     std::string reason;
+    const ExportKinds& kinds = options.exportOptions.kinds;
+    const bool loaded = OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason);
+    // A movie of sounds alone is listed when sounds are asked for.
+    const bool soundsOnly = !loaded && kinds.sounds && doc.Result == Outcome::NoBitmaps;
     // A cast whose bitmaps the file lacks entirely is listed, empty, with
     // the reason below.
-    if (!OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason) &&
-        doc.Result != Outcome::Partial) {
+    if (!loaded && doc.Result != Outcome::Partial && !soundsOnly) {
       std::fflush(stdout);
       Report(planned.label, reason);
       status = 2;
       continue;
     }
-    const std::string missing = MissingPicturesReason(doc);
-    if (!missing.empty()) Report(planned.label, missing);
-    if (doc.BitmapCount <= 0 && missing.empty())
-      Report(planned.label, "the movie holds no bitmaps");
-    if (const std::string missing = MissingMoviePalette(doc); !missing.empty())
-      Report(planned.label, missing);
+    if (kinds.bitmaps) {
+      const std::string missing = MissingPicturesReason(doc);
+      if (!missing.empty()) Report(planned.label, missing);
+      if (doc.BitmapCount <= 0 && missing.empty())
+        Report(planned.label, "the movie holds no bitmaps");
+      if (const std::string palette = MissingMoviePalette(doc); !palette.empty())
+        Report(planned.label, palette);
+    }
     if (headed) {
       if (!first) std::puts("");
       std::printf("%s:\n", Printable(planned.label).c_str());
     }
     first = false;
-    PrintTable(DescribeBitmaps(doc));
+    if (kinds.bitmaps) PrintTable(soundsOnly ? std::vector<BitmapFacts>{} : DescribeBitmaps(doc));
+    if (kinds.sounds) {
+      if (const auto rows = DescribeSounds(doc, reason)) {
+        if (kinds.bitmaps) std::puts("");
+        PrintSounds(*rows);
+      } else {
+        std::fflush(stdout);
+        Report(planned.label, "its sounds cannot be read: " + reason);
+      }
+    }
     PrintMovieFacts(DescribeMovie(doc));
     std::fflush(stdout);
   }

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
   CliOptions options;
   vexil::ExportOptions& ex = options.exportOptions;
-  std::string outputDir, format = "bmp", palette, transparent;
+  std::string outputDir, format = "bmp", palette, transparent, kinds = "bitmaps";
   unsigned jobs = 0;
 
   CLI::App app(kDescription, "vexil-export");
@@ -67,6 +67,13 @@ int main(int argc, char** argv) {
   app.add_option("-o,--output", outputDir, "write the pictures into DIR")->type_name("DIR");
   app.add_option("--format", format, "picture file format: bmp (default) or png")
       ->check(CLI::IsMember({"bmp", "png"}));
+  app.add_option("--kinds", kinds,
+                 "what to list or write, comma-separated: bitmaps (default), sounds, palettes, "
+                 "or all")
+      ->type_name("LIST");
+  app.add_flag("--originals", ex.originals,
+               "also write media kept in the movie as it is stored: an MP3 beside its WAV, the "
+               "PNG, GIF or JPEG file a Director 6-10 bitmap was imported from beside its picture");
   app.add_option("-j,--jobs", jobs, "movies exported at once (default: one per core)")
       ->check(CLI::Range(1u, 1024u))
       ->type_name("N");
@@ -86,9 +93,6 @@ int main(int argc, char** argv) {
                  "name picture files after TEMPLATE, of {movie}, {pos}, {id} and {name} "
                  "(default {movie}-{pos})")
       ->type_name("TEMPLATE");
-  app.add_flag("--originals", ex.originals,
-               "also write the PNG, GIF or JPEG file a Director 6-10 member keeps from its import, "
-               "as it is stored");
   app.add_option("--transparent", transparent,
                  "make a colour transparent in PNG output: white, black, index:N or #RRGGBB")
       ->type_name("COLOUR");
@@ -117,6 +121,7 @@ int main(int argc, char** argv) {
   ex.jobs = jobs;
   ex.format = format == "png" ? vexil::PictureFormat::Png : vexil::PictureFormat::Bmp;
   std::string error;
+  if (!vexil::ParseKinds(kinds, ex.kinds, error)) return UsageError(error);
   if (!palette.empty() && !vexil::ParsePaletteChoice(palette, ex.palette, error))
     return UsageError(error);
   if (ex.palette.kind == vexil::PaletteOverride::Kind::OtherMovie) {

@@ -32,6 +32,14 @@ struct Transparency {
   bool operator==(const Transparency&) const = default;
 };
 
+// The kinds of file a run writes (--kinds): bitmaps alone unless asked.
+struct ExportKinds {
+  bool bitmaps = true;
+  bool sounds = false;
+  bool palettes = false;
+  bool operator==(const ExportKinds&) const = default;
+};
+
 struct ExportOptions {
   std::filesystem::path outputDir;
   PictureFormat format = PictureFormat::Bmp;
@@ -53,8 +61,10 @@ struct ExportOptions {
   std::vector<int> positions;
   // How picture files are named (output_names.h); empty: "<movie>-NNNN".
   std::string names;
-  // Also write the imported file a member keeps beside its picture (PNG,
-  // GIF, JPEG) as it is stored, under the picture's name with its own
+  ExportKinds kinds;
+  // Also write media kept in the movie as it is stored: an MP3 beside its
+  // decoded WAV, and the PNG, GIF or JPEG file a bitmap member was imported
+  // from beside its picture, under the picture's name with its own
   // extension.
   bool originals = false;
   // A caller that turns SIGINT and SIGTERM into a stop between pictures may
