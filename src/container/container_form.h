@@ -28,11 +28,19 @@ struct WrappedFile {
   std::optional<MovieSource> resource;
 };
 
+// A file a container holds that is no movie and is never looked into, but
+// is named where the container's contents are listed (a projector's Xtras).
+struct OtherFile {
+  std::string path;  // as WrappedFile::path
+  std::string kind;  // "Xtra", ...
+};
+
 struct Unwrapped {
   std::vector<WrappedFile> files;
   // Why the container could not be read, or was read only in part (English,
   // one line, no file name: the caller adds it).
   std::string problem;
+  std::vector<OtherFile> others = {};
 };
 
 struct ContainerForm {

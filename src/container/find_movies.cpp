@@ -96,6 +96,9 @@ struct Search {
       StopOverBudget("the search stopped after " + std::to_string(limits.files) + " files");
       return;
     }
+    // A member whose first bytes start neither a movie nor a container (a
+    // disc's video, say) is passed over without being decoded.
+    if (source.lazy && source.extents.empty() && source.lazy->worthMaking() == false) return;
     SharedBytes pin;
     if (!Decode(source, pin, wrappers)) return;
     const MovieFormat format = IdentifyMovie(source);
@@ -141,6 +144,8 @@ struct Search {
     const Unwrapped inside = form.unwrap(source);
     if (!inside.problem.empty())
       found.problems.push_back(std::string(form.name) + ": " + inside.problem);
+    for (const OtherFile& other : inside.others)
+      found.others.push_back({Join(innerPath, other.path), other.kind});
     std::vector<std::string> within = wrappers;
     within.emplace_back(form.name);
     for (const WrappedFile& inner : inside.files) {

@@ -28,6 +28,9 @@ struct FoundMovie {
 
 struct FoundMovies {
   std::vector<FoundMovie> movies;
+  // What the containers hold beside their movies that is worth naming;
+  // paths as innerPath.
+  std::vector<OtherFile> others;
   // True when the file was a container of some form, even an empty one.
   bool container = false;
   // Why a container gave nothing, or gave only part of what it holds

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "container/archive_names.h"
+#include "container/iso9660_form.h"
 #include "core/viewer_movies.h"
 #include "document/movie_file.h"
 #include "fixtures/archive_builder.h"
