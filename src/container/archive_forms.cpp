@@ -11,6 +11,7 @@
 #include "container/archive_names.h"
 #include "container/archive_reader.h"
 #include "container/member_head.h"
+#include "container/search_stop.h"
 #include "document/block.h"
 #include "document/movie_file.h"
 
@@ -55,6 +56,10 @@ Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t
     ArchiveEntry entry;
     std::uint64_t ordinal = 0;
     for (;; ++ordinal) {
+      if (SearchStopped()) {
+        failure = "the search was stopped";
+        break;
+      }
       const ArchiveReader::Step step = reader.Next(entry);
       if (step == ArchiveReader::Step::End) break;
       if (step == ArchiveReader::Step::Failed) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,12 @@ struct SearchLimits {
   std::uint64_t decodedBytes = std::uint64_t{32} * kBlockCeiling;
 };
 
-FoundMovies FindMovies(const std::string& path);
+FoundMovies FindMovies(const std::string& path, std::stop_token stop = {});
 
 // The same search over any source, trying the given forms in order (tests
-// pass forms of their own).
+// pass forms of their own). Asked to stop (a signal), the search ends at its
+// next file, folder or archive entry.
 FoundMovies FindMovies(const MovieSource& source, std::span<const ContainerForm> forms,
-                       const SearchLimits& limits = {});
+                       const SearchLimits& limits = {}, std::stop_token stop = {});
 
 }  // namespace vexil

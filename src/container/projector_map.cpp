@@ -69,7 +69,7 @@ std::vector<std::string> DictPaths(std::span<const std::uint8_t> dict) {
       const bool printable = std::all_of(text.begin(), text.end(),
                                          [](std::uint8_t c) { return c >= 0x20 && c != 0x7F; });
       const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
-      if (!printable || chars.find('.') == std::string_view::npos) continue;
+      if (!printable || chars.find_first_of(".:\\/") == std::string_view::npos) continue;
       paths.push_back(BaseName(chars));
       at += 4 + length;
       taken = true;
