@@ -96,6 +96,10 @@ void PrintContents(const ExportPlan& plan, std::size_t first) {
                 std::string(FormatName(planned->movie->format)).c_str(),
                 count < 0 ? "cannot be loaded" : std::to_string(count).c_str());
   }
+  for (const PlannedOther& other : plan.others)
+    if (other.filePath == file)
+      std::printf("  %-40s %-14s %s\n", other.file.path.c_str(), other.file.kind.c_str(),
+                  "not a movie");
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ struct Planner {
       found.movies.push_back(std::move(bare));
     }
     for (const std::string& problem : found.problems) Fail(path, problem);
+    for (OtherFile& other : found.others) plan.others.push_back({path, std::move(other)});
     if (found.movies.empty() && found.problems.empty()) Fail(path, "holds no Director movie");
 
     const std::filesystem::path mirrored =
