@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,18 +83,36 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
   }
 }
 
-// The movies a container holds, before their tables.
-void PrintContents(const ExportPlan& plan, std::size_t first) {
+// A planned movie once opened: its document, or why it cannot be.
+struct OpenedMovie {
+  std::unique_ptr<ViewerDocument> doc = std::make_unique<ViewerDocument>();
+  bool opened = false;
+  std::string reason;
+};
+
+OpenedMovie Open(const PlannedMovie& planned, const CliOptions& options) {
+  OpenedMovie out;
+  VerboseSink sink(options.verbose);
+  out.opened = OpenPlannedMovie(planned, options.exportOptions.palette, *out.doc, sink, out.reason);
+  return out;
+}
+
+// The movies a container holds, before their tables; opened[j] is the
+// movie at first + j, opened once for the count here and the table after.
+void PrintContents(const ExportPlan& plan, std::size_t first,
+                   const std::vector<OpenedMovie>& opened) {
   const std::string& file = plan.movies[first].filePath;
-  std::vector<const PlannedMovie*> inside;
-  for (std::size_t k = first; k < plan.movies.size() && plan.movies[k].filePath == file; ++k)
-    if (plan.movies[k].movie) inside.push_back(&plan.movies[k]);
-  std::printf("%s: %zu %s\n", file.c_str(), inside.size(), inside.size() == 1 ? "movie" : "movies");
+  std::size_t inside = 0;
+  for (std::size_t j = 0; j < opened.size(); ++j)
+    if (plan.movies[first + j].movie) ++inside;
+  std::printf("%s: %zu %s\n", file.c_str(), inside, inside == 1 ? "movie" : "movies");
   std::printf("  %-40s %-14s %s\n", "path inside", "kind", "bitmaps");
-  for (const PlannedMovie* planned : inside) {
-    const int count = CountBitmaps(*planned->movie);
-    std::printf("  %-40s %-14s %s\n", planned->movie->innerPath.c_str(),
-                std::string(FormatName(planned->movie->format)).c_str(),
+  for (std::size_t j = 0; j < opened.size(); ++j) {
+    const PlannedMovie& planned = plan.movies[first + j];
+    if (!planned.movie) continue;
+    const int count = opened[j].opened ? opened[j].doc->BitmapCount : -1;
+    std::printf("  %-40s %-14s %s\n", planned.movie->innerPath.c_str(),
+                std::string(FormatName(planned.movie->format)).c_str(),
                 count < 0 ? "cannot be loaded" : std::to_string(count).c_str());
   }
   for (const PlannedOther& other : plan.others)
@@ -110,21 +129,29 @@ int ListMovies(const CliOptions& options) {
                                                  !plan.movies[0].movie->innerPath.empty());
   int status = 0;
   bool first = true;
+  // The movies of the container being listed, from containerFirst on.
+  std::vector<OpenedMovie> group;
+  std::size_t containerFirst = 0;
   for (std::size_t k = 0; k < plan.movies.size(); ++k) {
     const PlannedMovie& planned = plan.movies[k];
     const bool containerStarts = planned.movie && !planned.movie->innerPath.empty() &&
                                  (k == 0 || plan.movies[k - 1].filePath != planned.filePath);
     if (containerStarts) {
+      group.clear();
+      containerFirst = k;
+      for (std::size_t j = k; j < plan.movies.size() && plan.movies[j].filePath == planned.filePath;
+           ++j)
+        group.push_back(plan.movies[j].movie ? Open(plan.movies[j], options) : OpenedMovie{});
       if (!first) std::puts("");
-      PrintContents(plan, k);
+      PrintContents(plan, k, group);
       first = false;
     }
-    VerboseSink sink(options.verbose);
-    ViewerDocument doc;
-    std::string reason;
-    if (!OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason)) {
+    const bool inGroup = k >= containerFirst && k - containerFirst < group.size();
+    OpenedMovie opened = inGroup ? std::move(group[k - containerFirst]) : Open(planned, options);
+    ViewerDocument& doc = *opened.doc;
+    if (!opened.opened) {
       std::fflush(stdout);
-      Report(planned.label, reason);
+      Report(planned.label, opened.reason);
       status = 2;
       continue;
     }
