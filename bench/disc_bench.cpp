@@ -1,6 +1,7 @@
 // A whole disc against the tools that read it once, side by side in one run:
-// an ISO 9660 image (made with genisoimage) of about 200 movies of every
-// kind beside 250 MB of other files (videos, sounds). Each iteration runs by
+// an ISO 9660 image (made with genisoimage) of 200 movies of every kind
+// (resource forks, RIFF, Director 4 and 5 both ways round, projectors, and a
+// real-size movie of 218 pictures among them) beside 250 MB of other files. Each iteration runs by
 // turns `cat IMAGE > /dev/null`, `vexil-export --list`, `bsdtar -x` and
 // `vexil-export -o`, as processes, so that their ratios are taken under the
 // same conditions; the exporter's peak memory is measured beside the
@@ -20,11 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "core/viewer_movies.h"
 #include "fixtures/large_riff_movie.h"
 #include "fixtures/projector_builder.h"
-#include "fixtures/riff_seed_movies.h"
-#include "fixtures/rifx_seed_movies.h"
-#include "fixtures/seed_movies.h"
+#include "fixtures/rifx_builder.h"
 
 extern char** environ;
 
@@ -78,23 +78,53 @@ Run Spawn(const std::vector<std::string>& args, const std::string& output = "/de
   return run;
 }
 
+// A Director 4 or 5 movie of eight pictures.
+Bytes Rifx(bool littleEndian, bool directorFive) {
+  fixtures::RifxMovieContents contents;
+  contents.littleEndian = littleEndian;
+  contents.directorFive = directorFive;
+  for (std::uint16_t m = 1; m <= 8; ++m)
+    contents.libraries[0].bitmaps.push_back({.member = m,
+                                             .width = static_cast<std::int16_t>(8 * m),
+                                             .height = 8,
+                                             .depth = 8,
+                                             .palette = -1,
+                                             .bitd = Bytes(64u * m, static_cast<std::uint8_t>(m))});
+  return fixtures::BuildRifxMovie(contents).bytes;
+}
+
 struct Disc {
   fs::path root;
   fs::path image;
   double largestMovieMb = 0;
+  std::size_t kinds = 0;  // different movies among the copies
   bool made = false;
 
   Disc() {
     root = fs::temp_directory_path() / ("vexil-disc-bench-" + std::to_string(::getpid()));
     const fs::path staging = root / "staging";
-    std::vector<Bytes> kinds;
-    for (const auto& seeds :
-         {fixtures::MacSeedMovies(), fixtures::RiffSeedMovies(), fixtures::RifxSeedMovies()})
-      for (const fixtures::SeedMovie& seed : seeds) kinds.push_back(seed.bytes);
-    kinds.push_back(
-        fixtures::BuildWindowsProjector(fixtures::WindowsProjector::Director3,
-                                        {{"MOVIE.MMM", fixtures::RiffSeedMovies().front().bytes}}));
-    kinds.push_back(fixtures::BuildLargeRiffMovie());
+    std::vector<Bytes> kinds = {fixtures::MovieBytes(fixtures::MovieKind::ResourceFork, 6),
+                                fixtures::MovieBytes(fixtures::MovieKind::Riff, 6),
+                                fixtures::BuildStoredFormsMovie(), fixtures::BuildLargeRiffMovie()};
+    for (const bool little : {false, true})
+      for (const bool five : {false, true}) kinds.push_back(Rifx(little, five));
+    kinds.push_back(fixtures::BuildWindowsProjector(fixtures::WindowsProjector::Director3,
+                                                    {{"MOVIE.MMM", kinds[1]}}));
+    kinds.push_back(fixtures::BuildWindowsProjector(fixtures::WindowsProjector::Director4,
+                                                    {{"START.DIR", Rifx(true, false)}}));
+    kinds.push_back(fixtures::BuildMacProjectorDataFork(false, {{"Start", Rifx(false, true)}}));
+    // Only movies that export whole: the disc's status must be its own.
+    std::erase_if(kinds, [&](const Bytes& movie) {
+      const fs::path alone = root / "kind" / "MOVIE.DAT";
+      Write(alone, movie);
+      const bool clean =
+          Spawn({VEXIL_EXPORT_PATH, "-q", "-o", (root / "kind-out").string(), alone.string()})
+              .status == 0;
+      fs::remove_all(root / "kind");
+      fs::remove_all(root / "kind-out");
+      return !clean;
+    });
+    this->kinds = kinds.size();
     for (int n = 0; n < kMovies; ++n) {
       const Bytes& movie = kinds[static_cast<std::size_t>(n) % kinds.size()];
       largestMovieMb =
@@ -159,6 +189,7 @@ void BM_Disc_ByTurns(benchmark::State& state) {
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["worst_status"] = worst;  // goal: 0
+  state.counters["movie_kinds"] = static_cast<double>(disc.kinds);
   state.counters["cat_ms"] = cat / n;
   state.counters["list_ms"] = list / n;
   state.counters["list_per_cat"] = cat > 0 ? list / cat : 0;  // goal: within 0.5
