@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "container/container_form.h"
 #include "container/find_movies.h"
 #include "container/iso9660_form.h"
 #include "container/iso9660_volume.h"
@@ -83,6 +84,46 @@ TEST(Iso9660, FolderLoopIsReadOnce) {
   WriteLE32(bad, RecordOf(bad, "B") + 2, root);
   const IsoVolume volume = ReadIsoVolume(InMemory(bad));
   EXPECT_NE(volume.problem.find("loop"), std::string::npos) << volume.problem;
+}
+
+// A file stored in two extents (the first marked as not the last) is one
+// file, its pieces in order wherever they lie.
+TEST(Iso9660, FileOfSeveralExtentsIsOneFile) {
+  const Bytes movie = MovieBytes(MovieKind::Riff, 40);
+  ASSERT_GT(movie.size(), 2048u);
+  const std::optional<Bytes> iso = BuildIso({{"BIG.MMM", movie}}, "");
+  if (!iso) GTEST_SKIP() << "genisoimage is not installed";
+  Bytes image = *iso;
+  const std::size_t record = RecordOf(image, "BIG.MMM;1");
+  const std::uint32_t extent = ReadLE32(image, record + 2);
+  // The rest moves to the image's end; where it was is cleared.
+  const std::size_t restAt = image.size();
+  const std::size_t restLength = movie.size() - 2048;
+  image.insert(image.end(), movie.begin() + 2048, movie.end());
+  image.resize((image.size() + 2047) / 2048 * 2048, 0);
+  std::fill_n(image.begin() + std::ptrdiff_t{extent} * 2048 + 2048, restLength, 0);
+  // The first record covers one block; a copy after it names the rest.
+  const std::size_t length = image[record];
+  Bytes second(image.begin() + static_cast<std::ptrdiff_t>(record),
+               image.begin() + static_cast<std::ptrdiff_t>(record + length));
+  WriteLE32(second, 2, static_cast<std::uint32_t>(restAt / 2048));
+  WriteLE32(second, 10, static_cast<std::uint32_t>(restLength));
+  WriteLE32(image, record + 10, 2048);
+  image[record + 25] |= 0x80;
+  const std::size_t after = record + length;
+  const std::size_t sectorEnd = (record / 2048 + 1) * 2048;
+  ASSERT_LE(after + length, sectorEnd);
+  std::copy_backward(image.begin() + static_cast<std::ptrdiff_t>(after),
+                     image.begin() + static_cast<std::ptrdiff_t>(sectorEnd - length),
+                     image.begin() + static_cast<std::ptrdiff_t>(sectorEnd));
+  std::copy(second.begin(), second.end(), image.begin() + static_cast<std::ptrdiff_t>(after));
+
+  const FoundMovies found = FindMovies(InMemory(image), ContainerForms());
+  EXPECT_EQ(found.problems, std::vector<std::string>{});
+  ASSERT_EQ(found.movies.size(), 1u);
+  EXPECT_EQ(found.movies[0].innerPath, "BIG.MMM");
+  EXPECT_EQ(SourceSize(found.movies[0].source), movie.size());
+  EXPECT_EQ(PicturesOf(found.movies[0]), PicturesOf(InMemory(movie), MovieFormat::Riff));
 }
 
 // A disc with a large video beside its movies: the video is never read, so
