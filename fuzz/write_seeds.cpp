@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fixtures/afterburner_seed_movies.h"
 #include "fixtures/container_seeds.h"
 #include "fixtures/riff_seed_movies.h"
 #include "fixtures/rifx_seed_movies.h"
@@ -23,13 +24,16 @@ constexpr Kind kKinds[] = {
     {"riff", vexil::fixtures::RiffSeedMovies},
     {"rifx", vexil::fixtures::RifxSeedMovies},
     {"container", vexil::fixtures::ContainerSeeds},
+    {"afterburner", vexil::fixtures::AfterburnerSeedMovies},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: vexil_write_seeds KIND DIR  (KIND: mac, riff, rifx, container)\n", stderr);
+    std::fputs(
+        "usage: vexil_write_seeds KIND DIR  (KIND: mac, riff, rifx, container, afterburner)\n",
+        stderr);
     return 64;
   }
   const std::string_view kind = argv[1];

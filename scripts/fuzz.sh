@@ -22,6 +22,7 @@ shared_movies() {
     riff) printf '%s\n' "$shared"/corpus/*/MOVIE.MMM ;;
     rifx) find "$shared"/realdata-d4 -maxdepth 1 -type f ! -name '*.BMP' ! -name '*.md' ! -name '*.tsv' 2>/dev/null ;;
     container) printf '%s\n' "$shared"/realdata/*.bin "$shared/realdata/Transitions S-Z" ;;
+    afterburner) find "$shared"/realdata-d6 -type f \( -iname '*.dcr' -o -iname '*.cct' \) 2>/dev/null ;;
   esac
 }
 

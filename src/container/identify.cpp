@@ -56,10 +56,10 @@ bool HasDirectorTypes(std::span<const std::uint8_t> map) {
 MovieFormat IdentifyMovieBytes(std::span<const std::uint8_t> head, std::uint64_t totalSize) {
   if (TagIs(head, 0, "RIFF") && TagIs(head, 8, "RMMP")) return MovieFormat::Riff;
   if (TagIs(head, 0, "RIFX") || TagIs(head, 0, "XFIR")) {
-    if (TagIs(head, 8, "MV93") || TagIs(head, 8, "39VM")) return MovieFormat::Rifx;
-    if (TagIs(head, 8, "FGDM") || TagIs(head, 8, "FGDC") || TagIs(head, 8, "MDGF") ||
-        TagIs(head, 8, "CDGF"))
-      return MovieFormat::Shockwave;
+    // Compressed movies and casts hold the same chunks, read the same way.
+    if (TagIs(head, 8, "MV93") || TagIs(head, 8, "39VM") || TagIs(head, 8, "FGDM") ||
+        TagIs(head, 8, "FGDC") || TagIs(head, 8, "MDGF") || TagIs(head, 8, "CDGF"))
+      return MovieFormat::Rifx;
     return MovieFormat::None;
   }
   if (ConsistentForkHeader(head, totalSize)) return MovieFormat::ResourceFork;

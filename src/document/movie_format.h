@@ -9,8 +9,9 @@ enum class MovieFormat {
   None,          // the bytes say nothing: the file's extension decides
   ResourceFork,  // a Macintosh resource fork (Director 2 and 3)
   Riff,          // "RIFF" ... "RMMP" (Windows Director 2 and 3)
-  Rifx,          // "RIFX"/"XFIR" ... "MV93" (Director 4 and 5)
-  Shockwave,     // compressed "FGDM"/"FGDC", not read yet
+  // "RIFX"/"XFIR" ... "MV93" (Director 4 and later), and the compressed
+  // "FGDM"/"FGDC" form of the same chunks
+  Rifx,
 };
 
 constexpr std::string_view FormatName(MovieFormat format) {
@@ -21,8 +22,6 @@ constexpr std::string_view FormatName(MovieFormat format) {
       return "RIFF";
     case MovieFormat::Rifx:
       return "RIFX";
-    case MovieFormat::Shockwave:
-      return "Shockwave";
     case MovieFormat::None:
       break;
   }

@@ -22,8 +22,6 @@ std::string LoadFailureReason(const ViewerDocument& doc) {
              "bitmaps";
     case MovieFormat::Rifx:
       return "the Director 4 or 5 movie cannot be loaded";
-    case MovieFormat::Shockwave:
-      return "a compressed Shockwave movie, which this version does not read";
   }
   return "cannot be loaded";
 }

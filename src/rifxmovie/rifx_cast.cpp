@@ -59,10 +59,17 @@ class OwnerLinks {
 
 MovieConfig ReadConfig(MovieFile& file, const ChunkTable& table, const OwnerLinks& links) {
   MovieConfig config;
-  std::optional<std::uint32_t> number = links.Child(kInternalCastId, Tag("VWCF"));
-  if (!number) number = table.First(Tag("VWCF"));
+  // "VWCF" up to Director 5, "DRCF" from 6 on; the same layout.
+  std::uint32_t tag = Tag("VWCF");
+  std::optional<std::uint32_t> number = links.Child(kInternalCastId, tag);
+  if (!number) number = table.First(tag);
+  if (!number) {
+    tag = Tag("DRCF");
+    number = links.Child(kInternalCastId, tag);
+    if (!number) number = table.First(tag);
+  }
   std::string ignored;
-  const auto data = number ? ReadChunk(file, table, *number, Tag("VWCF"), ignored) : std::nullopt;
+  const auto data = number ? ReadChunk(file, table, *number, tag, ignored) : std::nullopt;
   if (!data) {
     config.directorVersion = table.mapVersion != 0 ? 0x4C1 : 0x45D;
     return config;
@@ -301,10 +308,13 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
     m.name = InfoString(parts->info, 1);
     ParseBitmapRecord(parts->specific, d5, m);
     m.bitdChunk = links.Child(chunk, Tag("BITD"));
+    // Publishing a compressed file drops chunks its KEY* still names: such
+    // a chunk is absent, not damaged.
+    if (m.bitdChunk && table.compressed && !table.Find(*m.bitdChunk)) m.bitdChunk.reset();
     if (m.bitdChunk) {
       if (const ChunkEntry* e = table.Find(*m.bitdChunk); e && e->tag == Tag("BITD")) {
         m.storedBytes = e->size;
-        m.storedOffset = std::uint64_t{e->offset} + 8;
+        m.storedOffset = e->DataOffset();
       } else if (m.problem.empty()) {
         m.problem = "chunk " + std::to_string(*m.bitdChunk) +
                     " (BITD) is not in the chunk table or lies outside the file";

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "document/byte_order.h"
+#include "rifxmovie/afterburner_map.h"
+#include "rifxmovie/compressed_chunks.h"
 
 namespace vexil::rifx {
 
@@ -66,6 +68,10 @@ std::optional<ChunkTable> ReadChunkTable(MovieFile& file, std::string& reason) {
     return std::nullopt;
   }
   table.codec = table.U32(head, 8);
+  if (IsCompressedCodec(table.codec)) {
+    if (!ReadCompressedTable(file, table, reason)) return std::nullopt;
+    return table;
+  }
   if (table.U32(head, kImapOffset) != Tag("imap")) {
     reason = "no imap chunk at offset 12";
     return std::nullopt;
@@ -121,18 +127,49 @@ std::optional<ChunkTable> ReadChunkTable(MovieFile& file, std::string& reason) {
   return table;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadChunk(MovieFile& file, const ChunkTable& table,
-                                                   std::uint32_t number, std::uint32_t tag,
-                                                   std::string& reason) {
+namespace {
+
+// The entry of chunk `number` when it carries `tag`; nothing and a reason
+// otherwise.
+const ChunkEntry* EntryOf(const ChunkTable& table, std::uint32_t number, std::uint32_t tag,
+                          std::string& reason) {
   const ChunkEntry* e = table.Find(number);
   if (!e) {
     reason = "chunk " + std::to_string(number) + " (" + TagText(tag) +
              ") is not in the chunk table or lies outside the file";
-    return std::nullopt;
+    return nullptr;
   }
   if (e->tag != tag) {
     reason = "chunk " + std::to_string(number) + " is " + TagText(e->tag) + ", not " + TagText(tag);
-    return std::nullopt;
+    return nullptr;
+  }
+  return e;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadStoredChunk(MovieFile& file, const ChunkTable& table,
+                                                         std::uint32_t number, std::uint32_t tag,
+                                                         std::string& reason) {
+  const ChunkEntry* e = EntryOf(table, number, tag, reason);
+  if (!e) return std::nullopt;
+  if (e->storage == ChunkStorage::Plain || !table.chunks)
+    return ReadChunk(file, table, number, tag, reason);
+  return table.chunks->ReadStored(file, table, number, *e, reason);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadChunk(MovieFile& file, const ChunkTable& table,
+                                                   std::uint32_t number, std::uint32_t tag,
+                                                   std::string& reason) {
+  const ChunkEntry* e = EntryOf(table, number, tag, reason);
+  if (!e) return std::nullopt;
+  if (e->storage != ChunkStorage::Plain) {
+    if (!table.chunks) {
+      reason = "chunk " + std::to_string(number) + " (" + TagText(tag) +
+               ") belongs to a compressed file whose chunks are not loaded";
+      return std::nullopt;
+    }
+    return table.chunks->Read(file, table, number, *e, reason);
   }
   std::array<std::uint8_t, kHeaderSize> h{};
   if (!file.Seek(e->offset) || file.Read(h) != h.size()) {

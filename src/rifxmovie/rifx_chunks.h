@@ -1,11 +1,14 @@
-// The chunk table of a Director 4/5 movie or cast file ("RIFX" big-endian,
-// "XFIR" little-endian with every tag stored reversed): the header, the
-// "imap" that points at the "mmap", and the mmap's entries. Chunks are read
-// through the table only, and each read checks that the chunk's own header
-// repeats its entry.
+// The chunk table of a Director movie or cast file ("RIFX" big-endian,
+// "XFIR" little-endian with every tag stored reversed), in either of its two
+// forms: the plain file, whose "imap" points at the "mmap" and its entries,
+// and the compressed (Afterburner) file, whose chunk map names every chunk
+// by resource id with where and how it is stored (see afterburner_map.h).
+// Chunks are read through the table only: a plain chunk's own header must
+// repeat its entry, a compressed one must inflate to exactly its size.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,18 +29,43 @@ constexpr std::uint32_t Tag(std::string_view four) {
 }
 std::string TagText(std::uint32_t tag);
 
+// How a chunk is kept in its file. A plain file's chunks follow an 8-byte
+// header; a compressed file's are deflated, stored as they are, or in a form
+// only a sound or font reader knows.
+enum class ChunkStorage : std::uint8_t { Plain, Zlib, Stored, Sound, FontMap, Unknown };
+
 struct ChunkEntry {
   std::uint32_t tag = 0;
-  std::uint32_t size = 0;    // of the data, without the 8-byte header
-  std::uint32_t offset = 0;  // of the chunk's header
+  std::uint32_t size = 0;  // of the data, without the 8-byte header (inflated)
+  // Plain: of the chunk's header. Compressed: of its stored bytes in the file
+  // (of the initial load segment's, for a chunk kept inside it).
+  std::uint32_t offset = 0;
+  ChunkStorage storage = ChunkStorage::Plain;
+  std::uint32_t storedSize = 0;  // compressed files: the bytes the file holds
+  bool initialLoad = false;      // compressed files: inside the initial load segment
+
+  // Where the chunk's bytes start in the file.
+  std::uint64_t DataOffset() const {
+    return storage == ChunkStorage::Plain ? std::uint64_t{offset} + 8 : offset;
+  }
 };
+
+class CompressedChunks;
 
 struct ChunkTable {
   bool littleEndian = false;
-  std::uint32_t codec = 0;       // "MV93" for a movie, "MC95" for some casts
+  // "MV93" for a movie, "MC95" for some casts; "FGDM" / "FGDC" for a
+  // compressed movie / cast.
+  std::uint32_t codec = 0;
   std::uint32_t mapVersion = 0;  // the imap's version word: 0 in D4 files
   std::uint64_t fileSize = 0;
-  std::vector<ChunkEntry> entries;  // the chunk number is the index
+  // The chunk number is the index: the mmap's entry number, or a compressed
+  // file's resource id (ids the map does not hold are "free").
+  std::vector<ChunkEntry> entries;
+  bool compressed = false;
+  // A compressed file's initial load segment and inflated chunks, shared by
+  // every copy of the table; safe to read from several threads.
+  std::shared_ptr<CompressedChunks> chunks;
 
   std::uint16_t U16(std::span<const std::uint8_t> s, std::size_t at) const;
   std::uint32_t U32(std::span<const std::uint8_t> s, std::size_t at) const;
@@ -55,8 +83,18 @@ std::optional<ChunkTable> ReadChunkTable(MovieFile& file, std::string& reason);
 
 // The data of chunk `number`, which must carry `tag`; its header must repeat
 // the entry's tag and size. Nothing and a reason otherwise.
+// A compressed file's chunk comes inflated; one kept for a sound or font
+// reader is refused with a reason.
 std::optional<std::vector<std::uint8_t>> ReadChunk(MovieFile& file, const ChunkTable& table,
                                                    std::uint32_t number, std::uint32_t tag,
                                                    std::string& reason);
+
+// The bytes of chunk `number` as its file keeps them, for readers of the
+// storage forms this table does not undo (a sound chunk's codec): a
+// compressed file's stored bytes, else what ReadChunk gives. The entry's
+// `storage` says which form they are in.
+std::optional<std::vector<std::uint8_t>> ReadStoredChunk(MovieFile& file, const ChunkTable& table,
+                                                         std::uint32_t number, std::uint32_t tag,
+                                                         std::string& reason);
 
 }  // namespace vexil::rifx

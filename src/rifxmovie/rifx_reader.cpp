@@ -75,7 +75,7 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
   std::string reason;
   const std::optional<rifx::ChunkTable> table = rifx::ReadChunkTable(file, reason);
   if (!table) return Fail(doc, Outcome::Damaged, reason);
-  if (table->codec != rifx::Tag("MV93"))
+  if (table->codec != rifx::Tag("MV93") && table->codec != rifx::Tag("FGDM"))
     return Fail(doc, Outcome::NotThisKind,
                 "codec " + rifx::TagText(table->codec) + " is not a Director 4/5 movie");
   std::optional<rifx::RifxCast> cast = rifx::ReadCast(file, source, *table, reason);

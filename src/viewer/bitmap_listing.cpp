@@ -220,7 +220,6 @@ BitmapFacts Describe(ViewerDocument& doc, MovieFile& file, int position) {
       break;
     case MovieFormat::None:
     case MovieFormat::Rifx:
-    case MovieFormat::Shockwave:
       break;  // no reader of these keeps bitmaps yet
   }
   if (!facts.hasCastRecord && facts.problem.empty())

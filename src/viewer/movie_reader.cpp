@@ -21,8 +21,6 @@ MovieFormat ReaderFormat(ViewerDocument& doc) {
   return IsRiffExtension(doc.FileExt) ? MovieFormat::Riff : MovieFormat::ResourceFork;
 }
 
-constexpr std::string_view kShockwaveReason = "compressed Shockwave movie: not supported yet";
-
 }  // namespace
 
 void SetFileNames(ViewerDocument& doc, const std::string& path) {
@@ -56,12 +54,6 @@ std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink) {
     }
   }
   const MovieFormat format = ReaderFormat(doc);
-  if (format == MovieFormat::Shockwave) {
-    Fail(doc, Outcome::Unsupported, std::string(kShockwaveReason));
-    sink.Show(doc.FileTitle + " is a compressed Shockwave movie, which cannot be read yet.",
-              kAppCaption, MessageStyle::IconHand);
-    return 0;
-  }
   if (format == MovieFormat::Rifx) {
     const std::int16_t ok = LoadRifxMovie(doc, doc.Source, sink);
     if (!ok)
@@ -88,8 +80,6 @@ std::int16_t BuildFrom(ViewerDocument& doc, From& from, MessageSink& sink) {
   switch (ReaderFormat(doc)) {
     case MovieFormat::Rifx:
       return MakeRifxPicture(doc);
-    case MovieFormat::Shockwave:
-      return Fail(doc, Outcome::Unsupported, std::string(kShockwaveReason));
     case MovieFormat::Riff:
       return MakeMMMPicture(doc, from);
     default:

@@ -22,13 +22,14 @@ struct OpenFilter {
 
 // The first two filters as they always were; then the forms movies
 // arrive in today, the later Director files, and everything.
-inline constexpr std::array<OpenFilter, 5> kOpenFilters{{
+inline constexpr std::array<OpenFilter, 6> kOpenFilters{{
     {"Director Files(*.VWM)", {"*.vwm", "*.mmm"}},
     {"Application(*.apl)", {"*.apl", ""}},
     {"Disk Images and Archives",
      {"*.bin", "*.hqx", "*.sit", "*.sea", "*.img", "*.image", "*.dsk", "*.iso", "*.toast", "*.zip",
       "*.as", "*.rsrc"}},
     {"Director 4 and 5 Files", {"*.dir", "*.dxr", "*.cst"}},
+    {"Compressed Shockwave Movies", {"*.dcr", ""}},
     {"All Files", {"*"}},
 }};
 

@@ -35,13 +35,17 @@ TEST(IdentifyMovie, FixtureMoviesAndLookalikes) {
   EXPECT_EQ(Identify(tagged("RIFF", "WAVE")), MovieFormat::None);
   EXPECT_EQ(Identify(tagged("RIFX", "MV93")), MovieFormat::Rifx);
   EXPECT_EQ(Identify(tagged("XFIR", "39VM")), MovieFormat::Rifx);
-  EXPECT_EQ(Identify(tagged("RIFX", "FGDM")), MovieFormat::Shockwave);
-  EXPECT_EQ(Identify(tagged("XFIR", "MDGF")), MovieFormat::Shockwave);
+  // Compressed movies and casts go to the same reader.
+  EXPECT_EQ(Identify(tagged("RIFX", "FGDM")), MovieFormat::Rifx);
+  EXPECT_EQ(Identify(tagged("XFIR", "MDGF")), MovieFormat::Rifx);
+  EXPECT_EQ(Identify(tagged("RIFX", "FGDC")), MovieFormat::Rifx);
+  EXPECT_EQ(Identify(tagged("XFIR", "CDGF")), MovieFormat::Rifx);
   EXPECT_EQ(Identify(Bytes(4096, 0)), MovieFormat::None);
   EXPECT_EQ(Identify(Bytes{}), MovieFormat::None);
 
   // An application's or a font's fork is no movie: no Director types.
-  EXPECT_EQ(Identify(fixtures::BuildResourceFork({{"ICN#", 128, Bytes(256, 1)}})), MovieFormat::None);
+  EXPECT_EQ(Identify(fixtures::BuildResourceFork({{"ICN#", 128, Bytes(256, 1)}})),
+            MovieFormat::None);
   EXPECT_EQ(Identify(fixtures::BuildResourceFork({{"VWSC", 1024, Bytes(8, 0)}})),
             MovieFormat::ResourceFork);
 

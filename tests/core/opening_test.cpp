@@ -60,7 +60,8 @@ TEST(OpenDialog, FilterList) {
                                 "Disk Images and Archives (*.bin *.hqx "
                                 "*.sit *.sea *.img *.image *.dsk *.iso "
                                 "*.toast *.zip *.as *.rsrc)",
-                                "Director 4 and 5 Files (*.dir *.dxr *.cst)", "All Files (*)"}));
+                                "Director 4 and 5 Files (*.dir *.dxr *.cst)",
+                                "Compressed Shockwave Movies (*.dcr)", "All Files (*)"}));
 }
 
 // The reader follows the movie's bytes, whatever the name; only where the

@@ -402,14 +402,15 @@ TEST(RifxFacts, BuiltInTablesNobodyCheckedAreMarked) {
   EXPECT_EQ(DescribeRifxBitmaps(movie.doc).at(0).palette, "builtin -3 pastels (unverified)");
 }
 
-TEST(RifxMovies, ACompressedShockwaveMovieIsNamedNotRead) {
+TEST(RifxMovies, ACompressedMovieWithoutItsSectionsSaysWhichIsMissing) {
   Bytes bytes = {'X', 'F', 'I', 'R', 24, 0, 0, 0, 'M', 'D', 'G', 'F'};
   bytes.resize(32, 0);
   Movie movie(bytes, "GAME.DCR");
   EXPECT_EQ(movie.loaded, 0);
-  EXPECT_EQ(movie.doc.Reason, "compressed Shockwave movie: not supported yet");
+  EXPECT_EQ(movie.doc.Reason.rfind("compressed file: no Fver section at offset 12 (found ", 0), 0u)
+      << movie.doc.Reason;
   ASSERT_EQ(movie.sink.messages.size(), 1u);
-  EXPECT_NE(movie.sink.messages[0].text.find("Shockwave"), std::string::npos);
+  EXPECT_NE(movie.sink.messages[0].text.find("Fver"), std::string::npos);
   EXPECT_EQ(movie.Build(0), 0);
 }
 

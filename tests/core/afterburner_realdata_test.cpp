@@ -1,0 +1,111 @@
+// The two compressed Director 6 movies of the shared folder (one of them
+// with its Fver numbers byte-swapped) through the viewer's own load and
+// build: seven bitmaps each, the version from the config chunk, and every
+// pixel equal to its reference PNG; and the same through the exporter, as
+// PNG files.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+
+#include "export/export_plan.h"
+#include "export/export_run.h"
+#include "fixtures/dib_pixels.h"
+#include "fixtures/recording_sink.h"
+#include "fixtures/temp_file.h"
+#include "rifxmovie/rifx_state.h"
+#include "viewer/movie_reader.h"
+
+namespace vexil {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path RealData() {
+  return fs::path(VEXIL_SHARED_DIR) / "realdata-d6";
+}
+
+struct Rgb {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;  // R, G, B per pixel, top row first
+};
+
+std::optional<Rgb> ReadPng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  Rgb out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  out.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return out;
+}
+
+class CompressedRealMovies : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CompressedRealMovies, SevenBitmapsEqualTheirReferences) {
+  const fs::path movie = RealData() / "d6" / (std::string(GetParam()) + ".dcr");
+  if (!fs::exists(movie)) GTEST_SKIP() << movie << " is not here";
+  ViewerDocument doc;
+  fixtures::RecordingSink sink;
+  SetFileNamesAndFirstMovie(doc, movie.string());
+  EXPECT_EQ(doc.Format, MovieFormat::Rifx);
+  ASSERT_EQ(LoadMovie(doc, sink), 1) << doc.Reason;
+  const rifx::RifxState* state = rifx::StateOf(doc);
+  ASSERT_NE(state, nullptr);
+  EXPECT_TRUE(state->cast.libraries.at(0).table->compressed);
+  EXPECT_EQ(state->cast.config.directorVersion, 1223);
+  ASSERT_EQ(doc.BitmapCount, 7);
+  for (int i = 0; i < doc.BitmapCount; ++i) {
+    doc.CurIndex = static_cast<std::int16_t>(i);
+    ASSERT_EQ(BuildPicture(doc, sink), 1) << i << ": " << doc.Reason;
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d.png", i);
+    const auto expected =
+        ReadPng(RealData() / "expected" / ("d6_" + std::string(GetParam())) / name);
+    ASSERT_TRUE(expected) << "reference " << name << " cannot be read";
+    ASSERT_EQ(doc.PicWidth, expected->width) << name;
+    ASSERT_EQ(doc.PicHeight, expected->height) << name;
+    int wrong = 0;
+    for (int y = 0; y < expected->height; ++y)
+      for (int x = 0; x < expected->width; ++x) {
+        const std::uint8_t* p = &expected->pixels[3 * (std::size_t(y) * expected->width + x)];
+        const std::uint32_t want = (std::uint32_t{p[0]} << 16) | (p[1] << 8) | p[2];
+        wrong += fixtures::DibColour(doc, x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0) << name << " of " << GetParam();
+  }
+  EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_P(CompressedRealMovies, TheExporterWritesTheReferencePixels) {
+  const fs::path movie = RealData() / "d6" / (std::string(GetParam()) + ".dcr");
+  if (!fs::exists(movie)) GTEST_SKIP() << movie << " is not here";
+  fixtures::TempDir out;
+  ExportOptions options;
+  options.outputDir = out.path();
+  options.format = PictureFormat::Png;
+  options.jobs = 2;
+  const ExportSummary summary = RunExport(PlanExport({movie.string()}, options), options, {});
+  EXPECT_EQ(summary.picturesWritten, 7);
+  for (int i = 0; i < 7; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d.png", i);
+    const auto expected =
+        ReadPng(RealData() / "expected" / ("d6_" + std::string(GetParam())) / name);
+    const auto written = ReadPng(out.path() / (std::string(GetParam()) + "-" + name));
+    ASSERT_TRUE(expected && written) << name;
+    EXPECT_EQ(written->width, expected->width) << name;
+    EXPECT_EQ(written->height, expected->height) << name;
+    EXPECT_TRUE(written->pixels == expected->pixels) << name << " of " << GetParam();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, CompressedRealMovies, ::testing::Values("Loop", "Loop2"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace vexil
