@@ -8,6 +8,8 @@
 
 #include "container/find_movies.h"
 #include "container/identify.h"
+#include "document/byte_order.h"
+#include "fixtures/afterburner_builder.h"
 #include "fixtures/archive_builder.h"
 #include "fixtures/disk_image_builder.h"
 #include "fixtures/hfs_volume_builder.h"
@@ -68,6 +70,9 @@ TEST(Projectors, EveryWindowsLayoutOpensItsBoundMoviesInPlace) {
   const Bytes rifx = RifxWithPictures(true);
   const std::vector<Bytes> riffPictures = BarePictures(riff, MovieFormat::Riff);
   const std::vector<Bytes> rifxPictures = BarePictures(rifx, MovieFormat::Rifx);
+  // A compressed movie counts its offsets from its own start.
+  const Bytes compressed = fixtures::WriteAfterburner(fixtures::PlanAfterburner(rifx));
+  ASSERT_EQ(BarePictures(compressed, MovieFormat::Rifx), rifxPictures);
   ASSERT_EQ(riffPictures.size(), 3u);
   ASSERT_EQ(rifxPictures.size(), 3u);
   struct Row {
@@ -104,6 +109,11 @@ TEST(Projectors, EveryWindowsLayoutOpensItsBoundMoviesInPlace) {
        WindowsProjector::Director7,
        {{"START.DIR", rifx}},
        {{"START.DIR", MovieFormat::Rifx, rifxPictures}},
+       {}},
+      {"Director 7, compressed",
+       WindowsProjector::Director7,
+       {{"START.DCR", compressed}},
+       {{"START.DCR", MovieFormat::Rifx, rifxPictures}},
        {}},
       {"Director 10",
        WindowsProjector::Director10,
@@ -234,17 +244,62 @@ TEST(Projectors, StubNamesTheMovieItPlays) {
   EXPECT_FALSE(found.container);
 }
 
-// Damage to the header, the map or a bound file is said, never followed
-// out of the file.
+// A Director 3 projector whose list names files it does not bind plays
+// them from beside it.
+TEST(Projectors, Director3ListOfFilesBeside) {
+  const Bytes riff = MovieBytes(MovieKind::Riff, 3);
+  const TempDir dir;
+  WriteFile(dir.path() / "PLAY.EXE",
+            fixtures::BuildWindowsProjector(WindowsProjector::Director3, {{"INTRO.MMM", {}}}));
+  FoundMovies found = FindMovies((dir.path() / "PLAY.EXE").string());
+  EXPECT_EQ(found.problems,
+            std::vector<std::string>{"Windows projector: a projector that binds no movie: it plays "
+                                     "\"INTRO.MMM\", which is not beside it"});
+  WriteFile(dir.path() / "INTRO.MMM", riff);
+  found = FindMovies((dir.path() / "PLAY.EXE").string());
+  ExpectMovies(found, {{"INTRO.MMM", MovieFormat::Riff, BarePictures(riff, MovieFormat::Riff)}});
+}
+
+// Damage to the map or a bound file is said, never followed out of the
+// file; every cut of the executable ends cleanly.
 TEST(Projectors, DamagedMapsAreSaid) {
   const Bytes rifx = RifxWithPictures(true);
   const Bytes exe =
       fixtures::BuildWindowsProjector(WindowsProjector::Director4, {{"START.DIR", rifx}});
-  // Every cut of the executable ends cleanly.
+  // The builder's layout: the header after 0x200 bytes of player code, the
+  // map 40 bytes on, its mmap after the header and imap, the File entry
+  // fifth.
+  const std::size_t mapAt = ReadLE32(exe, 0x200 + 4);
+  const std::size_t mmapAt = mapAt + 12 + 8 + 24;
+  const std::size_t fileEntry = mmapAt + 8 + 24 + 4 * 20;
+  struct Row {
+    const char* what;
+    std::size_t at;
+    std::uint32_t value;
+    std::string problem;
+  };
+  const Row rows[] = {
+      {"entries beyond the mmap", mmapAt + 16, 5000,
+       "its map of bound files gives impossible sizes"},
+      {"the mmap elsewhere", mapAt + 24, 7,
+       "its map of bound files points at offset 7, where no mmap is"},
+      {"a bound file past the end", fileEntry + 8, static_cast<std::uint32_t>(exe.size() - 100),
+       "1 bound file runs past the end of the projector"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Bytes bad = exe;
+    WriteLE32(bad, row.at, row.value);
+    const TempFile file(bad, "BAD.EXE");
+    const FoundMovies found = FindMovies(file.path());
+    EXPECT_TRUE(found.movies.empty());
+    EXPECT_EQ(found.problems, std::vector<std::string>{"Windows projector: " + row.problem});
+  }
   for (std::size_t keep = exe.size() - 1; keep > exe.size() - rifx.size() - 200; keep -= 7) {
     Bytes cut(exe.begin(), exe.begin() + static_cast<std::ptrdiff_t>(keep));
     const TempFile file(cut, "CUT.EXE");
     const FoundMovies found = FindMovies(file.path());
+    EXPECT_LE(found.movies.size(), 1u);
     for (const FoundMovie& movie : found.movies) fixtures::PicturesOf(movie);
   }
 }
