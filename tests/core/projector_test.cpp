@@ -9,15 +9,18 @@
 #include "container/find_movies.h"
 #include "container/identify.h"
 #include "document/byte_order.h"
+#include "export/export_plan.h"
 #include "fixtures/afterburner_builder.h"
 #include "fixtures/archive_builder.h"
 #include "fixtures/disk_image_builder.h"
+#include "fixtures/fake_host.h"
 #include "fixtures/hfs_volume_builder.h"
 #include "fixtures/mac_wrapper_builder.h"
 #include "fixtures/movie_pictures.h"
 #include "fixtures/projector_builder.h"
 #include "fixtures/rifx_builder.h"
 #include "fixtures/temp_file.h"
+#include "viewer/opening.h"
 #include "viewer_movies.h"
 
 namespace vexil {
@@ -302,6 +305,39 @@ TEST(Projectors, DamagedMapsAreSaid) {
     EXPECT_LE(found.movies.size(), 1u);
     for (const FoundMovie& movie : found.movies) fixtures::PicturesOf(movie);
   }
+}
+
+// The viewer opens a projector as it opens the movie it binds, and steps
+// through the same pictures.
+TEST(Projectors, TheViewerOpensTheBoundMovie) {
+  const Bytes rifx = RifxWithPictures(true);
+  const std::vector<Bytes> pictures = BarePictures(rifx, MovieFormat::Rifx);
+  for (const WindowsProjector version :
+       {WindowsProjector::Director4, WindowsProjector::Director10}) {
+    const TempFile exe(fixtures::BuildWindowsProjector(version, {{"START.DIR", rifx}}), "GAME.EXE");
+    ViewerDocument doc;
+    FakeHost host;
+    CMFileOpen(doc, host, OpenChoice{exe.path(), "GAME.EXE"});
+    ASSERT_TRUE(doc.MovieLoaded());
+    EXPECT_EQ(doc.BitmapCount, static_cast<std::int16_t>(pictures.size()));
+  }
+}
+
+// The Xtras a projector binds are named in the plan, beside its movies.
+TEST(Projectors, TheExportPlanNamesBoundXtras) {
+  const TempFile exe(fixtures::BuildWindowsProjector(WindowsProjector::Director10,
+                                                     {{"FILEIO.X32", fixtures::XtraBytes()},
+                                                      {"START.DIR", RifxWithPictures(true)}}),
+                     "GAME.EXE");
+  ExportOptions options;
+  options.outputDir = "unused";
+  const ExportPlan plan = PlanExport({exe.path()}, options);
+  ASSERT_EQ(plan.movies.size(), 1u);
+  EXPECT_EQ(plan.movies[0].label, exe.path() + "/START.DIR");
+  ASSERT_EQ(plan.others.size(), 1u);
+  EXPECT_EQ(plan.others[0].filePath, exe.path());
+  EXPECT_EQ(plan.others[0].file.path, "FILEIO.X32");
+  EXPECT_EQ(plan.others[0].file.kind, "Xtra");
 }
 
 TEST(Projectors, SharedProjectorsListTheirBoundMovie) {
