@@ -251,6 +251,21 @@ PY
   check "disc with a large video: export status" 0 "$rc"
   check "disc with a large video: pictures" "$(ls "$work/keep" | wc -l)" \
     "$(find "$work/discout" -name '*.bmp' | wc -l)"
+  # One byte changed: the movie's record points at extent 0. The run ends at
+  # once, naming the image and the file.
+  /usr/bin/python3 - "$work/disc.iso" "$work/extent0.iso" <<'PY'
+import struct, sys
+image = bytearray(open(sys.argv[1], "rb").read())
+record = image.index(b"\x0bINTRO.VWM;1", 17 * 2048) - 32
+image[record + 2] = 0
+image[record + 3:record + 6] = bytes(3)
+open(sys.argv[2], "wb").write(image)
+PY
+  timeout 10 "$exporter" --list "$work/extent0.iso" >/dev/null 2>"$work/err"; rc=$?
+  check "disc record at extent 0: status" 2 "$rc"
+  check "disc record at extent 0: message" \
+    "vexil-export: $work/extent0.iso: ISO 9660: \"MOVIES/INTRO.VWM\" points at block 0, inside the image's system area, where no file can be" \
+    "$(head -n 1 "$work/err")"
 elif [ "${CI:-}" = true ]; then
   check "genisoimage is installed" yes no
 else
