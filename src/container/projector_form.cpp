@@ -76,11 +76,14 @@ std::optional<Director3List> ReadDirector3List(MovieFile& file, std::uint64_t at
             name.size() ||
         file.Read(folderLength) != 1)
       return std::nullopt;
-    if (name.empty()) return std::nullopt;
+    if (name.empty() ||
+        !std::ranges::all_of(name, [](char c) { return static_cast<std::uint8_t>(c) >= 0x20; }))
+      return std::nullopt;
     list.files.push_back({NameAsUtf8(name, ArchiveKind::Iso9660), ReadLE32(sizeAndLength, 0)});
     pos += 5 + name.size() + 1 + folderLength[0];
   }
   list.end = pos;
+  if (list.end > file.Size()) return std::nullopt;
   return list;
 }
 
@@ -89,6 +92,23 @@ bool StartsRiffMovie(MovieFile& file, std::uint64_t at) {
   if (!file.Seek(at) || file.Read(head) != head.size()) return false;
   return std::equal(head.begin(), head.begin() + 4, "RIFF") &&
          std::equal(head.begin() + 8, head.end(), "RMMP");
+}
+
+bool MovieName(std::string_view name) {
+  const std::string lower = LowerAscii(std::string(name));
+  return std::ranges::any_of(std::array<std::string_view, 4>{".dir", ".dxr", ".dcr", ".mmm"},
+                             [&](std::string_view ext) { return lower.ends_with(ext); });
+}
+
+// Director 3's list at header, where its movies follow it or it names
+// movies: the last four bytes of any executable may happen to point at
+// bytes that parse as a list.
+std::optional<Director3List> Director3At(MovieFile& file, std::uint64_t header) {
+  std::optional<Director3List> list = ReadDirector3List(file, header);
+  if (list && !StartsRiffMovie(file, list->end) &&
+      !std::ranges::any_of(list->files, [](const ListedFile& f) { return MovieName(f.name); }))
+    list.reset();
+  return list;
 }
 
 // The movie files an ".ini" beside a stub projector names: values of its
@@ -108,9 +128,7 @@ std::vector<std::string> IniMovies(const std::filesystem::path& ini) {
     if (equals == std::string_view::npos) continue;
     std::string value(line.substr(equals + 1));
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
-    const std::string lower = LowerAscii(value);
-    for (const std::string_view ext : {".dir", ".dxr", ".dcr", ".mmm"})
-      if (lower.ends_with(ext)) movies.push_back(value);
+    if (MovieName(value)) movies.push_back(value);
   }
   return movies;
 }
@@ -125,16 +143,22 @@ std::optional<std::filesystem::path> FindBeside(const std::filesystem::path& fol
 }
 
 // The movies a stub projector plays, from the ".ini" beside it (its own
-// name, or "Projector.ini").
+// name, or "Projector.ini"). Every executable of a searched folder may be
+// asked, so the names are tried as written in the usual cases rather than
+// by reading the folder.
 std::vector<std::string> StubMovies(const MovieSource& source) {
   if (!source.wholeFile()) return {};
   const std::filesystem::path exe(source.path);
-  const std::filesystem::path folder = exe.has_parent_path() ? exe.parent_path() : ".";
-  for (const std::string& ini : {exe.stem().string() + ".ini", std::string("Projector.ini")})
-    if (const auto found = FindBeside(folder, ini)) {
-      std::vector<std::string> movies = IniMovies(*found);
-      if (!movies.empty()) return movies;
-    }
+  const std::string stem = exe.stem().string();
+  for (const std::string& name :
+       {stem + ".ini", stem + ".INI", LowerAscii(stem) + ".ini", std::string("Projector.ini"),
+        std::string("PROJECTOR.INI"), std::string("projector.ini")}) {
+    std::error_code ec;
+    const std::filesystem::path ini = exe.parent_path() / name;
+    if (!std::filesystem::is_regular_file(ini, ec)) continue;
+    std::vector<std::string> movies = IniMovies(ini);
+    if (!movies.empty()) return movies;
+  }
   return {};
 }
 
@@ -202,7 +226,7 @@ bool ProbeWindowsProjector(std::span<const std::uint8_t> head, const MovieSource
   const std::uint64_t header = Trailer(file);
   if (header > 0 && header < file.Size()) {
     if (MapAfterTag(file, header, false)) return true;
-    if (ReadDirector3List(file, header)) return true;
+    if (Director3At(file, header)) return true;
   }
   return !StubMovies(source).empty();
 }
@@ -213,12 +237,13 @@ Unwrapped UnwrapWindowsProjector(const MovieSource& source) {
   if (header > 0 && header < file.Size()) {
     if (const auto mapAt = MapAfterTag(file, header, false))
       return BoundFiles(source, file, *mapAt);
-    if (const auto list = ReadDirector3List(file, header)) {
+    if (const auto list = Director3At(file, header)) {
       // The movies follow the list in its order; where they do not, the
       // projector binds none and plays the files it lists.
       if (!StartsRiffMovie(file, list->end)) {
         std::vector<std::string> names;
-        for (const ListedFile& listed : list->files) names.push_back(listed.name);
+        for (const ListedFile& listed : list->files)
+          if (MovieName(listed.name)) names.push_back(listed.name);
         return StubFiles(source, names);
       }
       Unwrapped out;
