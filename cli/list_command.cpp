@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,24 +82,34 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
   }
 }
 
-// A planned movie once opened: its document, or why it cannot be.
-struct OpenedMovie {
-  std::unique_ptr<ViewerDocument> doc = std::make_unique<ViewerDocument>();
+// What the listing says of one planned movie, worked out in one open that
+// reads the movie whole (up to kHeldMovieLimit): the readers' many small
+// reads then cost no system call. Only the facts are kept, not the movie.
+struct ListedMovie {
   bool opened = false;
-  std::string reason;
+  std::string reason;  // why it cannot be opened
+  int bitmaps = 0;
+  std::string disagreement;
+  std::vector<BitmapFacts> facts;
 };
 
-OpenedMovie Open(const PlannedMovie& planned, const CliOptions& options) {
-  OpenedMovie out;
+ListedMovie Describe(const PlannedMovie& planned, const CliOptions& options) {
+  ListedMovie out;
   VerboseSink sink(options.verbose);
-  out.opened = OpenPlannedMovie(planned, options.exportOptions.palette, *out.doc, sink, out.reason);
+  ViewerDocument doc;
+  out.opened =
+      OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, out.reason, true);
+  if (!out.opened) return out;
+  out.bitmaps = doc.BitmapCount;
+  out.disagreement = CountDisagreement(doc);
+  out.facts = DescribeBitmaps(doc);
   return out;
 }
 
 // The movies a container holds, before their tables; opened[j] is the
-// movie at first + j, opened once for the count here and the table after.
+// movie at first + j, described once for the count here and the table after.
 void PrintContents(const ExportPlan& plan, std::size_t first,
-                   const std::vector<OpenedMovie>& opened) {
+                   const std::vector<ListedMovie>& opened) {
   const std::string& file = plan.movies[first].filePath;
   std::size_t inside = 0;
   for (std::size_t j = 0; j < opened.size(); ++j)
@@ -110,7 +119,7 @@ void PrintContents(const ExportPlan& plan, std::size_t first,
   for (std::size_t j = 0; j < opened.size(); ++j) {
     const PlannedMovie& planned = plan.movies[first + j];
     if (!planned.movie) continue;
-    const int count = opened[j].opened ? opened[j].doc->BitmapCount : -1;
+    const int count = opened[j].opened ? opened[j].bitmaps : -1;
     std::printf("  %-40s %-14s %s\n", planned.movie->innerPath.c_str(),
                 std::string(FormatName(planned.movie->format)).c_str(),
                 count < 0 ? "cannot be loaded" : std::to_string(count).c_str());
@@ -130,7 +139,7 @@ int ListMovies(const CliOptions& options) {
   int status = 0;
   bool first = true;
   // The movies of the container being listed, from containerFirst on.
-  std::vector<OpenedMovie> group;
+  std::vector<ListedMovie> group;
   std::size_t containerFirst = 0;
   for (std::size_t k = 0; k < plan.movies.size(); ++k) {
     const PlannedMovie& planned = plan.movies[k];
@@ -141,29 +150,28 @@ int ListMovies(const CliOptions& options) {
       containerFirst = k;
       for (std::size_t j = k; j < plan.movies.size() && plan.movies[j].filePath == planned.filePath;
            ++j)
-        group.push_back(plan.movies[j].movie ? Open(plan.movies[j], options) : OpenedMovie{});
+        group.push_back(plan.movies[j].movie ? Describe(plan.movies[j], options) : ListedMovie{});
       if (!first) std::puts("");
       PrintContents(plan, k, group);
       first = false;
     }
     const bool inGroup = k >= containerFirst && k - containerFirst < group.size();
-    OpenedMovie opened = inGroup ? std::move(group[k - containerFirst]) : Open(planned, options);
-    ViewerDocument& doc = *opened.doc;
-    if (!opened.opened) {
+    const ListedMovie listed =
+        inGroup ? std::move(group[k - containerFirst]) : Describe(planned, options);
+    if (!listed.opened) {
       std::fflush(stdout);
-      Report(planned.label, opened.reason);
+      Report(planned.label, listed.reason);
       status = 2;
       continue;
     }
-    if (const std::string disagreement = CountDisagreement(doc); !disagreement.empty())
-      Report(planned.label, disagreement);
-    if (doc.BitmapCount <= 0) Report(planned.label, "the movie holds no bitmaps");
+    if (!listed.disagreement.empty()) Report(planned.label, listed.disagreement);
+    if (listed.bitmaps <= 0) Report(planned.label, "the movie holds no bitmaps");
     if (headed) {
       if (!first) std::puts("");
       std::printf("%s:\n", planned.label.c_str());
     }
     first = false;
-    PrintTable(DescribeBitmaps(doc));
+    PrintTable(listed.facts);
     std::fflush(stdout);
   }
   return status;
