@@ -12,28 +12,51 @@ void Line(std::string_view text) {
   std::fputc('\n', stderr);
 }
 
+void Message(std::string_view caption, std::string_view text) {
+  Line(Printable(caption) + ": " + Printable(text));
+}
+
 }  // namespace
 
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    }
+  }
+  return out;
+}
+
 void Report(std::string_view subject, std::string_view text) {
-  std::string line(kProgram);
-  line += ": ";
-  line += subject;
-  line += ": ";
-  line += text;
-  Line(line);
+  Line(std::string(kProgram) + ": " + Printable(subject) + ": " + Printable(text));
 }
 
 void VerboseSink::Show(std::string_view text, std::string_view caption, MessageStyle) {
   if (!verbose_) return;
-  Line(std::string(caption) + ": " + std::string(text));
+  Message(caption, text);
 }
 
 void ReportMovie(const MovieResult& result, bool verbose, bool quiet) {
   if (verbose)
     for (const ViewerMessage& message : result.viewerMessages)
-      Line(message.caption + ": " + message.text);
+      Message(message.caption, message.text);
   for (const std::string& notice : result.notices) Report(result.label, notice);
   for (const PictureResult& picture : result.pictures) {
+    if (SaidForTheMovie(result, picture)) continue;
     if (picture.outcome == PictureOutcome::NotBuilt)
       Report(result.label, "position " + std::to_string(picture.position) + " (ID " +
                                std::to_string(picture.id) + "): " + picture.reason);

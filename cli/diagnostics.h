@@ -2,6 +2,7 @@
 // "vexil-export: PATH: reason", one line each.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "document/message_sink.h"
@@ -11,7 +12,11 @@ namespace vexil::cli {
 
 inline constexpr std::string_view kProgram = "vexil-export";
 
-// "vexil-export: subject: text".
+// The text with each control character written as an escape (\n, \t, \r,
+// \xNN), so that a name from a file or archive cannot forge lines of its own.
+std::string Printable(std::string_view text);
+
+// "vexil-export: subject: text", both escaped.
 void Report(std::string_view subject, std::string_view text);
 
 // Everything worth saying about one movie's export. verbose adds the

@@ -27,9 +27,10 @@ class ProgressLine {
     const auto now = std::chrono::steady_clock::now();
     if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
     last_ = now;
-    std::string line =
-        std::to_string(progress.moviesDone) + "/" + std::to_string(progress.moviesTotal) +
-        " movies, " + std::to_string(progress.picturesDone) + " pictures: " + progress.currentMovie;
+    std::string line = std::to_string(progress.moviesDone) + "/" +
+                       std::to_string(progress.moviesTotal) + " movies, " +
+                       std::to_string(progress.picturesDone) +
+                       " pictures: " + Printable(progress.currentMovie);
     if (line.size() > 76) line = "..." + line.substr(line.size() - 73);
     std::fprintf(stderr, "\r\033[K%s", line.c_str());
     std::fflush(stderr);

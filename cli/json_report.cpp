@@ -7,6 +7,7 @@
 #include "export/export_plan.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
+#include "vexil_version.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
 
@@ -67,10 +68,15 @@ json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded)
   VerboseSink sink(options.verbose);
   ViewerDocument doc;
   std::string reason;
-  loaded = OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason);
+  // A cast whose bitmaps the file lacks entirely is reported, empty, with
+  // the reason.
+  loaded = OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason) ||
+           doc.Result == Outcome::Partial;
   m["kind"] = std::string(FormatName(doc.Format));
-  m["status"] = loaded ? (doc.BitmapCount > 0 ? "loaded" : "no bitmaps") : "not loaded";
-  m["problem"] = loaded ? json(nullptr) : json(reason);
+  const std::string missing = loaded ? MissingPicturesReason(doc) : std::string{};
+  const bool none = doc.BitmapCount <= 0 && missing.empty();
+  m["status"] = loaded ? (none ? "no bitmaps" : "loaded") : "not loaded";
+  m["problem"] = !loaded ? json(reason) : missing.empty() ? json(nullptr) : json(missing);
   m["castBitmaps"] = loaded ? json(doc.CastBitmapCount) : json(nullptr);
   m["bitmaps"] = loaded ? json(doc.BitmapCount) : json(nullptr);
   m["palettes"] = loaded ? json(doc.ClutCount) : json(nullptr);
@@ -88,10 +94,11 @@ int ReportJson(const CliOptions& options) {
   const ExportPlan plan = PlanExport(options.inputs, options.exportOptions);
   json document;
   document["program"] = "vexil-export";
-  document["version"] = VEXIL_VERSION;
+  document["version"] = vexil::kVersion;
   json movies = json::array();
   int status = 0;
   for (const PlannedMovie& planned : plan.movies) {
+    for (const std::string& warning : planned.warnings) Report(planned.label, warning);
     bool loaded = false;
     movies.push_back(Movie(planned, options, loaded));
     if (!loaded) {

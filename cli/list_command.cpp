@@ -7,6 +7,7 @@
 #include "export/export_plan.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
+#include "palettes/chosen_palette.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
 
@@ -61,7 +62,7 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
     Column(line, 8, indexed ? &stored : nullptr);
     Text(line, 18, f.decoder.empty() ? "-" : f.decoder);
     Text(line, 20, f.palette.empty() ? "-" : f.palette);
-    line += " " + f.problem;
+    line += " " + Printable(f.problem);
     PrintLine(line);
   }
   if (!members) return;
@@ -75,9 +76,9 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
                   f.castLibrary.value_or(0), f.id, f.regX, f.regY,
                   f.chunk ? std::to_string(*f.chunk).c_str() : "-");
     std::string text = line;
-    Text(text, 20, f.castLibraryName.empty() ? "-" : f.castLibraryName);
-    text += " " + f.memberName;
-    if (!f.linkedPath.empty()) text += "  (linked: " + f.linkedPath + ")";
+    Text(text, 20, f.castLibraryName.empty() ? "-" : Printable(f.castLibraryName));
+    text += " " + Printable(f.memberName);
+    if (!f.linkedPath.empty()) text += "  (linked: " + Printable(f.linkedPath) + ")";
     PrintLine(text);
   }
 }
@@ -86,10 +87,11 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
 // reads the movie whole (up to kHeldMovieLimit): the readers' many small
 // reads then cost no system call. Only the facts are kept, not the movie.
 struct ListedMovie {
-  bool opened = false;
-  std::string reason;  // why it cannot be opened
+  bool whole = false;   // it opened in full
+  bool opened = false;  // it opened, perhaps without its bitmaps (a cut cast)
+  std::string reason;   // why it cannot be opened
   int bitmaps = 0;
-  std::string disagreement;
+  std::string missingPictures, missingPalette;
   std::vector<BitmapFacts> facts;
 };
 
@@ -97,11 +99,14 @@ ListedMovie Describe(const PlannedMovie& planned, const CliOptions& options) {
   ListedMovie out;
   VerboseSink sink(options.verbose);
   ViewerDocument doc;
-  out.opened =
-      OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, out.reason, true);
+  out.whole = OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, out.reason, true);
+  // A cast whose bitmaps the file lacks entirely is listed, empty, with the
+  // reason.
+  out.opened = out.whole || doc.Result == Outcome::Partial;
   if (!out.opened) return out;
   out.bitmaps = doc.BitmapCount;
-  out.disagreement = CountDisagreement(doc);
+  out.missingPictures = MissingPicturesReason(doc);
+  out.missingPalette = MissingMoviePalette(doc);
   out.facts = DescribeBitmaps(doc);
   return out;
 }
@@ -114,19 +119,19 @@ void PrintContents(const ExportPlan& plan, std::size_t first,
   std::size_t inside = 0;
   for (std::size_t j = 0; j < opened.size(); ++j)
     if (plan.movies[first + j].movie) ++inside;
-  std::printf("%s: %zu %s\n", file.c_str(), inside, inside == 1 ? "movie" : "movies");
+  std::printf("%s: %zu %s\n", Printable(file).c_str(), inside, inside == 1 ? "movie" : "movies");
   std::printf("  %-40s %-14s %s\n", "path inside", "kind", "bitmaps");
   for (std::size_t j = 0; j < opened.size(); ++j) {
     const PlannedMovie& planned = plan.movies[first + j];
     if (!planned.movie) continue;
-    const int count = opened[j].opened ? opened[j].bitmaps : -1;
-    std::printf("  %-40s %-14s %s\n", planned.movie->innerPath.c_str(),
+    const int count = opened[j].whole ? opened[j].bitmaps : -1;
+    std::printf("  %-40s %-14s %s\n", Printable(planned.movie->innerPath).c_str(),
                 std::string(FormatName(planned.movie->format)).c_str(),
                 count < 0 ? "cannot be loaded" : std::to_string(count).c_str());
   }
   for (const PlannedOther& other : plan.others)
     if (other.filePath == file)
-      std::printf("  %-40s %-14s %s\n", other.file.path.c_str(), other.file.kind.c_str(),
+      std::printf("  %-40s %-14s %s\n", Printable(other.file.path).c_str(), other.file.kind.c_str(),
                   "not a movie");
 }
 
@@ -155,6 +160,7 @@ int ListMovies(const CliOptions& options) {
       PrintContents(plan, k, group);
       first = false;
     }
+    for (const std::string& warning : planned.warnings) Report(planned.label, warning);
     const bool inGroup = k >= containerFirst && k - containerFirst < group.size();
     const ListedMovie listed =
         inGroup ? std::move(group[k - containerFirst]) : Describe(planned, options);
@@ -164,11 +170,13 @@ int ListMovies(const CliOptions& options) {
       status = 2;
       continue;
     }
-    if (!listed.disagreement.empty()) Report(planned.label, listed.disagreement);
-    if (listed.bitmaps <= 0) Report(planned.label, "the movie holds no bitmaps");
+    if (!listed.missingPictures.empty()) Report(planned.label, listed.missingPictures);
+    if (listed.bitmaps <= 0 && listed.missingPictures.empty())
+      Report(planned.label, "the movie holds no bitmaps");
+    if (!listed.missingPalette.empty()) Report(planned.label, listed.missingPalette);
     if (headed) {
       if (!first) std::puts("");
-      std::printf("%s:\n", planned.label.c_str());
+      std::printf("%s:\n", Printable(planned.label).c_str());
     }
     first = false;
     PrintTable(listed.facts);

@@ -2,20 +2,26 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "cli_options.h"
 #include "diagnostics.h"
 #include "export/choice_arguments.h"
+#include "export/output_names.h"
+#include "vexil_version.h"
+#include "viewer/palette_movie.h"
 
 namespace {
 
 using vexil::cli::CliOptions;
 
 constexpr const char* kDescription =
-    "Lists or writes the bitmaps of early Director movies (Macintosh resource forks and\n"
-    "Windows RIFF movies), bare or inside containers (disk images, archives, wrappers).\n"
+    "Lists or writes the bitmaps of Macromedia Director movies: Director 2 and 3\n"
+    "(Macintosh resource forks, Windows RIFF), Director 4 to 10 (RIFX/XFIR .dir .dxr,\n"
+    "with their .cst casts), compressed Shockwave (.dcr .cct .cxt) and projectors\n"
+    "(.exe, Macintosh), bare or inside wrappers (MacBinary, AppleSingle/AppleDouble,\n"
+    "BinHex, resource-fork sidecars), HFS and ISO 9660 disk images, zip archives and,\n"
+    "with unar, StuffIt archives. Kinds are found from the bytes, whatever the names.\n"
     "An INPUT is a movie, a file holding movies, or with -r a folder searched for movies.";
 
 constexpr const char* kFooter =
@@ -53,7 +59,7 @@ int main(int argc, char** argv) {
 
   CLI::App app(kDescription, "vexil-export");
   app.footer(kFooter);
-  app.set_version_flag("--version", std::string("vexil-export ") + VEXIL_VERSION);
+  app.set_version_flag("--version", std::string("vexil-export ") + vexil::kVersion);
   app.add_option("INPUT", options.inputs, "movies, files holding movies, or folders (with -r)")
       ->required();
   app.add_flag("--list", options.list, "print a table of the bitmaps of each movie");
@@ -76,6 +82,10 @@ int main(int argc, char** argv) {
                  "movie, a built-in table (system, grey, mono; Director 4/5 also rainbow, "
                  "pastels, ...), or FILE:ID")
       ->type_name("CHOICE");
+  app.add_option("--names", ex.names,
+                 "name picture files after TEMPLATE, of {movie}, {pos}, {id} and {name} "
+                 "(default {movie}-{pos})")
+      ->type_name("TEMPLATE");
   app.add_option("--transparent", transparent,
                  "make a colour transparent in PNG output: white, black, index:N or #RRGGBB")
       ->type_name("COLOUR");
@@ -89,12 +99,14 @@ int main(int argc, char** argv) {
     std::fputs(app.help().c_str(), stdout);
     return 0;
   } catch (const CLI::CallForVersion&) {
-    std::printf("vexil-export %s\n", VEXIL_VERSION);
+    std::printf("vexil-export %s\n", vexil::kVersion);
     return 0;
   } catch (const CLI::ParseError& e) {
     return UsageError(e.what());
   }
 
+  // The JSON report is the table in another form: asking for both asks for it.
+  if (options.list && options.json) options.list = false;
   const int modes = int{options.list} + int{options.json} + int{!outputDir.empty()};
   if (modes != 1) return UsageError("give exactly one of -o DIR, --list and --json");
   ex.outputDir = outputDir;
@@ -104,13 +116,15 @@ int main(int argc, char** argv) {
   if (!palette.empty() && !vexil::ParsePaletteChoice(palette, ex.palette, error))
     return UsageError(error);
   if (ex.palette.kind == vexil::PaletteOverride::Kind::OtherMovie) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(ex.palette.otherMovie.path, ec)) {
-      vexil::cli::Report(ex.palette.otherMovie.path,
-                         ec ? ec.message() : "is not a movie file (given to --palette)");
+    // The palette file is looked into once, as the viewer does, not at every
+    // picture; a wrapped movie is found inside it.
+    const std::string given = ex.palette.otherMovie.path;
+    if (!vexil::ResolvePaletteMovie(ex.palette, vexil::MovieFormat::None, error)) {
+      vexil::cli::Report(given, error);
       return 2;
     }
   }
+  if (!ex.names.empty() && !vexil::CheckNameTemplate(ex.names, error)) return UsageError(error);
   if (!transparent.empty()) {
     if (ex.format != vexil::PictureFormat::Png)
       return UsageError("--transparent needs --format png");

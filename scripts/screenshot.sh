@@ -25,7 +25,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config"
 
-"$build/src/shell/vexil" --zoom 3 --position 4 "$build/demo/demo.vwm" &
+"$build/src/shell/vexil" --zoom 3 --position 5 "$build/demo/demo.vwm" &
 viewer=$!
 sleep 3  # the window, and the cast sheet's thumbnails, drawn
 mkdir -p "$(dirname "$out")"

@@ -22,7 +22,7 @@ chmod +x "$work/not_whole.sh"
 
 # A resource fork with two 1-bit BITD resources (IDs 2 and 1) and cast data
 # holding one bitmap record: position 1 has no record.
-/usr/bin/python3 - "$work/movie.vwm" "$work/nobitmaps.vwm" <<'PY'
+/usr/bin/python3 - "$work/movie.vwm" "$work/nobitmaps.vwm" "$work/cast2held1.vwm" "$work/cast2held0.vwm" <<'PY'
 import struct, sys
 bitmap = bytes([0xF0, 0x00, 0x0F, 0x00])          # 8 x 2 pixels, RowBytes 2
 record = struct.pack(">HHhhhh", 0x0100, 2, 0, 0, 2, 8) + bytes(12)
@@ -48,6 +48,9 @@ def fork(path, resources):
 fork(sys.argv[1], [(b"BITD", 2, bitmap), (b"BITD", 1, bitmap), (b"VWCR", 1024, cast)])
 # A sound movie whose cast holds no bitmaps.
 fork(sys.argv[2], [(b"VWCR", 1024, bytes([2, 0, 0])), (b"VWSC", 1024, bytes(8))])
+# Casts of two bitmap records whose file holds one bitmap, and none.
+fork(sys.argv[3], [(b"BITD", 1, bitmap), (b"VWCR", 1024, cast + cast)])
+fork(sys.argv[4], [(b"VWCR", 1024, cast + cast), (b"VWSC", 1024, bytes(8))])
 PY
 printf 'not a movie' > "$work/junk.vwm"
 printf 'not a movie' > "$work/junk.mmm"
@@ -69,6 +72,20 @@ check "movie without bitmaps: status" 0 "$rc"
 check "movie without bitmaps: message" "vexil-export: $work/nobitmaps.vwm: the movie holds no bitmaps; nothing to write" \
   "$(head -n 1 "$work/err")"
 
+# Bitmaps that the cast lists and the file does not hold are pictures
+# missing (status 1), whether the file holds some of them or none.
+for held in 1 0; do
+  "$exporter" -o "$work/held$held" "$work/cast2held$held.vwm" 2>"$work/err"; rc=$?
+  check "cast of 2 bitmaps, file of $held: status" 1 "$rc"
+  check "cast of 2 bitmaps, file of $held: message" \
+    "vexil-export: $work/cast2held$held.vwm: the cast lists 2 bitmaps, the file holds $held" \
+    "$(head -n 1 "$work/err")"
+  check "cast of 2 bitmaps, file of $held: never 'no bitmaps'" "" "$(grep 'no bitmaps' "$work/err")"
+  "$exporter" --list "$work/cast2held$held.vwm" >/dev/null 2>"$work/err"
+  check "cast of 2 bitmaps, file of $held: --list says the same" \
+    "vexil-export: $work/cast2held$held.vwm: the cast lists 2 bitmaps, the file holds $held" "$(cat "$work/err")"
+done
+
 out=$("$exporter" --list "$work/movie.vwm" 2>"$work/err"); rc=$?
 check "list status" 0 "$rc"
 check "list rows" "$(printf '%s\n' \
@@ -83,7 +100,7 @@ check "list -v adds the viewer's message" "LoadResFile: VWCRとBITDの数が一�
 "$exporter" --list "$work/junk.vwm" >/dev/null 2>"$work/err"; rc=$?
 check "list of a non-movie: status" 2 "$rc"
 check "list of a non-movie: message" \
-  "vexil-export: $work/junk.vwm: not a Director movie that this program reads (neither a Macintosh resource fork nor a RIFF \"RMMP\" movie)" \
+  "vexil-export: $work/junk.vwm: not a Director movie that this program reads (none of: a Director 2 or 3 resource fork or RIFF \"RMMP\" movie, a Director 4 to 10 RIFX or Shockwave movie, a projector, a Macintosh wrapper, a disk image or an archive holding one)" \
   "$(cat "$work/err")"
 
 "$exporter" -q -o "$work/out" "$work/junk.mmm" 2>"$work/err"; rc=$?
@@ -134,6 +151,34 @@ check "file-size limit: nothing left behind" "" "$(ls "$work/small")"
 "$exporter" -q -o "$work/o1" --palette "$work/none.MMM:12" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
 check "palette of a missing movie: status" 2 "$rc"
 check "palette of a missing movie: message" "vexil-export: $work/none.MMM: No such file or directory" "$(cat "$work/err")"
+"$exporter" -q -o "$work/o3" --palette "$fx/depth8.vwm:4242" "$fx/depth8.vwm" 2>"$work/err"; rc=$?
+check "palette the other movie lacks: status" 2 "$rc"
+check "palette the other movie lacks: message" "vexil-export: $fx/depth8.vwm: the movie has no palette 4242" "$(cat "$work/err")"
+check "palette the other movie lacks: nothing written" "" "$(ls "$work/o3" 2>/dev/null)"
+# A palette ID the movie lacks is said once for the movie, and --list puts
+# it in the problem column of each picture it would colour.
+"$exporter" -o "$work/o4" --palette 777 "$fx/depth8.vwm" 2>"$work/err"; rc=$?
+check "palette the movie lacks: status" 1 "$rc"
+check "palette the movie lacks: said once" "$(printf '%s\n' \
+  "vexil-export: $fx/depth8.vwm: the movie has no palette 777" \
+  'vexil-export: 0 pictures written from 1 movie, 4 failed')" "$(cat "$work/err")"
+out=$("$exporter" --list --palette 777 "$fx/depth8.vwm" 2>"$work/err")
+check "palette the movie lacks: --list problem column" 4 \
+  "$(printf '%s\n' "$out" | grep -c ' the movie has no palette 777$')"
+check "palette the movie lacks: --list says it once" 1 "$(grep -c 'no palette 777' "$work/err")"
+
+# --list with --json is the JSON report; junk gives status 2 and still a
+# document that parses.
+"$exporter" --json "$fx/mono.vwm" >"$work/json1" 2>/dev/null
+"$exporter" --list --json "$fx/mono.vwm" >"$work/json2" 2>/dev/null; rc=$?
+check "--list --json: status" 0 "$rc"
+check "--list --json: the JSON report" "same" "$(cmp -s "$work/json1" "$work/json2" && echo same)"
+"$exporter" --json "$work/junk.vwm" >"$work/json3" 2>"$work/err"; rc=$?
+check "--json of junk: status" 2 "$rc"
+check "--json of junk: a document naming the input" "not loaded" "$(/usr/bin/python3 -c '
+import json, sys
+print(json.load(open(sys.argv[1]))["movies"][0]["status"])' "$work/json3" 2>&1)"
+
 "$exporter" -q -o "$work/o2" "$fx/depth8.vwm" "$work/none.vwm" "$work/movie.vwm" 2>/dev/null; rc=$?
 check "the worst situation decides the status" 2 "$rc"
 
@@ -158,6 +203,8 @@ if unshare -rm true 2>/dev/null; then
     "vexil-export: $work/ro/depth8-0000.bmp: Read-only file system" \
     "vexil-export: $fx/depth8.vwm: stopped: $work/ro takes no more files (Read-only file system)")" \
     "$(cat "$work/err")"
+elif [ "${CI:-}" = true ]; then
+  check "full and read-only disks: a private mount namespace (unshare) in CI" yes no
 else
   echo "full and read-only disks skipped: no private mount namespace here"
 fi
@@ -187,10 +234,11 @@ for sig in TERM:143 HUP:129; do
 done
 
 # Usage: wrong usage is 64, help and version go to standard output.
-for args in "" "--list" "--frobnicate $work/movie.vwm" "--list -o $work/o $work/movie.vwm" \
+for args in "" "--list" "$work/movie.vwm" "--frobnicate $work/movie.vwm" "--list -o $work/o $work/movie.vwm" \
     "-o $work/o --format gif $work/movie.vwm" "-o $work/o -j 0 $work/movie.vwm" \
     "-o $work/o --palette nowhere: $work/movie.vwm" "-o $work/o --transparent white $work/movie.vwm" \
-    "-o $work/o --format png --transparent index:256 $work/movie.vwm"; do
+    "-o $work/o --format png --transparent index:256 $work/movie.vwm" \
+    "-o $work/o --names {size} $work/movie.vwm" "-o $work/o --names a/{pos} $work/movie.vwm"; do
   # shellcheck disable=SC2086
   "$exporter" $args >/dev/null 2>&1; rc=$?
   check "usage status of '$args'" 64 "$rc"
@@ -211,9 +259,53 @@ check "names: files" "$(printf '%s\n' d/X.vwm/X~2-0000.bmp d/x.vwm/x-0000.bmp e/
   "$(cd "$work/names" && find . -type f -name "*-0000.bmp" | sed "s|^\./||" | LC_ALL=C sort)"
 check "names: notice" "vexil-export: X.vwm: its pictures are named X~2-NNNN: another movie of this run is named X in the same folder (names are compared without regard to case)" \
   "$(cat "$work/err")"
+# A template names the files; one that leaves no position apart makes
+# clashes, which get suffixes and notices as movies do.
+"$exporter" -q -o "$work/tpl" --names 'p{pos}' "$fx/depth8.vwm" 2>"$work/err"; rc=$?
+check "--names: status" 0 "$rc"
+check "--names: first file" "yes" "$([ -f "$work/tpl/p0000.bmp" ] && echo yes)"
+"$exporter" -q -o "$work/tpl1" --names 'one' "$fx/depth8.vwm" 2>"$work/err"
+check "--names clash: files" "$(ls "$work/tpl" | wc -l)" "$(ls "$work/tpl1" | wc -l)"
+check "--names clash: a second file" "yes" "$([ -f "$work/tpl1/one~2.bmp" ] && echo yes)"
+check "--names clash: notice" "yes" "$(grep -q 'one~2.bmp: an earlier picture' "$work/err" && echo yes)"
 ( cd "$work" && "$exporter" -q -o "$work/dash" -- -dash.vwm ); rc=$?
 check "--: status" 0 "$rc"
 check "--: file" "-dash-0000.bmp" "$(ls "$work/dash" | head -n 1)"
+
+# A name with control characters: escaped in messages (one line each, no
+# forged line), replaced in the names of the files written.
+nl=$'\n'
+mkdir -p "$work/ctl"
+cp "$fx/mono.vwm" "$work/ctl/two${nl}lines.vwm"
+printf 'not a movie' > "$work/ctl/bad${nl}vexil-export: forged.vwm"
+"$exporter" -o "$work/ctlout" "$work/ctl/two${nl}lines.vwm" 2>/dev/null; rc=$?
+check "control characters: status" 0 "$rc"
+check "control characters: replaced in output names" "two_lines-0000.bmp" "$(ls "$work/ctlout" | head -n 1)"
+"$exporter" --list "$work/ctl/bad${nl}vexil-export: forged.vwm" >/dev/null 2>"$work/err"
+check "control characters: escaped in messages" "yes" "$(grep -qF \
+  "vexil-export: $work/ctl/bad\\nvexil-export: forged.vwm: not a Director movie" "$work/err" && echo yes)"
+check "control characters: one line" 1 "$(wc -l <"$work/err")"
+
+# A hostile output tree: a link to a folder outside, in the place of a
+# movie's folder, is refused, not followed; a link in a picture's place is
+# replaced, never written through.
+mkdir -p "$work/hostile" "$work/outside" "$work/two"
+cp "$fx/mono.vwm" "$fx/depth8.vwm" "$work/two/"
+ln -s "$work/outside" "$work/hostile/mono.vwm"
+( cd "$work/two" && "$exporter" -q -o "$work/hostile" mono.vwm depth8.vwm 2>"$work/err" ); rc=$?
+check "link inside the output folder: status" 3 "$rc"
+check "link inside the output folder: reason" \
+  "vexil-export: mono.vwm: $work/hostile/mono.vwm is a symbolic link, which is not followed out of the output folder" \
+  "$(cat "$work/err")"
+check "link inside the output folder: nothing outside" "" "$(ls "$work/outside")"
+check "link inside the output folder: the other movie written" "yes" \
+  "$([ -f "$work/hostile/depth8.vwm/depth8-0000.bmp" ] && echo yes)"
+mkdir -p "$work/linked"; printf 'keep' > "$work/outside/target"
+ln -s "$work/outside/target" "$work/linked/mono-0000.bmp"
+"$exporter" -q -o "$work/linked" "$fx/mono.vwm"; rc=$?
+check "link in a picture's place: status" 0 "$rc"
+check "link in a picture's place: its target untouched" "keep" "$(cat "$work/outside/target")"
+check "link in a picture's place: replaced by the picture" "BM" "$(head -c 2 "$work/linked/mono-0000.bmp")"
 
 # -n keeps what exists; without it the file is replaced.
 mkdir -p "$work/keep"; printf 'old' > "$work/keep/depth8-0000.bmp"

@@ -19,11 +19,15 @@ import subprocess
 import sys
 import tempfile
 
+# In CI (CI=true), which installs every tool, a missing one fails the check
+# instead of skipping it.
+IN_CI = os.environ.get("CI") == "true"
+
 try:
     from PIL import Image
 except ImportError:
-    print("export check skipped: PIL is not installed")
-    sys.exit(77)
+    print("export check %s: PIL is not installed" % ("failed" if IN_CI else "skipped"))
+    sys.exit(1 if IN_CI else 77)
 
 failures = []
 
@@ -160,6 +164,7 @@ def check_json(movies, schema_path):
         import jsonschema
         jsonschema.validate(document, json.load(open(schema_path)))
     except ImportError:
+        check("python3-jsonschema is installed to check the schema", not IN_CI)
         print("(python3-jsonschema absent: schema not checked)")
     except jsonschema.ValidationError as e:
         check("--json follows its schema", False, e.message)
@@ -175,6 +180,18 @@ def check_json(movies, schema_path):
         p = forms["positions"][5]
         check("RLE4 position facts", (p["id"], p["width"], p["height"], p["depth"], p["decoder"]) ==
               (6, 12, 3, 4, "stored DIB, RLE4"), str(p))
+    # Director 4 and 5: where each member stands in its cast.
+    for name, library in (("NAMED4.DIR", "Internal"), ("NAMED5.DIR", "Art")):
+        movie = by_name.get(name)
+        check("%s is reported" % name, movie is not None)
+        if not movie:
+            continue
+        check("%s kind" % name, movie["kind"] == "RIFX", movie["kind"])
+        p = movie["positions"][0] if movie["positions"] else {}
+        check("%s member facts" % name,
+              (p.get("castLibrary"), p.get("castLibraryName"), p.get("memberName"),
+               p.get("registration"), p.get("status")) == (1, library, "Logo", [3, 1], "builds"),
+              str(p))
     unsupported = by_name.get("unsupported.vwm")
     if unsupported:
         check("a failing position says why", any(p["status"] == "fails" and p["problem"]

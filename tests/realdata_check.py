@@ -126,8 +126,10 @@ def main():
         print("realdata check skipped: %s not found" % realdata)
         return 77
     if not have_pil():
-        print("realdata check skipped: PIL is not installed")
-        return 77
+        # CI installs PIL: there its absence fails the check.
+        in_ci = os.environ.get("CI") == "true"
+        print("realdata check %s: PIL is not installed" % ("failed" if in_ci else "skipped"))
+        return 1 if in_ci else 77
 
     results = []
     published = sorted(f for f in os.listdir(realdata)

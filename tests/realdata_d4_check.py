@@ -52,8 +52,10 @@ def main():
         print("realdata-d4 check skipped: %s not found" % realdata)
         return 77
     if not have_pil():
-        print("realdata-d4 check skipped: PIL is not installed")
-        return 77
+        # CI installs PIL: there its absence fails the check.
+        in_ci = os.environ.get("CI") == "true"
+        print("realdata-d4 check %s: PIL is not installed" % ("failed" if in_ci else "skipped"))
+        return 1 if in_ci else 77
 
     failed = 0
     names = sorted(os.listdir(os.path.join(realdata, "expected")))

@@ -40,6 +40,9 @@ struct Unwrapped {
   // Why the container could not be read, or was read only in part (English,
   // one line, no file name: the caller adds it).
   std::string problem;
+  // What is worth a word but loses nothing: a checksum that disagrees with
+  // a volume that still reads soundly.
+  std::string warning = {};
   std::vector<OtherFile> others = {};
 };
 

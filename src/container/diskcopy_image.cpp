@@ -55,8 +55,10 @@ Unwrapped UnwrapDiskCopyImage(const MovieSource& source) {
     sum = DiskCopyChecksum(sum, std::span(chunk).first(want));
     left -= want;
   }
+  // A disk whose checksum disagrees may still read soundly: the volume's
+  // own checks decide whether anything is lost, so this is only a warning.
   if (problem.empty() && sum != ReadBE32(header, kDataChecksumAt))
-    problem = "the disk's checksum does not match; it may be damaged";
+    out.warning = "the disk's checksum does not match; it may be damaged";
 
   const MovieSource disk = SubSource(source, kDiskCopyHeaderLength, std::min(dataSize, held));
   std::array<std::uint8_t, kMasterBlockOffset + kMasterBlockLength> start{};

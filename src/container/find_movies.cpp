@@ -151,6 +151,8 @@ struct Search {
     const Unwrapped inside = form.unwrap(source);
     if (!inside.problem.empty())
       found.problems.push_back(std::string(form.name) + ": " + inside.problem);
+    if (!inside.warning.empty())
+      found.warnings.push_back(std::string(form.name) + ": " + inside.warning);
     for (const OtherFile& other : inside.others)
       found.others.push_back({Join(innerPath, other.path), other.kind});
     std::vector<std::string> within = wrappers;

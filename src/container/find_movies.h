@@ -37,6 +37,8 @@ struct FoundMovies {
   // Why a container gave nothing, or gave only part of what it holds
   // (English, one line each).
   std::vector<std::string> problems;
+  // Doubts that lose nothing (a checksum that disagrees), one line each.
+  std::vector<std::string> warnings;
 };
 
 // How deep wrappers may nest: a DiskCopy image in MacBinary in a zip is 3.

@@ -37,6 +37,7 @@ struct BitmapFacts {
   std::int16_t regX = 0;
   std::int16_t regY = 0;
   std::string linkedPath;  // a linked member: its file, no data in the movie
+  std::string linkedFile;  // the file found beside the movie that shows it
   // The chunk number of the stored picture.
   std::optional<std::uint32_t> chunk;
 };

@@ -10,7 +10,8 @@ namespace vexil {
 
 enum class Outcome : std::uint8_t {
   Done,         // answered 1 with nothing to report
-  Partial,      // loaded (1), but the cast and the file disagree on the bitmaps
+  Partial,      // the cast and the file disagree on the bitmaps: loaded (1), or for a
+                // resource fork whose map names none, refused (0) as always
   NoBitmaps,    // a sound movie that holds no bitmaps: not a failure
   CannotRead,   // the file cannot be opened or read; Reason has the system's words
   NotThisKind,  // the bytes are not a movie of the reader's kind

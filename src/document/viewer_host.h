@@ -36,10 +36,12 @@ class ViewerHost : public MessageSink {
   // Paints what is marked for repainting now, before returning.
   virtual void UpdateWindow() = 0;
   virtual void SetTitle(std::string_view title) = 0;
-  // Asks which of several movies inside one file to open, each described by
-  // one line; nothing when the person declines. Hosts without a person to
-  // ask take the first.
-  virtual std::optional<std::size_t> ChooseMovie(const std::vector<std::string>& choices) {
+  // Asks which of the movies inside one file to open, each described by one
+  // line; `problems` say what of the file could not be read (English, one
+  // line each), empty when it was read whole. Nothing when the person
+  // declines. Hosts without a person to ask take the first.
+  virtual std::optional<std::size_t> ChooseMovie(const std::vector<std::string>& choices,
+                                                 const std::vector<std::string>& /*problems*/) {
     if (choices.empty()) return std::nullopt;
     return 0;
   }

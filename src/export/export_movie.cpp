@@ -1,13 +1,16 @@
 #include "export/export_movie.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "document/index_entry.h"
 #include "document/message_sink.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
+#include "export/output_folder.h"
 #include "export/output_names.h"
 #include "export/picture_writer.h"
+#include "palettes/chosen_palette.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
 
@@ -39,9 +42,18 @@ class MovieExport {
 
   MovieResult Run() {
     result_.label = planned_.label;
-    result_.notices = planned_.notices;
+    result_.notices = planned_.warnings;
+    result_.notices.insert(result_.notices.end(), planned_.notices.begin(), planned_.notices.end());
     std::string reason;
     if (!OpenPlannedMovie(planned_, options_.palette, doc_, sink_, reason, true)) {
+      // A cast whose bitmaps the file lacks entirely: every picture missing.
+      if (doc_.Result == Outcome::Partial) {
+        result_.kind = std::string(FormatName(doc_.Format));
+        result_.castBitmaps = doc_.CastBitmapCount;
+        result_.notices.push_back(std::move(reason));
+        result_.picturesMissing = true;
+        return std::move(result_);
+      }
       // A sound movie without bitmaps is reported, not failed.
       if (doc_.Result != Outcome::NoBitmaps) return NotLoaded(reason);
       result_.kind = std::string(FormatName(doc_.Format));
@@ -51,16 +63,24 @@ class MovieExport {
     result_.kind = std::string(FormatName(doc_.Format));
     result_.castBitmaps = doc_.CastBitmapCount;
     result_.bitmaps = doc_.BitmapCount;
+    // Bitmaps that the cast lists and the file does not hold are pictures
+    // missing, even when the file holds none at all.
+    if (const std::string missing = MissingPicturesReason(doc_); !missing.empty()) {
+      result_.notices.push_back(missing);
+      result_.picturesMissing =
+          doc_.Result == Outcome::Partial || doc_.CastBitmapCount > doc_.BitmapCount;
+    }
     if (doc_.BitmapCount <= 0) {
-      result_.outcome = MovieOutcome::NoBitmaps;
+      if (!result_.picturesMissing) result_.outcome = MovieOutcome::NoBitmaps;
       return std::move(result_);
     }
-    if (const std::string disagreement = CountDisagreement(doc_); !disagreement.empty()) {
-      result_.notices.push_back(disagreement);
-      result_.picturesMissing = doc_.CastBitmapCount > doc_.BitmapCount;
-    }
-    folder_ = planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder;
+    result_.sharedReason = MissingMoviePalette(doc_);
+    if (!result_.sharedReason.empty()) result_.notices.push_back(result_.sharedReason);
+    folderPath_ =
+        planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder;
     for (int position = 0; position < doc_.BitmapCount; ++position) {
+      if (!options_.positions.empty() && !std::ranges::binary_search(options_.positions, position))
+        continue;
       if (stop_.stop_requested()) {
         result_.outcome = MovieOutcome::Cancelled;
         break;
@@ -85,6 +105,28 @@ class MovieExport {
     return false;
   }
 
+  // The name the run's template gives the position; a clash with an earlier
+  // picture of the movie gets a suffix and a notice.
+  std::string FileNameOf(int position, std::uint32_t id) {
+    PictureNameFields fields;
+    fields.movie = planned_.stem;
+    fields.position = position;
+    fields.id = static_cast<std::int32_t>(id);
+    std::string memberName;
+    if (NameTemplateUsesName(options_.names)) {
+      memberName = DescribeBitmap(doc_, position).memberName;
+      fields.name = memberName;
+    }
+    const std::string asked =
+        TemplatePictureName(options_.names, fields, ExtensionFor(options_.format));
+    bool renamed = false;
+    std::string taken = names_.Claim(asked, renamed);
+    if (renamed)
+      result_.notices.push_back("position " + std::to_string(position) + " is written as " + taken +
+                                ": an earlier picture of the movie has the name " + asked);
+    return taken;
+  }
+
   // False when the movie stops here.
   bool ExportPosition(int position) {
     PictureResult& picture = result_.pictures.emplace_back();
@@ -92,10 +134,12 @@ class MovieExport {
     if (const std::optional<IndexEntry> entry =
             GetIndexEntry(doc_.hBitmapIndex, static_cast<std::size_t>(position)))
       picture.id = entry->id();
-    picture.file =
-        folder_ / PictureFileName(planned_.stem, position, ExtensionFor(options_.format));
+    picture.file = folderPath_ / FileNameOf(position, picture.id);
     std::error_code ec;
-    if (options_.keepExisting && std::filesystem::exists(picture.file, ec)) {
+    // A link in the picture's place is there too: it is kept, not looked
+    // through.
+    if (options_.keepExisting &&
+        std::filesystem::exists(std::filesystem::symlink_status(picture.file, ec))) {
       picture.outcome = PictureOutcome::Kept;
       return true;
     }
@@ -106,22 +150,26 @@ class MovieExport {
       const BitmapFacts facts = DescribeBitmap(doc_, position);
       picture.id = static_cast<std::uint32_t>(facts.id);
       picture.outcome = PictureOutcome::NotBuilt;
-      picture.reason = BuildFailureReason(doc_, facts);
+      // Each reader words a missing palette its own way; the movie's one
+      // notice stands for them all.
+      picture.reason = !result_.sharedReason.empty() && facts.problem == result_.sharedReason
+                           ? result_.sharedReason
+                           : BuildFailureReason(doc_, facts);
       return true;
     }
     if (!doc_.PicturePresent()) {
       picture.outcome = PictureOutcome::NotAttempted;
       return true;
     }
-    if (!folderMade_) {
-      std::filesystem::create_directories(folder_, ec);
-      if (ec) {
+    if (!folder_.is_open()) {
+      OutputFolderResult opened = OpenOutputFolder(options_.outputDir, planned_.folder);
+      if (!opened.folder.is_open()) {
         picture.outcome = PictureOutcome::NotAttempted;
-        return Stop("cannot make the folder " + folder_.string() + " (" + ec.message() + ")");
+        return Stop(std::move(opened.reason));
       }
-      folderMade_ = true;
+      folder_ = std::move(opened.folder);
     }
-    const WriteResult written = WritePicture(doc_, picture.file, options_);
+    const WriteResult written = WritePictureIn(doc_, folder_.fd(), picture.file, options_);
     if (written.written) {
       picture.outcome = PictureOutcome::Written;
       return true;
@@ -134,7 +182,8 @@ class MovieExport {
     sink_.Show("Cannot save bitmap", kAppCaption, MessageStyle::IconHand);
     picture.outcome = PictureOutcome::NotWritten;
     if (FaultRepeats(written.error))
-      return Stop("stopped: " + folder_.string() + " takes no more files (" + written.reason + ")");
+      return Stop("stopped: " + folderPath_.string() + " takes no more files (" + written.reason +
+                  ")");
     return true;
   }
 
@@ -145,8 +194,9 @@ class MovieExport {
   MovieResult result_;
   ResultSink sink_;
   ViewerDocument doc_;
-  std::filesystem::path folder_;
-  bool folderMade_ = false;
+  std::filesystem::path folderPath_;
+  PictureNameSet names_;
+  OpenFolder folder_;  // once the first picture is built
 };
 
 }  // namespace

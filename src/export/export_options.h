@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/palette_override.h"
 #include "export/whole_file.h"
@@ -46,6 +47,12 @@ struct ExportOptions {
   std::string innerMovie;
   PaletteOverride palette;
   std::optional<Transparency> transparency;
+  // Only these bitmap positions of each movie, in increasing order (the
+  // viewer's Export Selected); empty means every position. Positions a movie
+  // does not have are passed over.
+  std::vector<int> positions;
+  // How picture files are named (output_names.h); empty: "<movie>-NNNN".
+  std::string names;
   // A caller that turns SIGINT and SIGTERM into a stop between pictures may
   // let each new file be written under its name at once, which is cheaper.
   FileNaming naming = FileNaming::WhenWhole;

@@ -45,6 +45,7 @@ struct Planner {
   }
 
   void Place(PlannedMovie& item, std::filesystem::path folder, std::string stem) {
+    stem = SafeFileName(std::move(stem));
     if (stem.empty()) stem = "movie";
     item.folder = std::move(folder);
     item.stem = names.Claim(item.folder, stem);
@@ -71,7 +72,13 @@ struct Planner {
     }
     for (const std::string& problem : found.problems) Fail(path, problem);
     for (OtherFile& other : found.others) plan.others.push_back({path, std::move(other)});
-    if (found.movies.empty() && found.problems.empty()) Fail(path, "holds no Director movie");
+    // Without a movie to carry them, doubts about the file are why it gave
+    // none.
+    if (found.movies.empty())
+      for (const std::string& warning : found.warnings) Fail(path, warning);
+    if (found.movies.empty() && found.problems.empty() && found.warnings.empty())
+      Fail(path, "holds no Director movie");
+    std::vector<std::string> warnings = std::move(found.warnings);
 
     const std::filesystem::path mirrored =
         !mirror    ? std::filesystem::path()
@@ -95,6 +102,9 @@ struct Planner {
             mirror ? mirrored / ContainedPath(given.filename().string()) : std::filesystem::path();
         Place(item, folder / inner, inner.stem().string());
       }
+      // The file's warnings are said once, with its first movie.
+      item.warnings = std::move(warnings);
+      warnings.clear();
       item.movie = std::move(movie);
       plan.movies.push_back(std::move(item));
     }

@@ -27,6 +27,9 @@ struct PlannedMovie {
   std::string stem;
   // Said about the plan itself: a stem changed to keep names apart.
   std::vector<std::string> notices;
+  // Doubts about the file that hold it (a checksum that disagrees), given
+  // with its first movie only.
+  std::vector<std::string> warnings;
 };
 
 // A file inside an input that is no movie but is named when the input's

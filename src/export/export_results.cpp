@@ -40,6 +40,11 @@ void AddToSummary(ExportSummary& summary, const MovieResult& movie) {
   }
 }
 
+bool SaidForTheMovie(const MovieResult& movie, const PictureResult& picture) {
+  return picture.outcome == PictureOutcome::NotBuilt && !movie.sharedReason.empty() &&
+         picture.reason == movie.sharedReason;
+}
+
 int ExitStatusOf(const ExportSummary& summary) {
   if (summary.outputFault) return 3;
   if (summary.moviesNotLoaded > 0) return 2;

@@ -55,7 +55,14 @@ struct MovieResult {
   std::vector<ViewerMessage> viewerMessages;
   // True when the cast lists bitmaps that the file does not hold.
   bool picturesMissing = false;
+  // A reason that many pictures share (the chosen palette is not in the
+  // movie), said once among the notices instead of once per picture.
+  std::string sharedReason;
 };
+
+// True when the picture failed for the movie's shared reason, which its
+// notices already give.
+bool SaidForTheMovie(const MovieResult& movie, const PictureResult& picture);
 
 // The totals of a run.
 struct ExportSummary {

@@ -10,9 +10,7 @@ std::string LoadFailureReason(const ViewerDocument& doc) {
   if (!doc.Reason.empty() && doc.Format != MovieFormat::None) return doc.Reason;
   switch (doc.Format) {
     case MovieFormat::None:
-      return "not a Director movie that this program reads (neither a Macintosh resource fork nor "
-             "a "
-             "RIFF \"RMMP\" movie)";
+      return std::string(kNotAMovieReason);
     case MovieFormat::ResourceFork:
       return "the resource-fork movie cannot be loaded: its map or cast data is damaged, or it "
              "holds "
@@ -21,7 +19,7 @@ std::string LoadFailureReason(const ViewerDocument& doc) {
       return "the RIFF movie cannot be loaded: its chunks or cast data are damaged, or it holds no "
              "bitmaps";
     case MovieFormat::Rifx:
-      return "the Director 4 or 5 movie cannot be loaded";
+      return "the Director 4 or later movie cannot be loaded";
   }
   return "cannot be loaded";
 }
@@ -36,6 +34,11 @@ std::string CountDisagreement(const ViewerDocument& doc) {
   if (doc.CastBitmapCount == doc.BitmapCount) return {};
   return "the cast lists " + CountOf(static_cast<std::uint64_t>(doc.CastBitmapCount), "bitmap") +
          ", the file holds " + std::to_string(doc.BitmapCount);
+}
+
+std::string MissingPicturesReason(const ViewerDocument& doc) {
+  if (doc.Result == Outcome::Partial && !doc.Reason.empty()) return doc.Reason;
+  return CountDisagreement(doc);
 }
 
 }  // namespace vexil

@@ -1,10 +1,20 @@
 #include "export/output_names.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "document/ascii_case.h"
 
 namespace vexil {
+
+std::string SafeFileName(std::string name) {
+  for (char& c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '_';
+  }
+  return name;
+}
 
 std::filesystem::path ContainedPath(std::string_view path) {
   std::filesystem::path result;
@@ -14,9 +24,7 @@ std::filesystem::path ContainedPath(std::string_view path) {
     if (end == std::string_view::npos) end = path.size();
     std::string part(path.substr(start, end - start));
     if (!part.empty() && part != "." && part != "..") {
-      for (char& c : part)
-        if (c == '\0') c = '_';
-      result /= part;
+      result /= SafeFileName(std::move(part));
     }
     start = end + 1;
   }
@@ -30,6 +38,121 @@ std::string PictureFileName(std::string_view stem, int position, std::string_vie
   name += number;
   name += extension;
   return name;
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kNameFields{"movie", "pos", "id", "name"};
+// Room for "~NNN" and an extension within the 255 bytes file systems allow.
+constexpr std::size_t kMostStemBytes = 200;
+
+bool UnsafeInName(char c) {
+  return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+std::string SafeName(std::string_view name) {
+  std::string safe(name);
+  for (char& c : safe)
+    if (UnsafeInName(c)) c = '_';
+  if (!safe.empty() && safe.find_first_not_of('.') == std::string::npos) safe = "_";
+  return safe;
+}
+
+// Cut at a byte that does not continue a UTF-8 character.
+void CutUtf8(std::string& text, std::size_t most) {
+  if (text.size() <= most) return;
+  std::size_t end = most;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+}
+
+std::string Expand(std::string_view nameTemplate, const PictureNameFields& fields) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < nameTemplate.size()) {
+    const std::size_t open = nameTemplate.find('{', at);
+    out += nameTemplate.substr(at, open == std::string_view::npos ? open : open - at);
+    if (open == std::string_view::npos) break;
+    const std::size_t close = nameTemplate.find('}', open);
+    if (close == std::string_view::npos) break;
+    const std::string_view field = nameTemplate.substr(open + 1, close - open - 1);
+    if (field == "movie") {
+      out += fields.movie;  // a file's stem already
+    } else if (field == "pos") {
+      char number[16];
+      std::snprintf(number, sizeof number, "%04d", fields.position);
+      out += number;
+    } else if (field == "id") {
+      out += std::to_string(fields.id);
+    } else if (field == "name") {
+      out += SafeName(fields.name);
+    }
+    at = close + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool CheckNameTemplate(std::string_view nameTemplate, std::string& error) {
+  std::size_t at = 0;
+  while (at < nameTemplate.size()) {
+    const std::size_t open = nameTemplate.find_first_of("{}", at);
+    const std::string_view literal =
+        nameTemplate.substr(at, open == std::string_view::npos ? open : open - at);
+    if (literal.find_first_of("/\\") != std::string_view::npos) {
+      error = "a name template cannot hold a path separator";
+      return false;
+    }
+    if (open == std::string_view::npos) break;
+    if (nameTemplate[open] == '}') {
+      error = "'}' at " + std::to_string(open + 1) + " of the name template closes no field";
+      return false;
+    }
+    const std::size_t close = nameTemplate.find('}', open);
+    if (close == std::string_view::npos) {
+      error = "'{' at " + std::to_string(open + 1) + " of the name template is not closed";
+      return false;
+    }
+    const std::string_view field = nameTemplate.substr(open + 1, close - open - 1);
+    if (std::find(kNameFields.begin(), kNameFields.end(), field) == kNameFields.end()) {
+      error = "{" + std::string(field) +
+              "} is not a field of a name template (those are {movie}, {pos}, {id} and {name})";
+      return false;
+    }
+    at = close + 1;
+  }
+  return true;
+}
+
+bool NameTemplateUsesName(std::string_view nameTemplate) {
+  return nameTemplate.find("{name}") != std::string_view::npos;
+}
+
+std::string TemplatePictureName(std::string_view nameTemplate, const PictureNameFields& fields,
+                                std::string_view extension) {
+  std::string stem = nameTemplate.empty() ? std::string() : Expand(nameTemplate, fields);
+  // A stem of dots alone would name the folder itself or its parent.
+  if (stem.find_first_not_of('.') == std::string::npos)
+    return PictureFileName(fields.movie, fields.position, extension);
+  CutUtf8(stem, kMostStemBytes);
+  return stem + std::string(extension);
+}
+
+std::string PictureNameSet::Claim(const std::string& fileName, bool& renamed) {
+  const std::size_t dot = fileName.rfind('.');
+  const std::string stem =
+      dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+  const std::string extension =
+      stem.size() == fileName.size() ? std::string() : fileName.substr(dot);
+  std::string candidate = fileName;
+  for (int suffix = 2;; ++suffix) {
+    if (taken_.insert(LowerAscii(candidate)).second) {
+      renamed = suffix > 2;
+      return candidate;
+    }
+    candidate = stem + "~" + std::to_string(suffix) + extension;
+  }
 }
 
 std::string NameRegistry::Claim(const std::filesystem::path& folder, const std::string& stem) {

@@ -4,6 +4,7 @@
 // regard to case (output folders may be on case-blind disks).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -12,13 +13,58 @@
 
 namespace vexil {
 
+// The name with every control character (a newline, a tab, NUL) replaced by
+// '_': such names come from archives and disks, and a file named with them
+// is hard to handle and misleads whatever lists it.
+std::string SafeFileName(std::string name);
+
 // A relative path made of the parts of a '/'- or '\'-separated path that
 // name something: empty, "." and ".." parts are dropped, and so is any root,
-// so the result never leads outside the folder it is joined to.
+// so the result never leads outside the folder it is joined to; each part
+// is a SafeFileName.
 std::filesystem::path ContainedPath(std::string_view path);
 
 // "<stem>-NNNN<extension>": the position with at least four digits.
 std::string PictureFileName(std::string_view stem, int position, std::string_view extension);
+
+// A picture file name made from a template of fields in braces: {movie}
+// (the stem the movie's place gives), {pos} (the position, at least four
+// digits, as the default names have it), {id} (the member or resource ID),
+// {name} (the member's name, empty where movies have none). Other text is
+// kept as it is. An empty template means the default "{movie}-{pos}".
+struct PictureNameFields {
+  std::string_view movie;
+  int position = 0;
+  std::int32_t id = 0;
+  std::string_view name;
+};
+
+// Whether the template can make names: every brace opens a known field and
+// is closed, and the literal text holds no path separator. False with a
+// reason otherwise.
+bool CheckNameTemplate(std::string_view nameTemplate, std::string& error);
+// Whether the template's names need the member's name (so callers look it up
+// only then).
+bool NameTemplateUsesName(std::string_view nameTemplate);
+
+// The file name for a picture. A member name cannot lead elsewhere: path
+// separators, ':' and control characters become '_', and a name of only
+// dots becomes "_". A result that is empty, or names nothing but dots,
+// falls back to the default name; a long one is cut, whole UTF-8
+// characters kept, to leave room for a clash suffix and the extension.
+std::string TemplatePictureName(std::string_view nameTemplate, const PictureNameFields& fields,
+                                std::string_view extension);
+
+// The names of one folder's pictures: a name already given there, compared
+// without regard to case, gets "~2", "~3", ... before its extension.
+class PictureNameSet {
+ public:
+  // The name taken; `renamed` tells whether it differs from the one asked.
+  std::string Claim(const std::string& fileName, bool& renamed);
+
+ private:
+  std::set<std::string> taken_;
+};
 
 // The places (folder and stem) taken so far in a run.
 class NameRegistry {

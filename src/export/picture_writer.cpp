@@ -28,32 +28,48 @@ WriteResult Refused(std::string reason) {
   return result;
 }
 
-WriteResult WriteBmp(const ViewerDocument& doc, const std::filesystem::path& file,
-                     FileNaming naming) {
+// Write(bytes) writes the file and answers the system's error number.
+template <typename Write>
+WriteResult WriteBmp(const ViewerDocument& doc, Write write) {
   std::vector<std::uint8_t> bytes;
   std::string why;
   if (!BmpFileBytes(doc, bytes, why)) return Refused(std::move(why));
-  return Written(WriteWholeFile(file, bytes, naming));
+  return Written(write(bytes));
 }
 
-WriteResult WritePng(const ViewerDocument& doc, const std::filesystem::path& file,
-                     const std::optional<Transparency>& transparency, FileNaming naming) {
+template <typename Write>
+WriteResult WritePng(const ViewerDocument& doc, const std::optional<Transparency>& transparency,
+                     Write write) {
   DibPixels pixels;
   std::string reason;
   if (!ReadDibPixels(doc.hDibHeader.bytes(), doc.hDibBits.bytes(), pixels, reason))
     return Refused(std::move(reason));
   std::vector<std::uint8_t> bytes;
   if (!EncodePng(pixels, transparency, bytes, reason)) return Refused(std::move(reason));
-  return Written(WriteWholeFile(file, bytes, naming));
+  return Written(write(bytes));
+}
+
+template <typename Write>
+WriteResult WriteAs(const ViewerDocument& doc, const ExportOptions& options, Write write) {
+  if (options.format == PictureFormat::Png) return WritePng(doc, options.transparency, write);
+  return WriteBmp(doc, write);
 }
 
 }  // namespace
 
 WriteResult WritePicture(const ViewerDocument& doc, const std::filesystem::path& file,
                          const ExportOptions& options) {
-  if (options.format == PictureFormat::Png)
-    return WritePng(doc, file, options.transparency, options.naming);
-  return WriteBmp(doc, file, options.naming);
+  return WriteAs(doc, options, [&](std::span<const std::uint8_t> bytes) {
+    return WriteWholeFile(file, bytes, options.naming);
+  });
+}
+
+WriteResult WritePictureIn(const ViewerDocument& doc, int folder, const std::filesystem::path& file,
+                           const ExportOptions& options) {
+  const std::string name = file.filename().string();
+  return WriteAs(doc, options, [&](std::span<const std::uint8_t> bytes) {
+    return WriteWholeFileIn(folder, name, file, bytes, options.naming);
+  });
 }
 
 bool FaultRepeats(int error) {

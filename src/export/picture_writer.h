@@ -24,6 +24,10 @@ struct WriteResult {
 
 WriteResult WritePicture(const ViewerDocument& doc, const std::filesystem::path& file,
                          const ExportOptions& options);
+// The same into the folder open as the descriptor `folder`; file is the
+// picture's whole path, whose last part names it there.
+WriteResult WritePictureIn(const ViewerDocument& doc, int folder, const std::filesystem::path& file,
+                           const ExportOptions& options);
 
 // Output faults that every further file in the same place will meet:
 // permissions, a read-only disk, a full disk or quota.

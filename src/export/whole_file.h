@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 namespace vexil {
 
@@ -24,5 +25,12 @@ enum class FileNaming {
 // 0 on success, else the system's error number.
 int WriteWholeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                    FileNaming naming = FileNaming::WhenWhole);
+
+// The same for the file `name` in the folder open as the descriptor
+// `folder`, which no later change of the path can move; shown is its whole
+// path, for the cleanup of files in flight.
+int WriteWholeFileIn(int folder, const std::string& name, const std::filesystem::path& shown,
+                     std::span<const std::uint8_t> bytes,
+                     FileNaming naming = FileNaming::WhenWhole);
 
 }  // namespace vexil

@@ -193,6 +193,13 @@ std::int16_t ExplainFailure(ViewerDocument& doc, const Scan& scan, const MapRead
     if (!scan.cast)
       return Fail(doc, Outcome::NotThisKind,
                   "a resource fork without Director cast data (no VWCR resource)");
+    // The load fails as it always has, but a cast that lists bitmaps the map
+    // does not name is a movie whose pictures are missing, not one without.
+    if (doc.CastBitmapCount > 0)
+      return Fail(doc, Outcome::Partial,
+                  "the cast lists " +
+                      CountOf(static_cast<std::uint16_t>(doc.CastBitmapCount), "bitmap") +
+                      ", the file holds 0");
     return Fail(doc, Outcome::NoBitmaps, "the movie holds no bitmaps");
   }
   if (mapCut) return Fail(doc, Outcome::Damaged, MapCutText(map));
@@ -213,7 +220,10 @@ void ExplainLoad(ViewerDocument& doc, const Scan& scan, const MapRead& map) {
   doc.Reason = "the cast lists " +
                CountOf(static_cast<std::uint16_t>(doc.CastBitmapCount), "bitmap") +
                ", the file holds " + std::to_string(held);
-  if (listCut) doc.Reason += ": " + ListCutText(map, scan.bitmapsDeclared, held);
+  if (listCut)
+    doc.Reason += ": " + ListCutText(map, scan.bitmapsDeclared, held);
+  else if (map.bytes.size() < map.declared)
+    doc.Reason += ": " + MapCutText(map);
 }
 
 }  // namespace

@@ -126,4 +126,13 @@ ChosenPalette WriteChosenPalette(ViewerDocument& doc, MovieFile& file, MovieForm
   return ChosenPalette::MovieChoice;
 }
 
+std::string MissingMoviePalette(const ViewerDocument& doc) {
+  const PaletteOverride& choice = doc.Palette;
+  if (choice.kind != PaletteOverride::Kind::MovieClut) return {};
+  const std::size_t count = static_cast<std::size_t>(std::max<int>(doc.ClutCount, 0));
+  if (doc.hClutIndex.present() && FindPaletteOffset(doc.hClutIndex, count, choice.clutId))
+    return {};
+  return "the movie has no " + IdText(choice.clutId);
+}
+
 }  // namespace vexil

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "document/movie_file.h"
 #include "document/movie_format.h"
@@ -35,5 +36,11 @@ enum class ChosenPalette {
 // the table is written (entries that the palette does not reach stay black).
 ChosenPalette WriteChosenPalette(ViewerDocument& doc, MovieFile& file, MovieFormat kind,
                                  const BuilderTables& tables, std::span<std::uint8_t> header);
+
+// Why the chosen palette of the movie (a palette ID) cannot serve any of
+// its pictures: the movie holds no palette of that ID. Empty when it does,
+// or when the choice is not one of the movie's palettes. Said once for the
+// movie rather than once for each picture of 8 bits or fewer.
+std::string MissingMoviePalette(const ViewerDocument& doc);
 
 }  // namespace vexil

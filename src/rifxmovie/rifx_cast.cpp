@@ -289,10 +289,12 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
     if (!parts) {
       // A record that cannot be read may still have been a bitmap: its
       // position is kept only when the KEY* says it owns picture data.
-      if (!links.Child(chunk, Tag("BITD"))) continue;
+      const std::optional<std::uint32_t> picture = links.Child(chunk, Tag("BITD"));
+      if (!picture) continue;
       BitmapMember m;
       m.library = libraryIndex;
       m.member = static_cast<std::uint16_t>(member);
+      m.bitdChunk = picture;  // owned, so that the picture counts as listed
       m.problem = problem;
       cast.bitmaps.push_back(std::move(m));
       continue;

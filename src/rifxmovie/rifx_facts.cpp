@@ -1,5 +1,8 @@
 #include "rifxmovie/rifx_facts.h"
 
+#include <algorithm>
+
+#include "bmp/dib.h"
 #include "rifxmovie/rifx_palette.h"
 #include "rifxmovie/rifx_picture.h"
 #include "rifxmovie/rifx_state.h"
@@ -8,7 +11,29 @@ namespace vexil {
 
 namespace {
 
-BitmapFacts Describe(const rifx::RifxCast& cast, const PaletteOverride& choice, std::size_t i) {
+// A linked member's file, where one is found beside the movie, is the
+// member's picture: the facts say so, or why no file is.
+void DescribeLinked(const rifx::BitmapMember& m, rifx::LinkedFiles& files, BitmapFacts& f) {
+  const rifx::LinkedLookup lookup = rifx::LookUpLinked(m, files);
+  if (!lookup.file) {
+    f.problem = lookup.problem;
+    return;
+  }
+  f.decoder = "linked file";
+  // The picture shown is the file's, whatever the member's record says.
+  f.width = static_cast<std::int16_t>(std::clamp(lookup.width, 0, 0x7FFF));
+  f.height = static_cast<std::int16_t>(std::clamp(lookup.height, 0, 0x7FFF));
+  f.depth = static_cast<std::int16_t>(lookup.bitCount);
+  f.rowBytes = static_cast<std::int16_t>(
+      std::clamp<std::int64_t>(dib::RowSize(lookup.width, lookup.bitCount), 0, 0x7FFF));
+  f.palette = "the file's own";
+  f.linkedFile = *lookup.file;
+  f.problem.clear();
+}
+
+BitmapFacts Describe(const rifx::RifxState& state, const ViewerDocument& doc, std::size_t i) {
+  const rifx::RifxCast& cast = state.cast;
+  const PaletteOverride& choice = doc.Palette;
   const rifx::BitmapMember& m = cast.bitmaps[i];
   const rifx::CastLibrary& lib = cast.libraries[static_cast<std::size_t>(m.library)];
   BitmapFacts f;
@@ -38,6 +63,7 @@ BitmapFacts Describe(const rifx::RifxCast& cast, const PaletteOverride& choice, 
   f.regY = static_cast<std::int16_t>(m.regY - m.top);
   f.linkedPath = m.linkedPath;
   f.chunk = m.bitdChunk;
+  if (rifx::IsLinkedWithoutData(m)) DescribeLinked(m, state.LinkedFilesBeside(doc.FilePath), f);
   return f;
 }
 
@@ -48,7 +74,7 @@ std::vector<BitmapFacts> DescribeRifxBitmaps(const ViewerDocument& doc) {
   const rifx::RifxState* state = rifx::StateOf(doc);
   if (!state) return out;
   for (std::size_t i = 0; i < state->cast.bitmaps.size(); ++i)
-    out.push_back(Describe(state->cast, doc.Palette, i));
+    out.push_back(Describe(*state, doc, i));
   return out;
 }
 
@@ -56,7 +82,7 @@ std::optional<BitmapFacts> DescribeRifxBitmap(const ViewerDocument& doc, int pos
   const rifx::RifxState* state = rifx::StateOf(doc);
   if (!state || position < 0 || static_cast<std::size_t>(position) >= state->cast.bitmaps.size())
     return std::nullopt;
-  return Describe(state->cast, doc.Palette, static_cast<std::size_t>(position));
+  return Describe(*state, doc, static_cast<std::size_t>(position));
 }
 
 std::vector<std::string> RifxLoadWarnings(const ViewerDocument& doc) {

@@ -85,6 +85,13 @@ OtherPalette ReadOtherPalette(const MovieSource& movie, std::int32_t id) {
 
 }  // namespace
 
+std::optional<PictureColours> OtherMoviePalette(const MovieSource& movie, std::int32_t id,
+                                                std::string& reason) {
+  OtherPalette other = ReadOtherPalette(movie, id);
+  if (!other.colours) reason = other.reason;
+  return other.colours;
+}
+
 std::vector<std::uint32_t> ClutColours(std::span<const std::uint8_t> clut) {
   std::vector<std::uint32_t> colours;
   for (std::size_t at = 0; at + kClutEntrySize <= clut.size() && colours.size() < kMostEntries;

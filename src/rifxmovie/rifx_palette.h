@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/movie_source.h"
 #include "document/palette_override.h"
 #include "rifxmovie/rifx_cast.h"
 
@@ -25,6 +26,11 @@ std::optional<PictureColours> MoviePaletteOf(const RifxCast& cast, const BitmapM
 // The colours after the person's choice.
 std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const BitmapMember& m,
                                               const PaletteOverride& choice, std::string& reason);
+
+// Palette member `id` of another Director 4/5 movie; nothing and a reason
+// when that movie or member cannot be read.
+std::optional<PictureColours> OtherMoviePalette(const MovieSource& movie, std::int32_t id,
+                                                std::string& reason);
 
 // The colours of a CLUT chunk: 6 bytes an entry, 16-bit components of which
 // the high byte counts, at most 256 entries.

@@ -57,6 +57,23 @@ bool FillPaletteIndex(ViewerDocument& doc, const rifx::RifxCast& cast) {
   return true;
 }
 
+// The BITD chunks of the movie's own chunk table that no bitmap member of
+// its libraries owns. A cast table cut short or pointing elsewhere leaves
+// them unclaimed while the chunk table still lists them.
+std::size_t UnclaimedPictures(const rifx::ChunkTable& table, const rifx::RifxCast& cast) {
+  std::vector<bool> claimed(table.entries.size());
+  for (const auto& m : cast.bitmaps)
+    if (m.bitdChunk && *m.bitdChunk < claimed.size() &&
+        cast.libraries[static_cast<std::size_t>(m.library)].path.empty())
+      claimed[*m.bitdChunk] = true;
+  std::size_t unclaimed = 0;
+  for (std::size_t n = 0; n < table.entries.size(); ++n)
+    if (!claimed[n] && table.entries[n].tag == rifx::Tag("BITD") &&
+        table.Find(static_cast<std::uint32_t>(n)))
+      ++unclaimed;
+  return unclaimed;
+}
+
 }  // namespace
 
 std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, MessageSink& sink) {
@@ -92,6 +109,16 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
   doc.BitmapCount = static_cast<std::int16_t>(cast->bitmaps.size());
   doc.CastBitmapCount = doc.BitmapCount;
   doc.CurIndex = 0;
+  if (const std::size_t unclaimed = UnclaimedPictures(*table, *cast); unclaimed > 0) {
+    doc.Result = Outcome::Partial;
+    doc.Reason = "the chunk table lists " + CountOf(unclaimed, "BITD chunk") +
+                 " that no bitmap member of the cast owns";
+    if (cast->warnings.empty())
+      sink.Show("Some pictures of " + doc.FileTitle + " are missing: " + doc.Reason,
+                kLoadRifxCaption, MessageStyle::IconHand);
+    else
+      doc.Reason += " (" + cast->warnings.front() + ")";
+  }
   for (const std::string& warning : cast->warnings)
     sink.Show("Some cast members of " + doc.FileTitle + " are missing: " + warning,
               kLoadRifxCaption, MessageStyle::IconHand);
@@ -109,6 +136,8 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
     return Fail(doc, Outcome::Damaged, "no bitmap at position " + std::to_string(doc.CurIndex));
   const rifx::BitmapMember& m = state->cast.bitmaps[static_cast<std::size_t>(doc.CurIndex)];
   const rifx::CastLibrary& lib = state->cast.libraries[static_cast<std::size_t>(m.library)];
+  if (rifx::IsLinkedWithoutData(m))
+    return rifx::MakeLinkedPicture(doc, m, state->LinkedFilesBeside(doc.FilePath));
 
   std::string reason = rifx::RecordProblem(m);
   if (!reason.empty()) return Fail(doc, Outcome::Damaged, reason);

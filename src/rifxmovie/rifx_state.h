@@ -1,8 +1,12 @@
 // What the Director 4/5 reader keeps in a document while a movie is open.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "document/reader_state.h"
 #include "document/viewer_document.h"
+#include "rifxmovie/linked_picture.h"
 #include "rifxmovie/rifx_cast.h"
 
 namespace vexil::rifx {
@@ -10,6 +14,13 @@ namespace vexil::rifx {
 class RifxState : public ReaderState {
  public:
   RifxCast cast;
+  // Where linked members' files are looked for; listed at the first look.
+  mutable std::optional<LinkedFiles> linkedFiles;
+
+  LinkedFiles& LinkedFilesBeside(const std::string& moviePath) const {
+    if (!linkedFiles) linkedFiles.emplace(moviePath);
+    return *linkedFiles;
+  }
 };
 
 // The state of a document whose movie this reader loaded; nothing otherwise.

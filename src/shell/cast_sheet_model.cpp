@@ -35,6 +35,16 @@ void CastSheetModel::reload() {
   endResetModel();
 }
 
+void CastSheetModel::setFacts(std::vector<BitmapFacts> facts) {
+  facts_ = std::move(facts);
+  if (rows_ > 0) emit dataChanged(index(0), index(rows_ - 1));
+}
+
+const BitmapFacts* CastSheetModel::factsAt(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= facts_.size()) return nullptr;
+  return &facts_[static_cast<std::size_t>(row)];
+}
+
 int CastSheetModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
 }
@@ -46,12 +56,22 @@ QVariant CastSheetModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole: {
       const auto indexEntry = GetIndexEntry(doc_.hBitmapIndex, static_cast<std::size_t>(position));
-      QString text = QStringLiteral("%1  #%2").arg(position).arg(indexEntry ? indexEntry->id() : 0);
+      const BitmapFacts* facts = factsAt(position);
+      const QString name = facts ? QString::fromStdString(facts->memberName) : QString();
+      QString text =
+          name.isEmpty()
+              ? QStringLiteral("%1  #%2").arg(position + 1).arg(indexEntry ? indexEntry->id() : 0)
+              : QStringLiteral("%1  %2").arg(position + 1).arg(name);
       if (entry)
         text += QStringLiteral("\n%1\u00d7%2 %3-bit")
                     .arg(entry->width)
                     .arg(entry->height)
                     .arg(entry->depth);
+      else if (facts && facts->hasCastRecord)
+        text += QStringLiteral("\n%1\u00d7%2 %3-bit")
+                    .arg(facts->width)
+                    .arg(facts->height)
+                    .arg(facts->depth);
       else
         text += QStringLiteral("\n\u2026");
       return text;
@@ -60,8 +80,18 @@ QVariant CastSheetModel::data(const QModelIndex& index, int role) const {
       if (entry) return entry->image.isNull() ? placeholder_ : entry->image;
       const_cast<ThumbnailLoader&>(loader_).request(position);
       return placeholder_;
-    case Qt::ToolTipRole:
-      return QStringLiteral("Bitmap %1").arg(position);
+    case Qt::ToolTipRole: {
+      const BitmapFacts* facts = factsAt(position);
+      if (facts && !facts->memberName.empty())
+        return QStringLiteral("Bitmap %1: %2")
+            .arg(position + 1)
+            .arg(QString::fromStdString(facts->memberName));
+      return QStringLiteral("Bitmap %1").arg(position + 1);
+    }
+    case kNameRole: {
+      const BitmapFacts* facts = factsAt(position);
+      return facts ? QString::fromStdString(facts->memberName) : QString();
+    }
     case Qt::SizeHintRole:
       return cellSize_.isValid() ? QVariant(cellSize_) : QVariant();
     case kPositionRole:

@@ -1,5 +1,6 @@
 // The cast sheet's list: one row per bitmap position of the open movie,
-// with its thumbnail, position, ID, size and depth. Rows exist at once for
+// with its thumbnail, position (counted from 1), ID or member name, size
+// and depth. Rows exist at once for
 // any number of bitmaps; a thumbnail is asked for only when a view shows its
 // row, built by the loader's workers, and kept in a cache of bounded size.
 #pragma once
@@ -10,7 +11,9 @@
 #include <QSize>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "document/bitmap_facts.h"
 #include "document/viewer_document.h"
 #include "shell/thumbnail_loader.h"
 
@@ -23,6 +26,8 @@ class CastSheetModel : public QAbstractListModel {
   static constexpr int kPositionRole = Qt::UserRole;
   // Whether the row's thumbnail has arrived (bool).
   static constexpr int kLoadedRole = Qt::UserRole + 1;
+  // The member's name, empty where the movie has none (QString).
+  static constexpr int kNameRole = Qt::UserRole + 2;
   static constexpr int kThumbnailEdge = 64;
   // About 4,000 thumbnails of 64 x 64.
   static constexpr qsizetype kCacheKilobytes = 64 * 1024;
@@ -30,8 +35,14 @@ class CastSheetModel : public QAbstractListModel {
   explicit CastSheetModel(const ViewerDocument& doc, QObject* parent = nullptr);
 
   // The movie was opened (or closed), or its palette changed: rows and
-  // thumbnails start over.
+  // thumbnails start over. The facts given by setFacts are kept.
   void reload();
+  // The facts of every position (names, sizes and depths before their
+  // thumbnails arrive, for labels, filtering and finding); empty when not
+  // known yet.
+  void setFacts(std::vector<BitmapFacts> facts);
+  // The facts of a row; nullptr when not known.
+  const BitmapFacts* factsAt(int row) const;
 
   // Makes the drag data of a row (a file of its picture); set by the window.
   using DragMaker = std::function<QMimeData*(int position)>;
@@ -65,6 +76,7 @@ class CastSheetModel : public QAbstractListModel {
   QImage placeholder_;
   DragMaker dragMaker_;
   QSize cellSize_;
+  std::vector<BitmapFacts> facts_;
 };
 
 }  // namespace vexil::shell

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "document/index_entry.h"
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/output_names.h"
+#include "viewer/bitmap_listing.h"
 
 namespace vexil::shell {
 
@@ -14,6 +16,7 @@ namespace {
 void AddLines(const MovieResult& movie, std::vector<std::string>& lines) {
   for (const std::string& notice : movie.notices) lines.push_back(notice);
   for (const PictureResult& picture : movie.pictures) {
+    if (SaidForTheMovie(movie, picture)) continue;
     if (picture.outcome == PictureOutcome::NotBuilt)
       lines.push_back(picture.file.filename().string() + " (position " +
                       std::to_string(picture.position) + ", ID " + std::to_string(picture.id) +
@@ -45,6 +48,10 @@ ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& prog
   options.jobs = 1;
   options.innerMovie = job.movie.innerPath;
   options.palette = job.movie.palette;
+  options.positions = job.positions;
+  options.transparency = job.transparency;
+  options.names = job.names;
+  options.keepExisting = job.keepExisting;
   const ExportPlan plan = PlanExport({job.movie.filePath}, options);
 
   ExportReport report;
@@ -59,6 +66,7 @@ ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& prog
   };
   callbacks.onMovie = [&](const MovieResult& movie) { report.movies.push_back(movie); };
   report.summary = RunExport(plan, options, callbacks, std::move(stop));
+  report.selected = static_cast<int>(job.positions.size());
   return report;
 }
 
@@ -71,7 +79,11 @@ std::string SummaryText(const ExportReport& report) {
     AddLines(movie, lines);
   }
   std::string text = "Wrote " + std::to_string(summary.picturesWritten) + " of " +
-                     std::to_string(positions) + " pictures to " + report.folder.string() + ".";
+                     (report.selected > 0 ? std::to_string(report.selected) + " selected"
+                                          : std::to_string(positions)) +
+                     " pictures to " + report.folder.string() + ".";
+  if (summary.picturesKept > 0)
+    text += "\n" + std::to_string(summary.picturesKept) + " already there kept as they were.";
   if (summary.cancelled) text += "\nCancelled before the end.";
   if (summary.picturesFailed > 0)
     text += "\n" + std::to_string(summary.picturesFailed) + " could not be written.";
@@ -86,6 +98,40 @@ bool SomethingFailed(const ExportReport& report) {
   const ExportSummary& summary = report.summary;
   return summary.picturesFailed > 0 || summary.moviesNotLoaded > 0 || summary.outputFault ||
          summary.movies == 0;
+}
+
+PlannedFiles PlannedFilesOf(const ExportJob& job, ViewerDocument& doc) {
+  ExportOptions options;
+  options.outputDir = job.folder;
+  options.innerMovie = job.movie.innerPath;
+  const ExportPlan plan = PlanExport({job.movie.filePath}, options);
+  PlannedFiles planned;
+  planned.folder = job.folder;
+  const auto movie =
+      std::ranges::find_if(plan.movies, [](const PlannedMovie& m) { return m.movie.has_value(); });
+  if (movie == plan.movies.end()) return planned;
+  if (!movie->folder.empty()) planned.folder /= movie->folder;
+  // The same names, in the same order, as the export gives them.
+  PictureNameSet taken;
+  for (int position = 0; position < doc.BitmapCount; ++position) {
+    if (!job.positions.empty() && !std::ranges::binary_search(job.positions, position)) continue;
+    PictureNameFields fields;
+    fields.movie = movie->stem;
+    fields.position = position;
+    if (const std::optional<IndexEntry> entry =
+            GetIndexEntry(doc.hBitmapIndex, static_cast<std::size_t>(position)))
+      fields.id = entry->id();
+    std::string memberName;
+    if (NameTemplateUsesName(job.names)) {
+      memberName = DescribeBitmap(doc, position).memberName;
+      fields.name = memberName;
+    }
+    bool renamed = false;
+    planned.files.push_back(
+        planned.folder /
+        taken.Claim(TemplatePictureName(job.names, fields, ExtensionFor(job.format)), renamed));
+  }
+  return planned;
 }
 
 std::string PictureName(const MovieRef& movie, int position) {

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
+#include "document/viewer_document.h"
 #include "export/export_options.h"
 #include "export/export_results.h"
 #include "shell/movie_ref.h"
@@ -22,6 +24,11 @@ struct ExportJob {
   PictureFormat format = PictureFormat::Bmp;
   // The open movie's bitmap positions: the progress bar's end.
   int pictures = 0;
+  // Only these positions, increasing (Export Selected); empty for all.
+  std::vector<int> positions = {};
+  std::optional<Transparency> transparency = {};
+  std::string names = {};  // the file-name template; empty for the usual names
+  bool keepExisting = false;
 };
 
 // What a run did: the engine's totals, each movie's result in plan order,
@@ -30,6 +37,8 @@ struct ExportReport {
   ExportSummary summary;
   std::vector<MovieResult> movies;
   std::filesystem::path folder;
+  // The positions asked for by Export Selected; 0 for a whole movie.
+  int selected = 0;
 };
 
 // Pictures done of the total, called on the thread that runs the export.
@@ -49,6 +58,15 @@ std::string SummaryText(const ExportReport& report);
 
 // True when something could not be read, built or written.
 bool SomethingFailed(const ExportReport& report);
+
+// The folder the job's pictures go to (the job's folder, or the movie's own
+// folder below it for a movie inside a container) and the files it would
+// write there, named as the exporter names them.
+struct PlannedFiles {
+  std::filesystem::path folder;
+  std::vector<std::filesystem::path> files;
+};
+PlannedFiles PlannedFilesOf(const ExportJob& job, ViewerDocument& doc);
 
 // The name vexil-export gives position `position` of the movie as a BMP
 // ("<stem>-NNNN.bmp"), for Save As and pictures dragged out.

@@ -6,17 +6,50 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <algorithm>
 #include <stop_token>
 #include <thread>
 
+#include "export/choice_arguments.h"
+#include "export/output_names.h"
+
 namespace vexil::shell {
 
+namespace {
+
+const QString kFormatKey = QStringLiteral("exportAll/format");
+const QString kPaletteKey = QStringLiteral("exportAll/palette");
+const QString kTransparencyKey = QStringLiteral("exportAll/transparency");
+const QString kNamesKey = QStringLiteral("exportAll/names");
+const QString kAsShown = QStringLiteral("as shown");
+const QString kNoTransparency = QStringLiteral("none");
+
+QComboBox* EditableCombo(const QStringList& items) {
+  auto* combo = new QComboBox;
+  combo->setEditable(true);
+  combo->addItems(items);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  return combo;
+}
+
+}  // namespace
+
 ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent)
-    : QDialog(parent), folder_(new QLineEdit(folder)), format_(new QComboBox) {
+    : QDialog(parent),
+      folder_(new QLineEdit(folder)),
+      format_(new QComboBox),
+      palette_(EditableCombo({kAsShown, QStringLiteral("movie"), QStringLiteral("system"),
+                              QStringLiteral("grey"), QStringLiteral("mono")})),
+      transparency_(EditableCombo({kNoTransparency, QStringLiteral("white"),
+                                   QStringLiteral("black"), QStringLiteral("index:0")})),
+      names_(new QLineEdit),
+      error_(new QLabel) {
   setWindowTitle(QStringLiteral("Export All"));
   auto* form = new QFormLayout(this);
   auto* row = new QHBoxLayout;
@@ -27,6 +60,20 @@ ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent)
   format_->addItem(QStringLiteral("BMP"), static_cast<int>(PictureFormat::Bmp));
   format_->addItem(QStringLiteral("PNG"), static_cast<int>(PictureFormat::Png));
   form->addRow(QStringLiteral("Format:"), format_);
+  palette_->setToolTip(
+      QStringLiteral("as shown (View > Palette), movie, a built-in table by name, a palette ID, "
+                     "or FILE:ID for a palette of another movie"));
+  form->addRow(QStringLiteral("Palette:"), palette_);
+  transparency_->setToolTip(
+      QStringLiteral("PNG only: none, white, black, index:N or #RRGGBB made transparent"));
+  form->addRow(QStringLiteral("Transparent:"), transparency_);
+  names_->setPlaceholderText(QStringLiteral("{movie}-{pos}"));
+  names_->setToolTip(QStringLiteral("file names of {movie}, {pos}, {id} and {name}"));
+  form->addRow(QStringLiteral("Names:"), names_);
+  error_->setStyleSheet(QStringLiteral("color: #B00020"));
+  error_->setWordWrap(true);
+  error_->hide();
+  form->addRow(error_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   form->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -35,16 +82,103 @@ ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent)
     const QString chosen = QFileDialog::getExistingDirectory(this, QString(), folder_->text());
     if (!chosen.isEmpty()) folder_->setText(chosen);
   });
+  const auto followFormat = [this] {
+    transparency_->setEnabled(format_->currentData().toInt() ==
+                              static_cast<int>(PictureFormat::Png));
+  };
+  connect(format_, &QComboBox::currentIndexChanged, this, followFormat);
+
+  const QSettings settings;
+  format_->setCurrentIndex(std::max(0, format_->findData(settings.value(kFormatKey, 0).toInt())));
+  palette_->setCurrentText(settings.value(kPaletteKey, kAsShown).toString());
+  transparency_->setCurrentText(settings.value(kTransparencyKey, kNoTransparency).toString());
+  names_->setText(settings.value(kNamesKey).toString());
+  followFormat();
 }
 
-ExportChoice ExportAllDialog::choice() const {
-  return {folder_->text(), static_cast<PictureFormat>(format_->currentData().toInt())};
+std::optional<ExportChoice> ExportAllDialog::choice(QString& error) const {
+  ExportChoice choice;
+  choice.folder = folder_->text().trimmed();
+  choice.format = static_cast<PictureFormat>(format_->currentData().toInt());
+  std::string why;
+  const QString palette = palette_->currentText().trimmed();
+  if (!palette.isEmpty() && palette != kAsShown) {
+    PaletteOverride chosen;
+    if (!ParsePaletteChoice(palette.toStdString(), chosen, why)) {
+      error = QStringLiteral("Palette: %1").arg(QString::fromStdString(why));
+      return std::nullopt;
+    }
+    choice.palette = chosen;
+  }
+  const QString transparent = transparency_->currentText().trimmed();
+  if (choice.format == PictureFormat::Png && !transparent.isEmpty() &&
+      transparent != kNoTransparency) {
+    Transparency t;
+    if (!ParseTransparency(transparent.toStdString(), t, why)) {
+      error = QStringLiteral("Transparent: %1").arg(QString::fromStdString(why));
+      return std::nullopt;
+    }
+    choice.transparency = t;
+  }
+  choice.names = names_->text().trimmed().toStdString();
+  if (!choice.names.empty() && !CheckNameTemplate(choice.names, why)) {
+    error = QStringLiteral("Names: %1").arg(QString::fromStdString(why));
+    return std::nullopt;
+  }
+  return choice;
+}
+
+void ExportAllDialog::Remember() const {
+  QSettings settings;
+  settings.setValue(kFormatKey, format_->currentData().toInt());
+  settings.setValue(kPaletteKey, palette_->currentText().trimmed());
+  settings.setValue(kTransparencyKey, transparency_->currentText().trimmed());
+  settings.setValue(kNamesKey, names_->text().trimmed());
+}
+
+void ExportAllDialog::accept() {
+  QString error;
+  if (!choice(error)) {
+    error_->setText(error);
+    error_->show();
+    return;
+  }
+  Remember();
+  QDialog::accept();
 }
 
 std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const QString& folder) {
   ExportAllDialog dialog(folder, parent);
-  if (dialog.exec() != QDialog::Accepted || dialog.choice().folder.isEmpty()) return std::nullopt;
-  return dialog.choice();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  QString error;
+  std::optional<ExportChoice> choice = dialog.choice(error);
+  if (!choice || choice->folder.isEmpty()) return std::nullopt;
+  return choice;
+}
+
+ReplaceAnswer AskReplace(QWidget* parent, int existing, int total, const QString& folder) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Export All"),
+                  QStringLiteral("%1 of the %2 picture files are in %3 already.")
+                      .arg(existing)
+                      .arg(total)
+                      .arg(folder),
+                  QMessageBox::NoButton, parent);
+  QPushButton* replace = box.addButton(QStringLiteral("&Replace"), QMessageBox::DestructiveRole);
+  QPushButton* keep = box.addButton(QStringLiteral("&Keep Them"), QMessageBox::AcceptRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setInformativeText(
+      QStringLiteral("Replace them, or keep them and write only the pictures missing?"));
+  box.setDefaultButton(keep);
+  box.exec();
+  if (box.clickedButton() == replace) return ReplaceAnswer::Replace;
+  if (box.clickedButton() == keep) return ReplaceAnswer::Keep;
+  return ReplaceAnswer::Cancel;
+}
+
+bool OfferOpenFolder(QWidget* parent, const QString& folder) {
+  return QMessageBox::question(
+             parent, QStringLiteral("Export All"), QStringLiteral("Open %1?").arg(folder),
+             QMessageBox::Open | QMessageBox::Close, QMessageBox::Close) == QMessageBox::Open;
 }
 
 ExportReport RunExportWithProgress(QWidget* parent, const ExportEngine& engine,

@@ -6,11 +6,16 @@
 
 namespace vexil::shell {
 
-BitmapFacts MovieFacts::Of(ViewerDocument& doc, int position) {
+const std::vector<BitmapFacts>& MovieFacts::All(ViewerDocument& doc) {
   if (!all_ || palette_ != doc.Palette) {
     all_ = DescribeBitmaps(doc);
     palette_ = doc.Palette;
   }
+  return *all_;
+}
+
+BitmapFacts MovieFacts::Of(ViewerDocument& doc, int position) {
+  All(doc);
   if (position >= 0 && static_cast<std::size_t>(position) < all_->size())
     return (*all_)[static_cast<std::size_t>(position)];
   BitmapFacts none;
@@ -19,13 +24,13 @@ BitmapFacts MovieFacts::Of(ViewerDocument& doc, int position) {
   return none;
 }
 
-QString FactsText(const BitmapFacts& facts) {
+QString FactsText(const BitmapFacts& facts, const QString& exportName) {
   QStringList lines;
   const auto add = [&](const char* name, const QString& value) {
     lines << QStringLiteral("%1: %2").arg(QString::fromLatin1(name), value);
   };
   const auto text = [](const std::string& value) { return QString::fromStdString(value); };
-  add("Position", QString::number(facts.position));
+  add("Position", QString::number(facts.position + 1));
   if (!facts.problem.empty() && facts.offset == 0 && facts.id == 0) {
     add("Problem", text(facts.problem));
     return lines.join('\n');
@@ -53,6 +58,8 @@ QString FactsText(const BitmapFacts& facts) {
   if (facts.castLibrary)
     add("Registration", QStringLiteral("%1, %2").arg(facts.regX).arg(facts.regY));
   if (!facts.linkedPath.empty()) add("Linked file", text(facts.linkedPath));
+  if (!exportName.isEmpty()) add("Exported as", exportName);
+  if (!facts.linkedFile.empty()) add("Shown from", text(facts.linkedFile));
   if (!facts.problem.empty()) add("Problem", text(facts.problem));
   return lines.join('\n');
 }

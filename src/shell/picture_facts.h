@@ -20,6 +20,8 @@ class MovieFacts {
   // choice has changed (describing leaves the document as it was). A
   // position that names no bitmap gives only the position and a problem.
   BitmapFacts Of(ViewerDocument& doc, int position);
+  // The facts of every position, described as Of does.
+  const std::vector<BitmapFacts>& All(ViewerDocument& doc);
   // For when another movie is opened.
   void Forget() { all_.reset(); }
 
@@ -30,7 +32,9 @@ class MovieFacts {
 
 // The panel's text: one "name: value" line per fact, in a fixed order, with
 // the library, member, registration point and linked file of Director 4 and
-// 5 members.
-QString FactsText(const BitmapFacts& facts);
+// 5 members. The position is counted from 1, as the status bar and the cast
+// sheet count; `exportName` is the file name Export All and vexil-export
+// give the picture, whose number stays the one they have always written.
+QString FactsText(const BitmapFacts& facts, const QString& exportName = {});
 
 }  // namespace vexil::shell

@@ -1,9 +1,11 @@
 #include "shell/picture_view.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -39,6 +41,8 @@ PictureView::PictureView(const ViewerDocument& doc, QWidget* parent)
     : QAbstractScrollArea(parent), doc_(doc), movieChooser_(RunMovieChooser) {
   // A first size change replaces these, as it always has.
   SetRange(200, 200);
+  // For the pixel under the pointer, without a button held.
+  viewport()->setMouseTracking(true);
 }
 
 PictureView::~PictureView() {
@@ -73,6 +77,7 @@ void PictureView::setZoom(double factor) {
   zoom_ = std::clamp(factor, kZoomSteps.front(), kZoomSteps.back());
   ApplyRanges();
   viewport()->update();
+  ReportPointer();
 }
 
 void PictureView::zoomIn() {
@@ -88,6 +93,7 @@ void PictureView::fitToWindow() {
   zoom_ = FitFactor(doc_.PicWidth, doc_.PicHeight, viewport()->width(), viewport()->height());
   ApplyRanges();
   viewport()->update();
+  ReportPointer();
 }
 
 void PictureView::setBackground(Background background) {
@@ -100,6 +106,48 @@ QSize PictureView::zoomedSize() const {
     return length > 0 ? static_cast<int>(std::ceil(length * zoom_)) : 0;
   };
   return {scaled(doc_.PicWidth), scaled(doc_.PicHeight)};
+}
+
+QPoint PictureView::CentringOffset() const {
+  if (content() != Content::Picture) return {};
+  const QSize size = zoomedSize();
+  return {std::max(0, (viewport()->width() - size.width()) / 2),
+          std::max(0, (viewport()->height() - size.height()) / 2)};
+}
+
+QPoint PictureView::pictureOrigin() const {
+  return CentringOffset() - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+std::optional<QPoint> PictureView::pixelAt(QPoint viewportPoint) const {
+  if (content() != Content::Picture || doc_.PicWidth <= 0 || doc_.PicHeight <= 0)
+    return std::nullopt;
+  const QPointF at = QPointF(viewportPoint - pictureOrigin()) / zoom_;
+  const int x = static_cast<int>(std::floor(at.x()));
+  const int y = static_cast<int>(std::floor(at.y()));
+  if (x < 0 || y < 0 || x >= doc_.PicWidth || y >= doc_.PicHeight) return std::nullopt;
+  return QPoint(x, y);
+}
+
+void PictureView::zoomInAt(QPoint anchor) {
+  zoomAbout(ZoomInFrom(zoom_), anchor);
+}
+
+void PictureView::zoomOutAt(QPoint anchor) {
+  zoomAbout(ZoomOutFrom(zoom_), anchor);
+}
+
+void PictureView::zoomAbout(double factor, QPoint anchor) {
+  // The picture point under the anchor, in picture pixels: the middle of
+  // the pixel there, so that rounding to whole screen pixels afterwards
+  // cannot leave the pointer on its neighbour.
+  const std::optional<QPoint> pixel = pixelAt(anchor);
+  const QPointF point =
+      pixel ? QPointF(*pixel) + QPointF(0.5, 0.5) : QPointF(anchor - pictureOrigin()) / zoom_;
+  setZoom(factor);
+  const QPointF drawn = point * zoom_ + QPointF(CentringOffset());
+  ScrollTo(static_cast<std::int32_t>(std::lround(drawn.x() - anchor.x())),
+           static_cast<std::int32_t>(std::lround(drawn.y() - anchor.y())));
 }
 
 void PictureView::setContext(QString fileName, std::function<QString()> reason) {
@@ -123,9 +171,10 @@ void PictureView::Show(std::string_view text, std::string_view caption, MessageS
   presenter_(window(), shown, FromUtf8(caption), style);
 }
 
-std::optional<std::size_t> PictureView::ChooseMovie(const std::vector<std::string>& choices) {
+std::optional<std::size_t> PictureView::ChooseMovie(const std::vector<std::string>& choices,
+                                                    const std::vector<std::string>& problems) {
   if (choices.empty()) return std::nullopt;
-  std::optional<std::size_t> chosen = movieChooser_(window(), choices);
+  std::optional<std::size_t> chosen = movieChooser_(window(), choices, problems);
   if (!chosen) choiceDeclined_ = true;
   return chosen;
 }
@@ -223,7 +272,7 @@ void PictureView::PaintBackground(QPainter& painter) {
 void PictureView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   PaintBackground(painter);
-  const QPoint origin(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+  const QPoint origin = pictureOrigin();
   switch (content()) {
     case Content::Picture:
       SetTitle(PictureTitle(doc_));
@@ -263,7 +312,37 @@ void PictureView::resizeEvent(QResizeEvent* event) {
   emit resized();
 }
 
+void PictureView::wheelEvent(QWheelEvent* event) {
+  // Ctrl and the wheel zoom about the pointer, as image viewers do; the
+  // plain wheel scrolls as it always has.
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  const int notches = event->angleDelta().y();
+  if (notches == 0) return;
+  const QPoint at = event->position().toPoint();
+  notches > 0 ? zoomInAt(at) : zoomOutAt(at);
+  event->accept();
+}
+
+void PictureView::ReportPointer() {
+  const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+  if (viewport()->rect().contains(pointer)) emit pointerOverPixel(pixelAt(pointer));
+}
+
+void PictureView::scrollContentsBy(int, int) {
+  viewport()->update();
+  ReportPointer();
+}
+
+bool PictureView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave) emit pointerOverPixel(std::nullopt);
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
 void PictureView::mouseMoveEvent(QMouseEvent* event) {
+  emit pointerOverPixel(pixelAt(event->position().toPoint()));
   // A drag with the picture on screen takes it out as a file; the press that
   // began it has stepped already, as every press does.
   if (!(event->buttons() & Qt::LeftButton) || content() != Content::Picture) return;

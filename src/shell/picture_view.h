@@ -59,11 +59,25 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   void setBackground(Background background);
   // The picture's size on screen at the current zoom.
   QSize zoomedSize() const;
+  // Where the picture's top-left pixel is drawn in the viewport: scrolled,
+  // and centred along a side where the picture is smaller than the window.
+  QPoint pictureOrigin() const;
+  // The picture pixel under a viewport point; nothing off the picture.
+  std::optional<QPoint> pixelAt(QPoint viewportPoint) const;
+  // Zoom in or out by one step keeping the picture point under `anchor`
+  // (viewport coordinates) where it is.
+  void zoomInAt(QPoint anchor);
+  void zoomOutAt(QPoint anchor);
+  void zoomAbout(double factor, QPoint anchor);
+  // Tells (pointerOverPixel) of the pixel now under a pointer that has not
+  // moved, after the picture moved or changed beneath it.
+  void ReportPointer();
 
   // How the person is asked which of several movies in a file to open;
   // tests put a fake in its place.
   using MovieChooser = std::function<std::optional<std::size_t>(
-      QWidget* parent, const std::vector<std::string>& choices)>;
+      QWidget* parent, const std::vector<std::string>& choices,
+      const std::vector<std::string>& problems)>;
   void setMovieChooser(MovieChooser chooser) { movieChooser_ = std::move(chooser); }
   // Whether the person declined a choice of movies since the last call:
   // then the open changed nothing.
@@ -83,13 +97,17 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   void Invalidate(bool erase) override;
   void UpdateWindow() override;
   void SetTitle(std::string_view title) override;
-  std::optional<std::size_t> ChooseMovie(const std::vector<std::string>& choices) override;
+  std::optional<std::size_t> ChooseMovie(const std::vector<std::string>& choices,
+                                         const std::vector<std::string>& problems) override;
 
  signals:
   void leftButtonPressed();
   void resized();
   // A left-button drag began over the picture.
   void dragOutRequested();
+  // The pointer moved over the viewport: the picture pixel under it, or
+  // nothing when it is off the picture or has left.
+  void pointerOverPixel(std::optional<QPoint> pixel);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -97,6 +115,9 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   // Identifies the blocks an image was made from.
@@ -115,6 +136,8 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   // picture's excess over the client area otherwise.
   void ApplyRanges();
   void PaintBackground(QPainter& painter);
+  // The space left around a picture smaller than the viewport, split evenly.
+  QPoint CentringOffset() const;
 
   const ViewerDocument& doc_;
   MessagePresenter presenter_ = ShowMessageBox;

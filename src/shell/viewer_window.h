@@ -21,16 +21,21 @@
 #include "shell/message_presenter.h"
 #include "shell/picture_facts.h"
 #include "shell/picture_view.h"
+#include "shell/save_format.h"
 #include "viewer/opening.h"
 
 class QDockWidget;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
 
 namespace vexil::shell {
 
 class CastSheetModel;
+class CastSheetView;
+class PaletteWindow;
+class Slideshow;
 
 // Commands of the shell's own, beside the menu_commands.h numbers.
 enum ShellCommand : int {
@@ -48,6 +53,14 @@ enum ShellCommand : int {
   kCmBackgroundWhite,
   kCmBackgroundGrey,
   kCmBackgroundCheckerboard,
+  kCmGoTo,
+  kCmSheetOnly,
+  kCmExportSelected,
+  kCmShortcuts,
+  kCmClearRecent,
+  kCmColourTable,
+  kCmFullScreen,
+  kCmSlideshow,
 };
 
 class ViewerWindow : public QMainWindow {
@@ -56,11 +69,24 @@ class ViewerWindow : public QMainWindow {
  public:
   // The Open and Save As dialogs; nothing when the user cancels.
   using OpenChooser = std::function<std::optional<OpenChoice>(QWidget* parent)>;
-  using SaveChooser = std::function<std::optional<std::string>(QWidget* parent)>;
+  using SaveChooser = std::function<std::optional<SaveChoice>(QWidget* parent)>;
   using ExportChooser =
       std::function<std::optional<ExportChoice>(QWidget* parent, const QString& folder)>;
+  // Export All's questions: what to do with files that exist already, and
+  // whether to open the folder at the end; and how a folder is opened.
+  using ReplaceAsker =
+      std::function<ReplaceAnswer(QWidget* parent, int existing, int total, const QString& folder)>;
+  using FolderOffer = std::function<bool(QWidget* parent, const QString& folder)>;
+  using FolderOpener = std::function<void(const QString& folder)>;
+  // The slideshow's interval in milliseconds, from the one used last;
+  // nothing when the person cancels.
+  using IntervalChooser = std::function<std::optional<int>(QWidget* parent, int lastMs)>;
   // A palette of another movie: its file and the palette's ID.
   using OtherPaletteChooser = std::function<std::optional<PaletteOverride>(QWidget* parent)>;
+  // View > Go To: the position (from 0) chosen among the movie's bitmaps,
+  // given their facts.
+  using GoToChooser = std::function<std::optional<int>(
+      QWidget* parent, const std::vector<BitmapFacts>& facts, int bitmaps)>;
 
   explicit ViewerWindow(QWidget* parent = nullptr);
   ~ViewerWindow() override;
@@ -79,6 +105,11 @@ class ViewerWindow : public QMainWindow {
   void setOtherPaletteChooser(OtherPaletteChooser chooser) {
     otherPaletteChooser_ = std::move(chooser);
   }
+  void setGoToChooser(GoToChooser chooser) { goToChooser_ = std::move(chooser); }
+  void setReplaceAsker(ReplaceAsker asker) { replaceAsker_ = std::move(asker); }
+  void setFolderOffer(FolderOffer offer) { folderOffer_ = std::move(offer); }
+  void setFolderOpener(FolderOpener opener) { folderOpener_ = std::move(opener); }
+  void setIntervalChooser(IntervalChooser chooser) { intervalChooser_ = std::move(chooser); }
   void setMovieChooser(PictureView::MovieChooser chooser) {
     view_->setMovieChooser(std::move(chooser));
   }
@@ -101,9 +132,29 @@ class ViewerWindow : public QMainWindow {
   QMenu& recentMenu() { return *recentMenu_; }
 
   QDockWidget& castDock() { return *castDock_; }
-  QListView& castList() { return *castList_; }
+  QListView& castList();
   CastSheetModel& castModel() { return *castModel_; }
+  QLineEdit& castFilterBox() { return *filterBox_; }
   QString factsText() const;
+  QString statusText() const;
+  // The bitmap positions selected in the cast sheet, increasing.
+  std::vector<int> selectedPositions() const;
+  // The sheet alone in the window, as thumbnail browsers show it.
+  void setSheetOnly(bool only);
+  bool sheetOnly() const { return sheetOnly_; }
+  // Opens the movie of File > Open Recent: the file, and the movie inside
+  // it chosen then.
+  void OpenRecent(const QString& path, const QString& innerPath);
+  // Tells the person something that is not a message box (the command
+  // line's --position out of range): on the status bar for a while.
+  void Notify(const QString& text);
+  // What the status bar says of the pixel under the pointer.
+  QString pixelText() const;
+  PaletteWindow& colourTable();
+  Slideshow& slideshow() { return *slideshow_; }
+  // Where Export All starts: a folder named after the movie, under the
+  // pictures folder (or the folder the last export's went into).
+  QString suggestedExportFolder() const;
 
  signals:
   // After every operation that may have replaced the picture (a step, a
@@ -132,7 +183,27 @@ class ViewerWindow : public QMainWindow {
   void FillRecentMenu();
   void RememberOpened(const QString& path);
   void RefreshFacts();
+  void BuildCastSheet();
+  void FollowInSheet();
+  void GiveSheetFacts();
+  void ShowSheetRow(const QModelIndex& index);
+  bool TakeOtherPalette(PaletteOverride& palette);
+  void CMGoTo();
+  void CMExportSelected();
+  // Export All's dialog, replace question, engine and summary, for these
+  // positions only (all when empty).
+  void ExportPositions(const std::vector<int>& positions);
+  void CMShortcuts();
   void DragOut(int position);
+  // View's zoom, colour table, full screen and slideshow items.
+  void BuildLookCloserItems(QMenu* view);
+  // Zooms one step about the pointer when it is over the picture, about the
+  // middle of the view otherwise.
+  void ZoomStep(bool in);
+  void ShowPixel(std::optional<QPoint> pixel);
+  void RefreshColourTable();
+  void ToggleFullScreen();
+  void StartSlideshow();
 
   void CMFileOpen();
   void CMFileSave();
@@ -150,11 +221,30 @@ class ViewerWindow : public QMainWindow {
   ExportChooser exportChooser_;
   ExportEngine exportEngine_;
   OtherPaletteChooser otherPaletteChooser_;
+  ReplaceAsker replaceAsker_;
+  FolderOffer folderOffer_;
+  FolderOpener folderOpener_;
+  IntervalChooser intervalChooser_;
+  PaletteWindow* colourTable_ = nullptr;
+  Slideshow* slideshow_ = nullptr;
+  QLabel* pixelLabel_ = nullptr;
   QMenu* paletteMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QDockWidget* castDock_ = nullptr;
-  QListView* castList_ = nullptr;
+  CastSheetView* castList_ = nullptr;
   CastSheetModel* castModel_ = nullptr;
+  QLineEdit* filterBox_ = nullptr;
+  GoToChooser goToChooser_;
+  bool sheetOnly_ = false;
+  bool factsWereShown_ = false;
+  // The open movie's picture on screen and what was said of the last open;
+  // see window_status.h.
+  std::optional<int> shownPosition_;
+  bool steppedSinceOpen_ = false;
+  QString openFailedFile_;
+  QString openFailure_;
+  QString previousMovie_;  // the last movie loaded, for after a failed open
+  QString loadedMovie_;
   QDockWidget* factsDock_ = nullptr;
   QLabel* factsLabel_ = nullptr;
   MovieFacts facts_;

@@ -1,6 +1,7 @@
 #include "shell/zoom.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vexil::shell {
 
@@ -20,7 +21,9 @@ double FitFactor(int width, int height, int clientWidth, int clientHeight) {
   if (width <= 0 || height <= 0 || clientWidth <= 0 || clientHeight <= 0) return 1;
   const double fit = std::min(static_cast<double>(clientWidth) / width,
                               static_cast<double>(clientHeight) / height);
-  return std::clamp(fit, kZoomSteps.front(), kZoomSteps.back());
+  // A small picture grows only by whole pixels, so that every one stays an
+  // even block.
+  return std::clamp(fit >= 1 ? std::floor(fit) : fit, kZoomSteps.front(), kZoomSteps.back());
 }
 
 }  // namespace vexil::shell

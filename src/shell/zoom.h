@@ -14,8 +14,9 @@ double ZoomInFrom(double factor);
 double ZoomOutFrom(double factor);
 
 // The largest factor at which a picture of width x height fits in the client
-// area, between the smallest and largest steps; 1 for an empty picture or
-// client.
+// area, between the smallest and largest steps: a larger picture shrinks to
+// fit exactly, a smaller one is enlarged by a whole factor; 1 for an empty
+// picture or client.
 double FitFactor(int width, int height, int clientWidth, int clientHeight);
 
 }  // namespace vexil::shell

@@ -12,6 +12,7 @@
 #include "macmovie/cast_records.h"
 #include "macmovie/dib_picture.h"
 #include "macmovie/palette_choice.h"
+#include "palettes/chosen_palette.h"
 #include "riffmovie/rmmp_layout.h"
 #include "rifxmovie/rifx_facts.h"
 #include "viewer/movie_kind.h"
@@ -227,28 +228,42 @@ BitmapFacts Describe(ViewerDocument& doc, MovieFile& file, int position) {
   return facts;
 }
 
+// A chosen palette that the movie lacks is the problem of every picture it
+// would colour, unless the picture has a problem of its own.
+void AddPaletteProblem(BitmapFacts& facts, const std::string& missing) {
+  if (!missing.empty() && facts.hasCastRecord && facts.problem.empty() && facts.depth <= 8)
+    facts.problem = missing;
+}
+
 }  // namespace
 
 std::vector<BitmapFacts> DescribeBitmaps(ViewerDocument& doc) {
-  if (doc.Format == MovieFormat::Rifx) return DescribeRifxBitmaps(doc);
-  const CastValuesKept kept(doc);
-  MovieFile file(doc.Source);
   std::vector<BitmapFacts> all;
-  for (int position = 0; position < doc.BitmapCount; ++position)
-    all.push_back(Describe(doc, file, position));
+  if (doc.Format == MovieFormat::Rifx) {
+    all = DescribeRifxBitmaps(doc);
+  } else {
+    const CastValuesKept kept(doc);
+    MovieFile file(doc.Source);
+    for (int position = 0; position < doc.BitmapCount; ++position)
+      all.push_back(Describe(doc, file, position));
+  }
+  const std::string missing = MissingMoviePalette(doc);
+  for (BitmapFacts& facts : all) AddPaletteProblem(facts, missing);
   return all;
 }
 
 BitmapFacts DescribeBitmap(ViewerDocument& doc, int position) {
+  BitmapFacts facts;
+  facts.position = position;
   if (doc.Format == MovieFormat::Rifx) {
-    if (std::optional<BitmapFacts> facts = DescribeRifxBitmap(doc, position)) return *facts;
-    BitmapFacts none;
-    none.position = position;
-    return none;
+    if (std::optional<BitmapFacts> found = DescribeRifxBitmap(doc, position)) facts = *found;
+  } else {
+    const CastValuesKept kept(doc);
+    MovieFile file(doc.Source);
+    facts = Describe(doc, file, position);
   }
-  const CastValuesKept kept(doc);
-  MovieFile file(doc.Source);
-  return Describe(doc, file, position);
+  AddPaletteProblem(facts, MissingMoviePalette(doc));
+  return facts;
 }
 
 }  // namespace vexil

@@ -18,6 +18,7 @@
 #include "fixtures/archive_builder.h"
 #include "fixtures/movie_pictures.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 
 namespace vexil {
 namespace {
@@ -139,7 +140,7 @@ TEST(ArchiveForms, ArchivesInsideOtherContainers) {
   EXPECT_EQ(InnerPaths(fromMemory), std::vector<std::string>{"Deep/Intro.MMM"});
 
   const std::optional<Bytes> iso = fixtures::BuildIso({{"INNER.ZIP", inner}}, "");
-  if (!iso) GTEST_SKIP() << "genisoimage is not installed";
+  VEXIL_REQUIRE_TOOL(iso, "genisoimage is not installed");
   const Bytes outer = fixtures::BuildZip({{"disc/cd.iso", *iso}});
   const FoundMovies found = FindMovies(InMemory(outer), ContainerForms());
   EXPECT_EQ(found.problems, std::vector<std::string>{});
@@ -235,7 +236,7 @@ TEST(ArchiveForms, AppleDoubleHalvesJoinTheirFiles) {
 TEST(ArchiveForms, IsoAssociatedFileIsTheResourceFork) {
   const std::optional<Bytes> iso = fixtures::BuildIso(
       {{"Mac/Fork", {}}, {"Mac/._Fork", AppleDoubleOf(kFork)}}, "-r -hfs --osx-double");
-  if (!iso) GTEST_SKIP() << "genisoimage is not installed";
+  VEXIL_REQUIRE_TOOL(iso, "genisoimage is not installed");
   const Unwrapped listed = Iso9660Form().unwrap(InMemory(*iso));
   ASSERT_EQ(listed.files.size(), 1u);
   EXPECT_EQ(listed.files[0].path, "Mac/Fork");
@@ -288,7 +289,7 @@ TEST(ArchiveForms, RealMoviesOnAHybridCd) {
   }
   ASSERT_FALSE(forks.empty());
   const std::optional<Bytes> iso = fixtures::BuildIso(files, "-r -hfs --osx-double");
-  if (!iso) GTEST_SKIP() << "genisoimage is not installed";
+  VEXIL_REQUIRE_TOOL(iso, "genisoimage is not installed");
   const TempFile disc(*iso, "movies.iso");
   const FoundMovies found = FindMovies(disc.path());
   EXPECT_EQ(found.problems, std::vector<std::string>{});
@@ -323,7 +324,7 @@ TEST(ArchiveForms, CorpusRiffMoviesOnAnIsoImage) {
   }
   ASSERT_FALSE(files.empty());
   const std::optional<Bytes> iso = fixtures::BuildIso(files, "");
-  if (!iso) GTEST_SKIP() << "genisoimage is not installed";
+  VEXIL_REQUIRE_TOOL(iso, "genisoimage is not installed");
   const TempFile image(*iso, "CDROM.ISO");
   const FoundMovies found = FindMovies(image.path());
   EXPECT_EQ(Sorted(InnerPaths(found)), Sorted(expected));

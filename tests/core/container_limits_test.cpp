@@ -15,6 +15,7 @@
 #include "fixtures/archive_builder.h"
 #include "fixtures/movie_pictures.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 
 namespace vexil {
 namespace {
@@ -127,6 +128,24 @@ TEST(HostileArchives, StreamedZipWithoutItsDirectory) {
   }
 }
 
+// Entries whose size only their data tells are measured by decoding them,
+// all together no more than one entry may decode to: the second of two
+// large ones is left unmeasured, and a small one after it still opens.
+TEST(HostileArchives, EntriesOfUnknownSizeShareOneDecodingBudget) {
+  const std::uint64_t large = kBlockCeiling / 20 * 11;  // two are more than one may be
+  const Bytes zip = BuildZip({{"a.bin", {}, large}, {"b.bin", {}, large}, {"c.MMM", kMovie}},
+                             fixtures::ZipMethod::Streamed);
+  const std::size_t directory = Find(zip, std::string_view("PK\1\2", 4));
+  ASSERT_NE(directory, std::string::npos);
+  const Bytes cut(zip.begin(), zip.begin() + static_cast<long>(directory));
+  const FoundMovies found = FindMovies(InMemory(cut), ContainerForms());
+  EXPECT_EQ(InnerPaths(found), std::vector<std::string>{"c.MMM"});
+  const auto unmeasured = std::ranges::find_if(found.problems, [](const std::string& p) {
+    return p.find("1 entry of unknown size could not be read") != std::string::npos;
+  });
+  EXPECT_NE(unmeasured, found.problems.end()) << ::testing::PrintToString(found.problems);
+}
+
 TEST(HostileArchives, EmptyZipIsAnEmptyContainer) {
   const Bytes empty = BuildZip({});
   ASSERT_EQ(empty.size(), 22u);  // the end record alone
@@ -152,7 +171,7 @@ TEST(HostileArchives, NamesThatClimbOutStayInside) {
 // claims more than the image holds is refused, never allocated.
 TEST(HostileArchives, IsoFileLargerThanItsImage) {
   std::optional<Bytes> iso = fixtures::BuildIso({{"INTRO.MMM", kMovie}}, "");
-  if (!iso) GTEST_SKIP() << "genisoimage is not installed";
+  VEXIL_REQUIRE_TOOL(iso, "genisoimage is not installed");
   const std::size_t name = Find(*iso, "INTRO.MMM;1");
   ASSERT_NE(name, std::string::npos);
   const std::size_t record = name - 33;

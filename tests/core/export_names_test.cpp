@@ -9,6 +9,7 @@
 #include "export/export_run.h"
 #include "export/output_names.h"
 #include "fixtures/large_riff_movie.h"
+#include "fixtures/rifx_builder.h"
 #include "fixtures/temp_file.h"
 
 namespace vexil {
@@ -29,6 +30,9 @@ TEST(ContainedPath, NeverLeadsOutsideTheFolder) {
       {"a//b/", "a/b"},
       {"..", ""},
       {"", ""},
+      // Control characters would forge lines wherever the name is listed.
+      {"Game\nvexil-export: x/Intro", "Game_vexil-export: x/Intro"},
+      {"tab\there/bell\a\x7F", "tab_here/bell__"},
   };
   for (const auto& c : cases) {
     const fs::path path = ContainedPath(c.given);
@@ -52,6 +56,108 @@ TEST(NameRegistry, ClashesAreFoundWithoutRegardToCase) {
 TEST(PictureFileName, KeepsFourDigitsAndGrowsBeyond) {
   EXPECT_EQ(PictureFileName("movie", 7, ".bmp"), "movie-0007.bmp");
   EXPECT_EQ(PictureFileName("movie", 12345, ".png"), "movie-12345.png");
+}
+
+TEST(NameTemplate, FieldsAreFilledAndMemberNamesCannotLeaveTheFolder) {
+  const struct {
+    const char* nameTemplate;
+    const char* memberName;
+    const char* expected;
+  } cases[] = {
+      {"", "Sky", "Intro-0007.bmp"},  // the default names, as before
+      {"{movie}-{pos}", "Sky", "Intro-0007.bmp"},
+      {"{name}", "Sky", "Sky.bmp"},
+      {"{movie}_{id}_{name}", "Sky", "Intro_1030_Sky.bmp"},
+      {"{pos}{pos}", "", "00070007.bmp"},
+      {"{name}", "../../etc/passwd", ".._.._etc_passwd.bmp"},
+      {"{name}", "a\\b:c", "a_b_c.bmp"},
+      {"{name}", "..", "_.bmp"},
+      {"{name}", "line\nbreak", "line_break.bmp"},
+      {"{name}", "", "Intro-0007.bmp"},    // nothing to name it by
+      {"..{name}", "", "Intro-0007.bmp"},  // nor only dots
+      {"{name}.x", "Sky", "Sky.x.bmp"},
+      {"ü{name}", "Ä", "üÄ.bmp"},
+  };
+  for (const auto& c : cases) {
+    const PictureNameFields fields{"Intro", 7, 1030, c.memberName};
+    EXPECT_EQ(TemplatePictureName(c.nameTemplate, fields, ".bmp"), c.expected) << c.nameTemplate;
+  }
+  // A long name is cut between whole characters, leaving room for a suffix.
+  std::string longName;
+  for (int k = 0; k < 150; ++k) longName += "é";  // two bytes each
+  const std::string cut = TemplatePictureName("x{name}", {"m", 0, 0, longName}, ".png");
+  EXPECT_LE(cut.size(), 210u);
+  EXPECT_TRUE(cut.ends_with("é.png")) << cut;
+}
+
+TEST(NameTemplate, OnlyKnownClosedFieldsAndNoSeparatorsAreTaken) {
+  const struct {
+    const char* nameTemplate;
+    const char* errorPart;  // nullptr: accepted
+  } cases[] = {
+      {"{movie}-{pos}", nullptr},
+      {"{name} ({id})", nullptr},
+      {"plain", nullptr},
+      {"{size}", "{size} is not a field"},
+      {"{pos", "not closed"},
+      {"pos}", "closes no field"},
+      {"{}", "{} is not a field"},
+      {"a/{pos}", "path separator"},
+      {"a\\{pos}", "path separator"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(CheckNameTemplate(c.nameTemplate, error), c.errorPart == nullptr) << c.nameTemplate;
+    if (c.errorPart) {
+      EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(PictureNameSet, ClashesGetASuffixBeforeTheExtension) {
+  PictureNameSet names;
+  bool renamed = true;
+  EXPECT_EQ(names.Claim("Sky.bmp", renamed), "Sky.bmp");
+  EXPECT_FALSE(renamed);
+  EXPECT_EQ(names.Claim("SKY.bmp", renamed), "SKY~2.bmp");
+  EXPECT_TRUE(renamed);
+  EXPECT_EQ(names.Claim("sky.bmp", renamed), "sky~3.bmp");
+  EXPECT_EQ(names.Claim("noext", renamed), "noext");
+  EXPECT_EQ(names.Claim("NOEXT", renamed), "NOEXT~2");
+}
+
+TEST(NameTemplate, AnExportNamesFilesByMemberAndKeepsClashesApart) {
+  fixtures::TempDir dir;
+  std::vector<fixtures::RifxBitmap> bitmaps;
+  for (const char* name : {"Sky", "sky", "../up", ""}) {
+    fixtures::RifxBitmap b{.member = static_cast<std::uint16_t>(bitmaps.size() + 1),
+                           .width = 2,
+                           .height = 1,
+                           .depth = 8,
+                           .palette = -1,
+                           .name = name};
+    b.bitd = fixtures::Bytes{1, 2};
+    bitmaps.push_back(b);
+  }
+  const fixtures::BuiltRifx built =
+      fixtures::BuildRifxMovie({.libraries = {fixtures::RifxLibrary{.bitmaps = bitmaps}}});
+  const fs::path moviePath = dir.path() / "Scene.DIR";
+  std::ofstream(moviePath, std::ios::binary)
+      .write(reinterpret_cast<const char*>(built.bytes.data()),
+             static_cast<std::streamsize>(built.bytes.size()));
+  ExportOptions options;
+  options.outputDir = dir.path() / "out";
+  options.names = "{name}";
+  std::vector<MovieResult> results;
+  ExportCallbacks callbacks;
+  callbacks.onMovie = [&](const MovieResult& movie) { results.push_back(movie); };
+  RunExport(PlanExport({moviePath.string()}, options), options, callbacks);
+  for (const char* file : {"Sky.bmp", "sky~2.bmp", ".._up.bmp", "Scene-0003.bmp"})
+    EXPECT_TRUE(fs::exists(options.outputDir / file)) << file;
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_EQ(results[0].notices.size(), 1u);
+  EXPECT_NE(results[0].notices[0].find("sky~2.bmp"), std::string::npos) << results[0].notices[0];
+  EXPECT_EQ(std::distance(fs::directory_iterator(options.outputDir), fs::directory_iterator()), 4);
 }
 
 void ExportRunInputs(const ExportPlan& plan, const ExportOptions& options) {

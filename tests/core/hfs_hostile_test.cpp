@@ -15,6 +15,7 @@
 #include "fixtures/hfs_tools.h"
 #include "fixtures/hfs_volume_builder.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 
 namespace vexil {
 namespace {
@@ -83,6 +84,8 @@ std::vector<std::pair<std::string, Bytes>> SoundVolumes(const fs::path& dir) {
     maker.Folder(":Movies").Forks(":Movies:Intro", {}, movie);
     EXPECT_TRUE(maker.Finish());
     volumes.emplace_back("hfsutils", ReadFileBytes(made));
+  } else if (fixtures::InCi()) {
+    ADD_FAILURE() << "hfsutils is not installed (in CI)";
   }
   return volumes;
 }
@@ -109,6 +112,14 @@ void ExpectOneProblemEach(const fs::path& dir, const Bytes& sound) {
        "catalog " + leaf + " claims 300 records"},
       {"a record offset beyond the node",
        [](Bytes& b, const Layout& l) { SetBE16(b, l.leaf + 510, 600); },
+       "catalog " + leaf + " has a record outside the node"},
+      {"a last record that ends inside the offset table",
+       [](Bytes& b, const Layout& l) {
+         // The free-space offset, where the last record ends, stands first
+         // in the table at the node's end; it is moved past its own place.
+         const std::size_t table = 512 - 2 * (std::size_t{ReadBE16(b, l.leaf + 10)} + 1);
+         SetBE16(b, l.leaf + table, static_cast<std::uint16_t>(table + 2));
+       },
        "catalog " + leaf + " has a record outside the node"},
       {"nodes of another size",
        [](Bytes& b, const Layout& l) { SetBE16(b, l.catalog + 14 + 18, 1024); },

@@ -13,9 +13,11 @@
 #include "core/disk_image_checks.h"
 #include "core/viewer_movies.h"
 #include "document/byte_order.h"
+#include "export/export_run.h"
 #include "fixtures/disk_image_builder.h"
 #include "fixtures/hfs_tools.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 
 namespace vexil {
 namespace {
@@ -33,8 +35,7 @@ using fixtures::TempDir;
 using fixtures::WriteFileBytes;
 using Paths = std::vector<std::string>;
 
-#define REQUIRE_HFSUTILS() \
-  if (!fixtures::HaveHfsutils()) GTEST_SKIP() << "hfsutils is not installed"
+#define REQUIRE_HFSUTILS() VEXIL_REQUIRE_TOOL(fixtures::HaveHfsutils(), "hfsutils is not installed")
 
 // The movies of the sample volume, each with the bytes of its bare form.
 struct SampleMovie {
@@ -167,13 +168,33 @@ TEST(DiskCopyImage, FindsTheVolumeAndChecksTheDisk) {
   WriteFileBytes(image, diskCopy);
   ExpectSampleMovies(FindMovies(image.string()), {"DiskCopy 4.2 image", "HFS volume"});
 
-  // A checksum that does not match is told, and a sound volume is still read.
+  // A checksum that does not match is a warning, and a sound volume is
+  // still read: every picture is written, no input counts as not loaded,
+  // and the warning is said once, with the first movie.
   diskCopy[fixtures::kDiskCopyChecksumAt] ^= 0x01;
   WriteFileBytes(image, diskCopy);
   const FoundMovies damaged = FindMovies(image.string());
-  EXPECT_EQ(damaged.problems,
-            Paths{"DiskCopy 4.2 image: the disk's checksum does not match; it may be damaged"});
+  const std::string warning =
+      "DiskCopy 4.2 image: the disk's checksum does not match; it may be damaged";
+  EXPECT_EQ(damaged.problems, Paths{});
+  EXPECT_EQ(damaged.warnings, Paths{warning});
   EXPECT_EQ(damaged.movies.size(), SampleMovies().size());
+
+  ExportOptions options;
+  const TempDir out;
+  options.outputDir = out.path();
+  const ExportPlan plan = PlanExport({image.string()}, options);
+  std::vector<std::string> notices;
+  ExportCallbacks callbacks;
+  callbacks.onMovie = [&](const MovieResult& movie) {
+    notices.insert(notices.end(), movie.notices.begin(), movie.notices.end());
+  };
+  const ExportSummary summary = RunExport(plan, options, callbacks);
+  EXPECT_EQ(notices, Paths{warning});
+  EXPECT_EQ(summary.movies, static_cast<int>(SampleMovies().size()));
+  EXPECT_EQ(summary.moviesNotLoaded, 0);
+  EXPECT_EQ(summary.picturesWritten, 3 + 2 + 1);
+  EXPECT_EQ(ExitStatusOf(summary), 0);
 }
 
 TEST(DiskCopyImage, ChecksumAddsWordsAndRotatesRight) {
@@ -190,7 +211,7 @@ TEST(DiskCopyImage, ChecksumAddsWordsAndRotatesRight) {
 // MacBinary files in the folder.
 TEST(HybridCd, FindsTheMoviesOfTheHfsSide) {
   REQUIRE_HFSUTILS();
-  if (!fixtures::HaveGenisoimage()) GTEST_SKIP() << "genisoimage is not installed";
+  VEXIL_REQUIRE_TOOL(fixtures::HaveGenisoimage(), "genisoimage is not installed");
   const TempDir dir;
   const fs::path tree = dir.path() / "cd";
   // genisoimage turns letters beyond ASCII in MacBinary names into '_'.

@@ -14,6 +14,7 @@
 #include "fixtures/disk_image_builder.h"
 #include "fixtures/hfs_tools.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 
 namespace vexil {
 namespace {
@@ -76,7 +77,7 @@ void ExpectPictures(const FoundMovies& found, const std::string& innerPath,
 TEST(RealMoviesOnDiskImages, GiveTheBareForksPictures) {
   const fs::path realdata = fs::path(VEXIL_SHARED_DIR) / "realdata";
   if (!fs::is_directory(realdata)) GTEST_SKIP() << "no shared real movies at " << realdata;
-  if (!fixtures::HaveHfsutils()) GTEST_SKIP() << "hfsutils is not installed";
+  VEXIL_REQUIRE_TOOL(fixtures::HaveHfsutils(), "hfsutils is not installed");
   const std::vector<RealMovie> movies = RealMovies(realdata);
   ASSERT_FALSE(movies.empty());
   for (const RealMovie& movie : movies) ASSERT_FALSE(movie.pictures.empty()) << movie.name;

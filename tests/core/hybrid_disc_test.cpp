@@ -12,6 +12,7 @@
 #include "core/viewer_movies.h"
 #include "fixtures/archive_builder.h"
 #include "fixtures/movie_pictures.h"
+#include "fixtures/tool_checks.h"
 
 namespace vexil {
 namespace {
@@ -59,7 +60,7 @@ TEST(HybridDisc, EachMovieOnceTheMacSideFirst) {
           {"FORKS/FORK", {}},  // a D2/D3 movie: its fork only HFS can see
       },
       "-r -hfs");
-  if (!disc) GTEST_SKIP() << "genisoimage is not installed";
+  VEXIL_REQUIRE_TOOL(disc, "genisoimage is not installed");
   gMacSide = {
       {"movies/intro.mmm", InMemory(kIntro), {}},  // the same path, letter case aside
       {"Mac Name.MMM", InMemory(kShared), {}},     // the same bytes under another name

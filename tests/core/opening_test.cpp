@@ -56,12 +56,32 @@ void Open(ViewerDocument& doc, FakeHost& host, Entry entry, const std::string& p
 TEST(OpenDialog, FilterList) {
   EXPECT_EQ(
       OpenDialogFilters(),
-      (std::vector<std::string>{"Director Files(*.VWM) (*.vwm *.mmm)", "Application(*.apl) (*.apl)",
+      (std::vector<std::string>{"All Supported Files (*.vwm *.mmm *.apl *.dir *.dxr *.cst *.dcr "
+                                "*.cct *.cxt *.exe *.app *.bin *.hqx *.as *.sit *.sea *.img *.dsk "
+                                "*.iso *.zip *.rsrc *.image *.toast *.smi)",
+                                "Director Files(*.VWM) (*.vwm *.mmm)", "Application(*.apl) (*.apl)",
                                 "Disk Images and Archives (*.bin *.hqx "
                                 "*.sit *.sea *.img *.image *.dsk *.iso "
                                 "*.toast *.zip *.as *.rsrc)",
-                                "Director 4 and 5 Files (*.dir *.dxr *.cst)",
-                                "Compressed Shockwave Movies (*.dcr)", "All Files (*)"}));
+                                "Director 4 to 10 Files (*.dir *.dxr *.cst)",
+                                "Compressed Shockwave Movies (*.dcr *.cct *.cxt)",
+                                "Projectors (*.exe *.app)", "All Files (*)"}));
+}
+
+// The first filter shows what the patterns cannot say: names without an
+// extension and ISO 9660 names with a version.
+TEST(OpenDialog, AllSupportedFilesTakesNamesAsDiscsHaveThem) {
+  struct Row {
+    const char* name;
+    bool shown;
+  };
+  const Row rows[] = {{"demo.vwm", true},     {"INTRO.MMM", true},     {"HCKRSPC7.MMM;1", true},
+                      {"GAME;1", true},       {"Intro", true},         {"._Intro", true},
+                      {"movie.DxR", true},    {"movie.dcr", true},     {"Game.exe", true},
+                      {"disc.ISO", true},     {"disc.toast", true},    {"archive.zip", true},
+                      {"movie.hqx", true},    {"notes.txt", false},    {"picture.bmp", false},
+                      {"movie.vwm;x", false}, {"readme.txt;1", false}, {"", false}};
+  for (const Row& row : rows) EXPECT_EQ(IsSupportedFileName(row.name), row.shown) << row.name;
 }
 
 // The reader follows the movie's bytes, whatever the name; only where the

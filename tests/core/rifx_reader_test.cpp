@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "fixtures/dib_pixels.h"
@@ -389,9 +390,13 @@ TEST(RifxFacts, ALinkedMemberIsListedWithItsPathAndExplained) {
   EXPECT_EQ(facts[1].decoder, "linked");
   EXPECT_EQ(facts[1].palette, "-(direct)");
   EXPECT_EQ(movie.Build(1), 0);
-  EXPECT_EQ(
-      movie.doc.Reason,
-      "linked to the external file C:\\TESTS\\D4-WIN\\PAL.BMP; the movie holds no picture data");
+  // No such file is beside the movie: the reason says where it was looked for.
+  EXPECT_EQ(movie.doc.Reason,
+            "linked to the external file C:\\TESTS\\D4-WIN\\PAL.BMP; no file of that name is "
+            "beside the movie (looked for PAL.BMP in " +
+                std::filesystem::path(movie.file.path()).parent_path().string() +
+                " and its subfolders)");
+  EXPECT_EQ(facts[1].problem, movie.doc.Reason);
 }
 
 TEST(RifxFacts, BuiltInTablesNobodyCheckedAreMarked) {

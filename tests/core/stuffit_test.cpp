@@ -16,6 +16,7 @@
 #include "fixtures/mac_wrapper_builder.h"
 #include "fixtures/movie_pictures.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 
 namespace vexil {
 namespace {
@@ -96,7 +97,7 @@ TEST(StuffIt, WithoutUnarSaysHowToOpenIt) {
 }
 
 TEST(StuffIt, UnpackedByUnarIntoAFolderThatIsGoneAfterwards) {
-  if (FindOnPath("unar").empty()) GTEST_SKIP() << "unar is not installed";
+  VEXIL_REQUIRE_TOOL(!FindOnPath("unar").empty(), "unar is not installed");
   const fixtures::TempDir tmp;
   const ScopedEnv tmpdir("TMPDIR", tmp.path().string());
 

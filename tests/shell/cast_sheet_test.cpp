@@ -79,7 +79,7 @@ class CastSheetTest : public QObject {
     QVERIFY(loadedRows() < 100);
     QVERIFY(!model.data(model.index(4998), CastSheetModel::kLoadedRole).toBool());
     QCOMPARE(model.data(model.index(7), Qt::DisplayRole).toString().section('\n', 0, 0),
-             QString("7  #1032"));
+             QString("8  #1032"));  // positions count from 1
     // The last row loads when it is scrolled to.
     h.window.castList().scrollToBottom();
     QVERIFY(QTest::qWaitFor(
@@ -146,7 +146,9 @@ class CastSheetTest : public QObject {
     QCOMPARE(model.rowCount(), 2);
   }
 
-  void closingOnAFailedOpenEmptiesTheSheet() {
+  // The sheet stays where the person had it, its check mark with it, and
+  // shows that no movie is loaded by being empty.
+  void aFailedOpenEmptiesTheSheet() {
     Harness h;
     const TempFile movie(MovieBytes(MovieKind::ResourceFork, 3), "MOVIE.VWM");
     h.Open(movie, "MOVIE.VWM");
@@ -154,7 +156,8 @@ class CastSheetTest : public QObject {
     const TempFile junk(Bytes(300, 0x5A), "junk.vwm");
     h.Open(junk, "junk.vwm");
     QCOMPARE(h.window.castModel().rowCount(), 0);
-    QVERIFY(!h.window.castDock().isVisible());
+    QVERIFY(h.window.castDock().isVisible());
+    QVERIFY(h.window.castDock().toggleViewAction()->isChecked());
   }
 };
 

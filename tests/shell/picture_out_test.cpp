@@ -257,8 +257,9 @@ class PictureOutTest : public QObject {
     h.OpenMenu("&File");
     emit h.window.recentMenu().aboutToShow();
     const QList<QAction*> recent = h.window.recentMenu().actions();
-    QCOMPARE(recent.size(), 1);
+    QCOMPARE(recent.size(), 3);  // the movie, a separator, Clear Menu
     QCOMPARE(recent[0]->text(), QString::fromStdString(movie.path()));
+    QCOMPARE(recent[2]->text(), QString("&Clear Menu"));
 
     Harness fresh;
     fresh.window.recentMenu().actions().constFirst()->trigger();

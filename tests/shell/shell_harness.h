@@ -60,8 +60,24 @@ struct Harness {
     });
     window.setExportChooser([this](QWidget*, const QString&) { return exportChoice; });
     window.setOtherPaletteChooser([this](QWidget*) { return otherPalette; });
-    window.setMovieChooser([this](QWidget*, const std::vector<std::string>& lines) {
+    window.setReplaceAsker([this](QWidget*, int existing, int total, const QString& folder) {
+      replaceAsked.push_back({existing, total, folder});
+      return replaceAnswer;
+    });
+    window.setFolderOffer([this](QWidget*, const QString& folder) {
+      offeredFolders.push_back(folder);
+      return openFolder;
+    });
+    window.setFolderOpener([this](const QString& folder) { openedFolders.push_back(folder); });
+    window.setIntervalChooser([this](QWidget*, int lastMs) {
+      lastInterval = lastMs;
+      return interval;
+    });
+    window.setMovieChooser([this](QWidget*, const std::vector<std::string>& lines,
+                                  const std::vector<std::string>& problems) {
       chooserLines = lines;
+      chooserProblems = problems;
+      ++chooserAsked;
       return movieChoice;
     });
     window.show();
@@ -94,8 +110,23 @@ struct Harness {
   std::optional<PaletteOverride> otherPalette;
   std::optional<std::size_t> movieChoice;
   std::vector<std::string> chooserLines;
+  std::vector<std::string> chooserProblems;
+  int chooserAsked = 0;
   int openAsked = 0;
   int saveAsked = 0;
+  // Export All's questions, as asked: existing files, total, folder.
+  struct ReplaceQuestion {
+    int existing;
+    int total;
+    QString folder;
+  };
+  std::vector<ReplaceQuestion> replaceAsked;
+  shell::ReplaceAnswer replaceAnswer = shell::ReplaceAnswer::Replace;
+  std::vector<QString> offeredFolders;
+  bool openFolder = false;
+  std::vector<QString> openedFolders;
+  std::optional<int> interval;
+  int lastInterval = 0;
 };
 
 }  // namespace vexil::testing

@@ -148,11 +148,16 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(h.window.view().content(), PictureView::Content::Picture);
     const QImage shown = h.Paint();
     QVERIFY(h.window.windowTitle().startsWith("File: movie.vwm [ 1/1 ] 40x20 8 bit"));
-    const QRgb grey = shown.pixel(0, 0);
+    // Centred in the window, which is larger than the picture.
+    const QPoint o = h.window.view().pictureOrigin();
+    QCOMPARE(o,
+             QPoint((h.viewport()->width() - kWidth) / 2, (h.viewport()->height() - kHeight) / 2));
+    const QRgb grey = shown.pixel(o);
     QCOMPARE(qRed(grey), qGreen(grey));
     QVERIFY(qRed(grey) > 0x20 && qRed(grey) < 0xE0);
-    QCOMPARE(shown.pixel(kWidth - 1, kHeight - 1), grey);
-    QVERIFY(shown.pixel(kWidth + 2, 0) != grey);  // the background beyond it
+    QCOMPARE(shown.pixel(o + QPoint(kWidth - 1, kHeight - 1)), grey);
+    QVERIFY(shown.pixel(o + QPoint(kWidth + 2, 0)) != grey);  // the background beyond it
+    QVERIFY(shown.pixel(o - QPoint(1, 0)) != grey);
     QVERIFY(h.messages.empty());
   }
 

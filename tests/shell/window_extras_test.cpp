@@ -85,10 +85,15 @@ class WindowExtrasTest : public QObject {
     Item(menu, "Built-in: grey")->trigger();
     QCOMPARE(h.window.document().Palette.builtInName, std::string("grey"));
 
+    // Another movie's palette is looked up when it is chosen, so it must be
+    // there.
+    const TempFile paletteMovie(
+        BuildResourceFork({{"VWCR", 1024, CastData({})}, {"CLUT", 7, ClutData({0x123456})}}),
+        "other.vwm");
     PaletteOverride other;
     other.kind = PaletteOverride::Kind::OtherMovie;
     other.clutId = 7;
-    other.otherMovie = MovieSource("/elsewhere/other.vwm");
+    other.otherMovie = MovieSource(paletteMovie.path());
     h.otherPalette = other;
     Item(menu, "From &Another Movie...")->trigger();
     QCOMPARE(h.window.document().Palette, other);
@@ -162,7 +167,8 @@ class WindowExtrasTest : public QObject {
     Item(menu, "CLUT 7")->trigger();
     h.Click();
     QVERIFY(h.messages.empty());
-    QCOMPARE(h.Paint().pixel(1, 0), qRgb(0x40, 0x50, 0x60));
+    QCOMPARE(h.Paint().pixel(h.window.view().pictureOrigin() + QPoint(1, 0)),
+             qRgb(0x40, 0x50, 0x60));
   }
 
   // Each failure keeps its old text and caption and adds the file and why.
@@ -235,13 +241,13 @@ class WindowExtrasTest : public QObject {
     const std::vector<std::string> lines = {"A.MMM \u2014 RIFF, 3 bitmaps",
                                             "B.vwm \u2014 Mac, 1 bitmap"};
     h.movieChoice = 1;
-    QCOMPARE(h.window.view().ChooseMovie(lines), std::optional<std::size_t>(1));
+    QCOMPARE(h.window.view().ChooseMovie(lines, {}), std::optional<std::size_t>(1));
     QCOMPARE(h.chooserLines, lines);
     h.movieChoice.reset();
-    QCOMPARE(h.window.view().ChooseMovie(lines), std::optional<std::size_t>());
-    QCOMPARE(h.window.view().ChooseMovie({}), std::optional<std::size_t>());
+    QCOMPARE(h.window.view().ChooseMovie(lines, {}), std::optional<std::size_t>());
+    QCOMPARE(h.window.view().ChooseMovie({}, {}), std::optional<std::size_t>());
 
-    shell::MovieChooserDialog dialog(lines, nullptr);
+    shell::MovieChooserDialog dialog(lines, {}, nullptr);
     QCOMPARE(dialog.list().count(), 2);
     QCOMPARE(dialog.list().item(1)->text(), QString::fromStdString(lines[1]));
     dialog.list().setCurrentRow(1);
@@ -269,16 +275,14 @@ class WindowExtrasTest : public QObject {
       const bool riff = kind == MovieKind::Riff;
       // The stored bytes: the BITD's own length, or the DIB chunk's data.
       const QStringList expected = {
-          "Position: 1",
-          riff ? "ID: 2" : "ID: 1026",
-          "Offset: " + QString::number(facts.offset),
-          QStringLiteral("Size: %1 x %2").arg(WidthOf(1)).arg(kMovieHeight),
-          "Depth: 8 bit",
-          "RowBytes: " + QString::number(WidthOf(1)),
-          "ClutId: -2",
-          "Palette: grey ramp",
+          "Position: 2",  // counted from 1
+          riff ? "ID: 2" : "ID: 1026", "Offset: " + QString::number(facts.offset),
+          QStringLiteral("Size: %1 x %2").arg(WidthOf(1)).arg(kMovieHeight), "Depth: 8 bit",
+          "RowBytes: " + QString::number(WidthOf(1)), "ClutId: -2", "Palette: grey ramp",
           riff ? "Decoder: stored DIB" : "Decoder: raw 8-bit",
-          "Stored bytes: " + QString::number(riff ? 6 + 40 + WidthOf(1) * 2 : WidthOf(1) * 2)};
+          "Stored bytes: " + QString::number(riff ? 6 + 40 + WidthOf(1) * 2 : WidthOf(1) * 2),
+          // the exporter's name, numbered as it has always been
+          "Exported as: MOVIE-0001.bmp"};
       QCOMPARE(h.window.factsText(), expected.join('\n'));
     }
     ViewerDocument none;
@@ -351,7 +355,7 @@ class WindowExtrasTest : public QObject {
     QCOMPARE(facts.memberName, std::string("Sunset"));
     const QStringList text = h.window.factsText().split('\n');
     QCOMPARE(text.mid(0, 4),
-             QStringList({"Position: 0", "Library: 1 Scenery", "Member: 3 \"Sunset\"",
+             QStringList({"Position: 1", "Library: 1 Scenery", "Member: 3 \"Sunset\"",
                           "Chunk: " + QString::number(built.Find("BITD", 3)->number)}));
     QVERIFY(text.contains("Offset: " + QString::number(built.Find("BITD", 3)->offset + 8)));
     QVERIFY(text.contains("Registration: 2, 1"));

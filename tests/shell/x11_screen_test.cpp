@@ -1,11 +1,17 @@
 // Under a real X server (started by x11_screen_test.sh): the viewer opens a
 // movie, steps by keys, and the picture's own pixels are read back from the
-// server's screen where the view shows them.
+// server's screen where the view shows them; a failed open leaves the old
+// picture on screen and tells the truth elsewhere; the cast sheet is moved
+// through by keys once clicked.
+#include <QDockWidget>
 #include <QGuiApplication>
+#include <QListView>
 #include <QScreen>
 #include <QTest>
 
+#include "shell/cast_sheet_model.h"
 #include "shell_harness.h"
+#include "viewer/show_position.h"
 
 namespace {
 
@@ -44,6 +50,19 @@ int Mismatches(const QImage& screen, const QImage& picture, QPoint at) {
   return wrong;
 }
 
+// Waits until the screen shows the picture where the view draws it.
+int MismatchesOnScreen(Harness& h, const QImage& picture) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QPoint at =
+      h.viewport()->mapToGlobal(h.window.view().pictureOrigin()) - screen->geometry().topLeft();
+  int wrong = -1;
+  for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
+    QTest::qWait(100);
+    wrong = Mismatches(screen->grabWindow(0).toImage(), picture, at);
+  }
+  return wrong;
+}
+
 }  // namespace
 
 class X11ScreenTest : public QObject {
@@ -73,7 +92,8 @@ class X11ScreenTest : public QObject {
     QCOMPARE(h.window.view().currentImage(), pictures[1]);
 
     QScreen* screen = QGuiApplication::primaryScreen();
-    const QPoint at = h.viewport()->mapToGlobal(QPoint(0, 0)) - screen->geometry().topLeft();
+    const QPoint at =
+        h.viewport()->mapToGlobal(h.window.view().pictureOrigin()) - screen->geometry().topLeft();
     int wrong = -1;
     // Until the server has the painted window.
     for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
@@ -83,6 +103,52 @@ class X11ScreenTest : public QObject {
     QCOMPARE(wrong, 0);
     QVERIFY(Mismatches(screen->grabWindow(0).toImage(), pictures[0], at) > 0);
     QVERIFY(Mismatches(screen->grabWindow(0).toImage(), pictures[2], at) > 0);
+  }
+
+  void aFailedOpenKeepsThePictureAndSaysNoMovieIsLoaded() {
+    Harness h;
+    const TempFile movie(StripedMovie(), "striped.vwm");
+    const TempFile junk(Bytes(300, 0x5A), "junk.vwm");
+    h.Open(movie, "striped.vwm");
+    h.window.ShowBitmap(1);
+    const QImage picture = h.window.view().currentImage();
+    h.messages.clear();
+    h.Open(junk, "junk.vwm");
+    QVERIFY(!h.window.document().MovieLoaded());
+    QCOMPARE(h.messages.size(), std::size_t{1});
+    QVERIFY(h.messages[0].text.contains("\n\njunk.vwm: "));
+    QVERIFY2(h.window.statusText().startsWith("No movie loaded: junk.vwm: "),
+             qPrintable(h.window.statusText()));
+    QCOMPARE(h.window.castModel().rowCount(), 0);
+    QVERIFY(h.window.castDock().isVisible());
+    QCOMPARE(MismatchesOnScreen(h, picture), 0);
+  }
+
+  void theCastSheetIsMovedThroughByKeys() {
+    Harness h;
+    const TempFile movie(StripedMovie(), "striped.vwm");
+    h.Open(movie, "striped.vwm");
+    QImage pictures[3];
+    for (int n = 0; n < 3; ++n) {
+      h.window.ShowBitmap(n);
+      pictures[n] = h.window.view().currentImage();
+    }
+    QListView& sheet = h.window.castList();
+    QTRY_VERIFY(!sheet.visualRect(h.window.castModel().index(0)).isEmpty());
+    QTest::mouseClick(sheet.viewport(), Qt::LeftButton, {},
+                      sheet.visualRect(h.window.castModel().index(0)).center());
+    QTRY_VERIFY(sheet.hasFocus());
+    QCOMPARE(ShownPosition(h.window.document()), 0);
+    QTest::keyClick(&sheet, Qt::Key_Right);
+    QTest::keyClick(&sheet, Qt::Key_Right);
+    QCOMPARE(ShownPosition(h.window.document()), 2);
+    QCOMPARE(MismatchesOnScreen(h, pictures[2]), 0);
+    QTest::keyClick(&sheet, Qt::Key_Home);
+    QCOMPARE(ShownPosition(h.window.document()), 0);
+    QCOMPARE(MismatchesOnScreen(h, pictures[0]), 0);
+    QTest::keyClick(&sheet, Qt::Key_End);
+    QCOMPARE(sheet.currentIndex().row(), 2);
+    QCOMPARE(MismatchesOnScreen(h, pictures[2]), 0);
   }
 };
 

@@ -6,6 +6,8 @@ set -u
 binary=$1
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "x11_screen_test: Xvfb is not installed (scripts/install-deps.sh adds it)"
+  # CI has every tool it needs: a missing one is a failure there.
+  [ "${CI:-}" = true ] && exit 1
   exit 77
 fi
 work=$(mktemp -d)

@@ -44,22 +44,26 @@ class ZoomTest : public QObject {
     const QImage picture = h.window.view().currentImage();
     QCOMPARE(picture.size(), QSize(5, 3));
     const QImage actual = h.Paint();
+    const QRgb white = actual.pixel(0, 0);  // the picture is centred, away from the corner
     for (const double zoom : {2.0, 3.0, 8.0, 32.0}) {
       h.window.view().setZoom(zoom);
       const QImage shown = h.Paint();
+      const QPoint o = h.window.view().pictureOrigin();
       const int z = static_cast<int>(zoom);
-      for (int y = 0; y < 3 * z && y < shown.height(); ++y)
-        for (int x = 0; x < 5 * z && x < shown.width(); ++x)
-          if (shown.pixel(x, y) != picture.pixel(x / z, y / z))
+      for (int y = 0; y < 3 * z && o.y() + y < shown.height(); ++y)
+        for (int x = 0; x < 5 * z && o.x() + x < shown.width(); ++x)
+          if (shown.pixel(o + QPoint(x, y)) != picture.pixel(x / z, y / z))
             QFAIL(qPrintable(QString("zoom %1: pixel %2,%3").arg(zoom).arg(x).arg(y)));
-      QCOMPARE(shown.pixel(5 * z, 0), actual.pixel(10, 0));  // white beyond the picture
+      if (o.x() + 5 * z < shown.width())
+        QCOMPARE(shown.pixel(o + QPoint(5 * z, 0)), white);  // white beyond the picture
     }
     // Halving drops pixels instead of blending them.
     h.window.view().setZoom(0.5);
     const QImage half = h.Paint();
+    const QPoint o = h.window.view().pictureOrigin();
     for (int x = 0; x < 2; ++x)
-      QVERIFY(half.pixel(x, 0) == picture.pixel(2 * x, 0) ||
-              half.pixel(x, 0) == picture.pixel(2 * x + 1, 0));
+      QVERIFY(half.pixel(o + QPoint(x, 0)) == picture.pixel(2 * x, 0) ||
+              half.pixel(o + QPoint(x, 0)) == picture.pixel(2 * x + 1, 0));
     h.Key(Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(h.Paint(), actual);
   }
@@ -124,7 +128,8 @@ class ZoomTest : public QObject {
     const QImage board = h.Paint();
     QVERIFY(board.pixel(20, 4) != board.pixel(28, 4));
     QCOMPARE(board.pixel(20, 4), board.pixel(28, 12));
-    QCOMPARE(board.pixel(0, 0), white.pixel(0, 0));  // the picture stays on top
+    const QPoint o = h.window.view().pictureOrigin();
+    QCOMPARE(board.pixel(o), white.pixel(o));  // the picture stays on top
     h.window.action(shell::kCmBackgroundWhite)->trigger();
     QCOMPARE(h.Paint(), white);
   }

@@ -1,15 +1,29 @@
 // Writes the test movies into a folder, for the checks that run the
 // exporter as a program: the seed movies of both kinds, the stored-forms
-// movie and the large RIFF movie.
+// movie, the large RIFF movie, and a Director 4 and a Director 5 movie of
+// one named member each.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "fixtures/large_riff_movie.h"
 #include "fixtures/riff_seed_movies.h"
+#include "fixtures/rifx_builder.h"
 #include "fixtures/seed_movies.h"
 
 namespace {
+
+// Member 1 "Logo" of library "Art" (Director 5; Director 4 has only the
+// internal library), registration point (3, 1), 8 bits.
+vexil::fixtures::Bytes NamedMemberMovie(bool directorFive) {
+  vexil::fixtures::RifxBitmap logo{
+      .member = 1, .width = 4, .height = 2, .depth = 8, .regX = 3, .regY = 1, .name = "Logo"};
+  logo.bitd = vexil::fixtures::Bytes{0, 1, 2, 3, 4, 5, 6, 7};
+  vexil::fixtures::RifxLibrary library{.bitmaps = {logo}};
+  if (directorFive) library.name = "Art";
+  return vexil::fixtures::BuildRifxMovie({.directorFive = directorFive, .libraries = {library}})
+      .bytes;
+}
 
 bool Write(const std::filesystem::path& path, const vexil::fixtures::Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -34,5 +48,7 @@ int main(int argc, char** argv) {
     ok = Write(dir / movie.name, movie.bytes) && ok;
   ok = Write(dir / "FORMS.MMM", vexil::fixtures::BuildStoredFormsMovie()) && ok;
   ok = Write(dir / "LARGE.MMM", vexil::fixtures::BuildLargeRiffMovie()) && ok;
+  ok = Write(dir / "NAMED4.DIR", NamedMemberMovie(false)) && ok;
+  ok = Write(dir / "NAMED5.DIR", NamedMemberMovie(true)) && ok;
   return ok ? 0 : 1;
 }

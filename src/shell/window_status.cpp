@@ -1,0 +1,25 @@
+#include "shell/window_status.h"
+
+namespace vexil::shell {
+
+std::optional<QString> NoPictureText(const WindowState& state) {
+  if (!state.movieLoaded) {
+    if (state.failedFile.isEmpty()) return QStringLiteral("No movie open.");
+    QString text =
+        state.failure.isEmpty()
+            ? QStringLiteral("No movie loaded: %1 could not be opened.").arg(state.failedFile)
+            : QStringLiteral("No movie loaded: %1: %2.").arg(state.failedFile, state.failure);
+    if (!state.previousMovie.isEmpty())
+      text += QStringLiteral(" File \u25b8 Open Recent reopens %1.").arg(state.previousMovie);
+    return text;
+  }
+  if (state.bitmaps <= 0) return QStringLiteral("The movie has no bitmaps.");
+  if (state.shown) return std::nullopt;
+  const QString count = state.bitmaps == 1 ? QStringLiteral("1 bitmap")
+                                           : QStringLiteral("%1 bitmaps").arg(state.bitmaps);
+  if (state.stepped)
+    return QStringLiteral("End of the cast (%1): the picture appears at the next step.").arg(count);
+  return QStringLiteral("%1: the picture appears at the next step.").arg(count);
+}
+
+}  // namespace vexil::shell
