@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,7 @@ struct ListedMovie {
   std::vector<BitmapFacts> facts;
 };
 
-ListedMovie Describe(const PlannedMovie& planned, const CliOptions& options) {
+ListedMovie DescribeUnguarded(const PlannedMovie& planned, const CliOptions& options) {
   ListedMovie out;
   VerboseSink sink(options.verbose);
   ViewerDocument doc;
@@ -109,6 +110,17 @@ ListedMovie Describe(const PlannedMovie& planned, const CliOptions& options) {
   out.missingPalette = MissingMoviePalette(doc);
   out.facts = DescribeBitmaps(doc);
   return out;
+}
+
+// Memory running out is that movie's reason, said with its name.
+ListedMovie Describe(const PlannedMovie& planned, const CliOptions& options) {
+  try {
+    return DescribeUnguarded(planned, options);
+  } catch (const std::bad_alloc&) {
+    ListedMovie out;
+    out.reason = "not enough memory to list this movie";
+    return out;
+  }
 }
 
 // The movies a container holds, before their tables; opened[j] is the
