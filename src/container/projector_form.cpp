@@ -181,6 +181,9 @@ Unwrapped BoundFiles(const MovieSource& source, MovieFile& file, std::uint64_t m
         out.files.push_back(
             {Named(bound.name, "movie-", n), BoundMovieSource(source, file, bound), std::nullopt});
         break;
+      case BoundKind::Cast:
+        out.others.push_back({Named(bound.name, "cast-", n), "cast"});
+        break;
       case BoundKind::Xtra:
         out.others.push_back({Named(bound.name, "xtra-", n), "Xtra"});
         break;

@@ -31,7 +31,7 @@ bool IsProjectorMapAt(MovieFile& file, std::uint64_t offset);
 ProjectorMap ReadProjectorMap(MovieFile& file, std::uint64_t offset);
 
 // What a bound file is, from its first bytes.
-enum class BoundKind { Movie, Xtra, Other };
+enum class BoundKind { Movie, Cast, Xtra, Other };
 BoundKind KindOfBound(MovieFile& file, const BoundFile& bound);
 
 // A bound movie as a source of its own that the readers take as a bare

@@ -73,6 +73,9 @@ TEST(Projectors, EveryWindowsLayoutOpensItsBoundMoviesInPlace) {
   const Bytes rifx = RifxWithPictures(true);
   const std::vector<Bytes> riffPictures = BarePictures(riff, MovieFormat::Riff);
   const std::vector<Bytes> rifxPictures = BarePictures(rifx, MovieFormat::Rifx);
+  // An external cast the movies share: a Director 5 cast file's codec.
+  Bytes cast = rifx;
+  std::copy_n("59CM", 4, cast.begin() + 8);
   // A compressed movie counts its offsets from its own start.
   const Bytes compressed = fixtures::WriteAfterburner(fixtures::PlanAfterburner(rifx));
   ASSERT_EQ(BarePictures(compressed, MovieFormat::Rifx), rifxPictures);
@@ -105,9 +108,9 @@ TEST(Projectors, EveryWindowsLayoutOpensItsBoundMoviesInPlace) {
        {}},
       {"Director 6",
        WindowsProjector::Director6,
-       {{"FILEIO.X32", fixtures::XtraBytes()}, {"START.DIR", rifx}},
+       {{"FILEIO.X32", fixtures::XtraBytes()}, {"SHARED.CST", cast}, {"START.DIR", rifx}},
        {{"START.DIR", MovieFormat::Rifx, rifxPictures}},
-       {"FILEIO.X32"}},
+       {"FILEIO.X32 Xtra", "SHARED.CST cast"}},
       {"Director 7",
        WindowsProjector::Director7,
        {{"START.DIR", rifx}},
@@ -122,7 +125,7 @@ TEST(Projectors, EveryWindowsLayoutOpensItsBoundMoviesInPlace) {
        WindowsProjector::Director10,
        {{"A.X32", fixtures::XtraBytes()}, {"B.X32", fixtures::XtraBytes()}, {"START.DIR", rifx}},
        {{"START.DIR", MovieFormat::Rifx, rifxPictures}},
-       {"A.X32", "B.X32"}},
+       {"A.X32 Xtra", "B.X32 Xtra"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -133,10 +136,7 @@ TEST(Projectors, EveryWindowsLayoutOpensItsBoundMoviesInPlace) {
     for (const FoundMovie& movie : found.movies)
       EXPECT_EQ(movie.wrappers, std::vector<std::string>{"Windows projector"});
     std::vector<std::string> others;
-    for (const OtherFile& other : found.others) {
-      EXPECT_EQ(other.kind, "Xtra");
-      others.push_back(other.path);
-    }
+    for (const OtherFile& other : found.others) others.push_back(other.path + " " + other.kind);
     EXPECT_EQ(others, row.others);
   }
 }
