@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures/afterburner_seed_movies.h"
+#include "fixtures/bmp_builder.h"
 #include "fixtures/container_seeds.h"
 #include "fixtures/riff_seed_movies.h"
 #include "fixtures/rifx_seed_movies.h"
@@ -25,6 +26,7 @@ constexpr Kind kKinds[] = {
     {"rifx", vexil::fixtures::RifxSeedMovies},
     {"container", vexil::fixtures::ContainerSeeds},
     {"afterburner", vexil::fixtures::AfterburnerSeedMovies},
+    {"bmp", vexil::fixtures::BmpSeeds},
 };
 
 }  // namespace
@@ -32,7 +34,7 @@ constexpr Kind kKinds[] = {
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fputs(
-        "usage: vexil_write_seeds KIND DIR  (KIND: mac, riff, rifx, container, afterburner)\n",
+        "usage: vexil_write_seeds KIND DIR  (KIND: mac, riff, rifx, container, afterburner, bmp)\n",
         stderr);
     return 64;
   }

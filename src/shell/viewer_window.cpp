@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStringList>
@@ -926,6 +927,13 @@ void ViewerWindow::BuildLookCloserItems(QMenu* view) {
   fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
   fullScreen->setShortcutContext(Qt::WindowShortcut);
   connect(fullScreen, &QAction::triggered, this, &ViewerWindow::ToggleFullScreen);
+  // Escape is what people press first to leave a full-screen picture; it does
+  // nothing otherwise.
+  auto* leaveFullScreen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  leaveFullScreen->setContext(Qt::WindowShortcut);
+  connect(leaveFullScreen, &QShortcut::activated, this, [this] {
+    if (isFullScreen()) ToggleFullScreen();
+  });
   connect(AddCommand(view, QStringLiteral("Sli&deshow..."), kCmSlideshow), &QAction::triggered,
           this, &ViewerWindow::StartSlideshow);
 }
