@@ -76,7 +76,11 @@ std::string SummaryLine(const ExportSummary& s) {
 
 int ExportMovies(const CliOptions& options) {
   const SignalWatch signals;
-  const ExportPlan plan = PlanExport(options.inputs, options.exportOptions);
+  // A signal ends the search through the inputs too, however large a disc.
+  const ExportPlan plan =
+      PlanExport(options.inputs, options.exportOptions,
+                 [&](const std::string& path) { return FindMovies(path, signals.token()); });
+  if (signals.signal() != 0) return 128 + signals.signal();
   ProgressLine progress(!options.quiet && ::isatty(STDERR_FILENO));
   ExportCallbacks callbacks;
   callbacks.onProgress = [&](const ExportProgress& p) { progress.Show(p); };

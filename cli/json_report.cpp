@@ -1,4 +1,5 @@
 #include <iostream>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -156,7 +157,22 @@ int ReportJson(const CliOptions& options) {
   for (const PlannedMovie& planned : plan.movies) {
     for (const std::string& warning : planned.warnings) Report(planned.label, warning);
     bool loaded = false;
-    movies.push_back(Movie(planned, options, loaded));
+    try {
+      movies.push_back(Movie(planned, options, loaded));
+    } catch (const std::bad_alloc&) {
+      // Memory running out is that movie's reason, said with its name.
+      json m;
+      m["path"] = planned.label;
+      m["file"] = planned.filePath;
+      m["innerPath"] = planned.movie ? json(planned.movie->innerPath) : json(nullptr);
+      m["wrappers"] = planned.movie ? json(planned.movie->wrappers) : json::array();
+      m["kind"] = std::string(FormatName(MovieFormat::None));
+      m["status"] = "not loaded";
+      m["problem"] = "not enough memory to read this movie";
+      m["castBitmaps"] = m["bitmaps"] = m["palettes"] = nullptr;
+      m["positions"] = json::array();
+      movies.push_back(std::move(m));
+    }
     if (!loaded) {
       Report(planned.label, movies.back()["problem"].get<std::string>());
       status = 2;

@@ -24,7 +24,7 @@ shared_movies() {
       find "$shared"/realdata-d4 -maxdepth 1 -type f ! -name '*.BMP' ! -name '*.md' ! -name '*.tsv' 2>/dev/null
       find "$shared"/realdata-d6/d7 "$shared"/realdata-d6/d10/tests -type f \( -iname '*.dir' -o -iname '*.cst' \) 2>/dev/null
       ;;
-    container) printf '%s\n' "$shared"/realdata/*.bin "$shared/realdata/Transitions S-Z" ;;
+    container) printf '%s\n' "$shared"/realdata/*.bin "$shared/realdata/Transitions S-Z" "$shared"/realdata-d6/projectors/*.EXE ;;
     afterburner) find "$shared"/realdata-d6 -type f \( -iname '*.dcr' -o -iname '*.cct' \) 2>/dev/null ;;
   esac
 }

@@ -347,5 +347,54 @@ check "-n: file kept" "old" "$(cat "$work/keep/depth8-0000.bmp")"
 "$exporter" -q -o "$work/keep" "$fx/depth8.vwm"
 check "without -n: file replaced" "BM" "$(head -c 2 "$work/keep/depth8-0000.bmp")"
 
+# A disc with a 600 MB video beside its movie lists and exports whole: the
+# video is never read (the image is sparse, its video record enlarged).
+if command -v genisoimage >/dev/null; then
+  mkdir -p "$work/disc/MOVIES" "$work/disc/VIDEO"
+  cp "$fx/depth8.vwm" "$work/disc/MOVIES/INTRO.VWM"
+  head -c 2048 /dev/zero >"$work/disc/VIDEO/CLIP.MOV"
+  genisoimage -quiet -r -o "$work/disc.iso" "$work/disc"
+  /usr/bin/python3 - "$work/disc.iso" <<'PY'
+import os, struct, sys
+path = sys.argv[1]
+image = bytearray(open(path, "rb").read())
+name = b"\x0aCLIP.MOV;1"
+record = image.index(name, 17 * 2048) - 32
+extent = struct.unpack_from("<I", image, record + 2)[0]
+size = 600 * 1024 * 1024
+struct.pack_into("<I", image, record + 10, size)
+struct.pack_into(">I", image, record + 14, size)
+open(path, "wb").write(image)
+os.truncate(path, extent * 2048 + size)
+PY
+  "$exporter" --list "$work/disc.iso" >"$work/out.txt" 2>"$work/err"; rc=$?
+  check "disc with a large video: list status" 0 "$rc"
+  check "disc with a large video: its movie" "yes" \
+    "$(grep -q '^  MOVIES/INTRO.VWM ' "$work/out.txt" && echo yes)"
+  "$exporter" -q -o "$work/discout" "$work/disc.iso" 2>"$work/err"; rc=$?
+  check "disc with a large video: export status" 0 "$rc"
+  check "disc with a large video: pictures" "$(ls "$work/keep" | wc -l)" \
+    "$(find "$work/discout" -name '*.bmp' | wc -l)"
+  # One byte changed: the movie's record points at extent 0. The run ends at
+  # once, naming the image and the file.
+  /usr/bin/python3 - "$work/disc.iso" "$work/extent0.iso" <<'PY'
+import struct, sys
+image = bytearray(open(sys.argv[1], "rb").read())
+record = image.index(b"\x0bINTRO.VWM;1", 17 * 2048) - 32
+image[record + 2] = 0
+image[record + 3:record + 6] = bytes(3)
+open(sys.argv[2], "wb").write(image)
+PY
+  timeout 10 "$exporter" --list "$work/extent0.iso" >/dev/null 2>"$work/err"; rc=$?
+  check "disc record at extent 0: status" 2 "$rc"
+  check "disc record at extent 0: message" \
+    "vexil-export: $work/extent0.iso: ISO 9660: \"MOVIES/INTRO.VWM\" points at block 0, inside the image's system area, where no file can be" \
+    "$(head -n 1 "$work/err")"
+elif [ "${CI:-}" = true ]; then
+  check "genisoimage is installed" yes no
+else
+  echo "skipped the disc check: genisoimage is not installed"
+fi
+
 echo "$pass passed, $fail failed"
 [ "$fail" -eq 0 ]
