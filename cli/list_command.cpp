@@ -84,6 +84,27 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
     if (!f.linkedPath.empty()) text += "  (linked: " + Printable(f.linkedPath) + ")";
     PrintLine(text);
   }
+  // Director 6 and later: palettes by reference, alpha, and where the pixels
+  // come from.
+  if (facts.front().pixels.empty()) return;
+  std::printf("\n");
+  std::snprintf(head, sizeof head, "%4s %-16s %-6s %-12s %s", "pos", "paletteref", "alpha",
+                "pixels", "original");
+  PrintLine(head);
+  for (const BitmapFacts& f : facts) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%4d %-16s %-6s %-12s %s", f.position,
+                  f.paletteRef.empty() ? "-" : f.paletteRef.c_str(), f.alpha.c_str(),
+                  f.pixels.c_str(), f.original.empty() ? "-" : f.original.c_str());
+    PrintLine(line);
+  }
+}
+
+// The line under a movie's tables that says what saved it.
+void PrintMovieFacts(const MovieFacts& movie) {
+  if (movie.version.empty()) return;
+  std::printf("\n%s, %s\n", movie.version.c_str(),
+              movie.compressed ? "compressed" : "not compressed");
 }
 
 std::string Rate(double rate) {
@@ -135,6 +156,7 @@ struct ListedMovie {
   int bitmaps = 0;
   std::string missingPictures, missingPalette;
   std::vector<BitmapFacts> facts;
+  MovieFacts movie;         // what saved it
   bool soundsOnly = false;  // no bitmaps, but sounds were asked for
   std::optional<std::vector<SoundRow>> sounds;
   std::string soundsReason;  // why they cannot be read
@@ -158,6 +180,7 @@ ListedMovie DescribeUnguarded(const PlannedMovie& planned, const CliOptions& opt
     out.missingPalette = MissingMoviePalette(doc);
     if (!out.soundsOnly) out.facts = DescribeBitmaps(doc);
   }
+  out.movie = DescribeMovie(doc);
   if (kinds.sounds) out.sounds = DescribeSounds(doc, out.soundsReason);
   return out;
 }
@@ -245,6 +268,7 @@ int ListMovies(const CliOptions& options) {
     }
     first = false;
     if (kinds.bitmaps) PrintTable(listed.facts);
+    PrintMovieFacts(listed.movie);
     if (kinds.sounds) {
       if (listed.sounds) {
         if (kinds.bitmaps) std::puts("");

@@ -6,6 +6,7 @@
 
 #include "document/index_entry.h"
 #include "document/message_sink.h"
+#include "document/reason.h"
 #include "export/movie_output.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
@@ -14,7 +15,9 @@
 #include "export/palette_export.h"
 #include "export/picture_writer.h"
 #include "export/sound_export.h"
+#include "export/whole_file.h"
 #include "palettes/chosen_palette.h"
+#include "rifxmovie/rifx_originals.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
 
@@ -176,7 +179,7 @@ class MovieExport {
     const WriteResult written = WritePictureIn(doc_, output_->fd(), picture.file, options_);
     if (written.written) {
       picture.outcome = PictureOutcome::Written;
-      return true;
+      return !options_.originals || WriteKeptFile(picture);
     }
     picture.reason = written.reason;
     if (written.pictureRefused) {
@@ -188,6 +191,42 @@ class MovieExport {
     if (FaultRepeats(written.error))
       return output_->Stop("stopped: " + folderPath_.string() + " takes no more files (" +
                            written.reason + ")");
+    return true;
+  }
+
+  // The imported file the member keeps, beside its picture; false when the
+  // movie stops here.
+  bool WriteKeptFile(PictureResult& picture) {
+    std::string reason;
+    const std::optional<KeptFile> kept = KeptFileOf(doc_, picture.position, reason);
+    if (!kept) {
+      if (reason.empty()) return true;
+      picture.outcome = PictureOutcome::NotBuilt;
+      picture.reason = "its kept imported file cannot be read: " + reason;
+      return true;
+    }
+    // Kept names go through the movie's names too, so that no picture
+    // named from a template takes one.
+    bool renamed = false;
+    const std::string asked =
+        KeptFileName(picture.file.filename().string(), rifx::MediaExtension(kept->kind));
+    const std::filesystem::path file = folderPath_ / names_.Claim(asked, renamed);
+    if (renamed)
+      result_.notices.push_back("the file kept by position " + std::to_string(picture.position) +
+                                " is written as " + file.filename().string() +
+                                ": a picture of the movie has the name " + asked);
+    std::error_code ec;
+    if (options_.keepExisting && std::filesystem::exists(file, ec)) return true;
+    if (const int error = WriteWholeFileIn(output_->fd(), file.filename().string(), file,
+                                           kept->bytes, options_.naming)) {
+      picture.outcome = PictureOutcome::NotWritten;
+      picture.reason = file.filename().string() + ": " + SystemReason(error);
+      if (FaultRepeats(error))
+        return output_->Stop("stopped: " + folderPath_.string() + " takes no more files (" +
+                             picture.reason + ")");
+      return true;
+    }
+    picture.original = file;
     return true;
   }
 

@@ -77,6 +77,8 @@ namespace {
 // source or the movie already open.
 template <typename From>
 std::int16_t BuildFrom(ViewerDocument& doc, From& from, MessageSink& sink) {
+  // Only some builders make alpha: the last picture's must not outlive it.
+  doc.ReleaseAlpha();
   switch (ReaderFormat(doc)) {
     case MovieFormat::Rifx:
       return MakeRifxPicture(doc);
