@@ -1,6 +1,7 @@
-// Without the runtime package of libmpg123, libsndfile or libjpeg-turbo, only
-// the member that needs it is refused, with a reason naming the package. Run
-// by ctest with those libraries hidden from dlopen; skipped otherwise.
+// Without the runtime package of a library loaded at need (libmpg123,
+// libsndfile, libjpeg-turbo, libpng, libarchive), only what needs it is
+// refused, with a reason naming the package. Run by ctest with those
+// libraries hidden from dlopen; skipped otherwise.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -13,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "container/find_movies.h"
 #include "export/choice_arguments.h"
 #include "export/export_run.h"
+#include "export/png_encode.h"
+#include "fixtures/archive_builder.h"
 #include "fixtures/rifx_builder.h"
 #include "fixtures/six_on_movie.h"
 #include "fixtures/sndfile_codec.h"
@@ -90,6 +94,25 @@ TEST(HiddenLibraries, EachRefusalNamesThePackageToInstall) {
          return rifx::DecodeJpeg(jpeg, out, reason);
        },
        "libturbojpeg0"},
+      {"a PNG",
+       [](std::string& reason) {
+         DibPixels pixels;
+         pixels.width = pixels.height = 1;
+         pixels.rows = {1, 2, 3};
+         pixels.rowBytes = 3;
+         std::vector<std::uint8_t> file;
+         return EncodePng(pixels, std::nullopt, file, reason);
+       },
+       "libpng16-16"},
+      {"a zip archive",
+       [](std::string& reason) {
+         const fixtures::TempDir dir;
+         WriteFile(dir.path() / "MOVIES.ZIP", fixtures::BuildZip({{"A.TXT", Bytes(8, 'a')}}));
+         const FoundMovies found = FindMovies((dir.path() / "MOVIES.ZIP").string());
+         for (const std::string& problem : found.problems) reason += problem;
+         return found.problems.empty();
+       },
+       "libarchive13"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
