@@ -156,7 +156,7 @@ struct ListedMovie {
   int bitmaps = 0;
   std::string missingPictures, missingPalette;
   std::vector<BitmapFacts> facts;
-  MovieFacts movie;         // what saved it
+  MovieFacts movie;         // the version that saved it, whether compressed
   bool soundsOnly = false;  // no bitmaps, but sounds were asked for
   std::optional<std::vector<SoundRow>> sounds;
   std::string soundsReason;  // why they cannot be read
@@ -174,13 +174,13 @@ ListedMovie DescribeUnguarded(const PlannedMovie& planned, const CliOptions& opt
   // reason.
   out.opened = out.whole || doc.Result == Outcome::Partial || out.soundsOnly;
   if (!out.opened) return out;
+  out.movie = DescribeMovie(doc);
   if (kinds.bitmaps) {
     out.bitmaps = out.soundsOnly ? 0 : doc.BitmapCount;
     out.missingPictures = MissingPicturesReason(doc);
     out.missingPalette = MissingMoviePalette(doc);
     if (!out.soundsOnly) out.facts = DescribeBitmaps(doc);
   }
-  out.movie = DescribeMovie(doc);
   if (kinds.sounds) out.sounds = DescribeSounds(doc, out.soundsReason);
   return out;
 }
@@ -268,7 +268,6 @@ int ListMovies(const CliOptions& options) {
     }
     first = false;
     if (kinds.bitmaps) PrintTable(listed.facts);
-    PrintMovieFacts(listed.movie);
     if (kinds.sounds) {
       if (listed.sounds) {
         if (kinds.bitmaps) std::puts("");
@@ -278,6 +277,7 @@ int ListMovies(const CliOptions& options) {
         Report(planned.label, "its sounds cannot be read: " + listed.soundsReason);
       }
     }
+    PrintMovieFacts(listed.movie);
     std::fflush(stdout);
   }
   return status;

@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
                  "or all")
       ->type_name("LIST");
   app.add_flag("--originals", ex.originals,
-               "also write media kept in the movie as it is stored: MP3 beside its WAV, the PNG, "
-               "GIF or JPEG file a Director 6-10 member keeps from its import");
+               "also write media kept in the movie as it is stored: an MP3 beside its WAV, the "
+               "PNG, GIF or JPEG file a Director 6-10 bitmap was imported from beside its picture");
   app.add_option("-j,--jobs", jobs, "movies exported at once (default: one per core)")
       ->check(CLI::Range(1u, 1024u))
       ->type_name("N");

@@ -230,6 +230,15 @@ def check_json(movies, schema_path):
               (p.get("castLibrary"), p.get("castLibraryName"), p.get("memberName"),
                p.get("registration"), p.get("status")) == (1, library, "Logo", [3, 1], "builds"),
               str(p))
+    alpha = by_name.get("ALPHA.DIR")
+    check("ALPHA.DIR is reported", alpha is not None)
+    if alpha:
+        check("ALPHA.DIR version", (alpha["version"], alpha["compressed"]) == ("Director 10", False))
+        facts = [(p.get("alpha"), p.get("pixels"), p.get("original"), p.get("paletteRef"))
+                 for p in alpha["positions"]]
+        check("ALPHA.DIR position facts", facts == [
+            ("alfa", "bitd-packed", "png", None), ("plane", "bitd-raw", None, None),
+            ("alfa", "jpeg", "jpeg", None), ("none", "bitd-raw", None, "1:9")], str(facts))
     # With sounds asked for, every movie gains its sounds table, still within the schema.
     with_sounds = json.loads(run(exporter, "--json", "--kinds", "all", "-r", movies).stdout)
     check("--json --kinds all gives every movie a sounds table",
@@ -241,15 +250,6 @@ def check_json(movies, schema_path):
         pass
     except jsonschema.ValidationError as e:
         check("--json --kinds all follows its schema", False, e.message)
-    alpha = by_name.get("ALPHA.DIR")
-    check("ALPHA.DIR is reported", alpha is not None)
-    if alpha:
-        check("ALPHA.DIR version", (alpha["version"], alpha["compressed"]) == ("Director 10", False))
-        facts = [(p.get("alpha"), p.get("pixels"), p.get("original"), p.get("paletteRef"))
-                 for p in alpha["positions"]]
-        check("ALPHA.DIR position facts", facts == [
-            ("alfa", "bitd-packed", "png", None), ("plane", "bitd-raw", None, None),
-            ("alfa", "jpeg", "jpeg", None), ("none", "bitd-raw", None, "1:9")], str(facts))
     unsupported = by_name.get("unsupported.vwm")
     if unsupported:
         check("a failing position says why", any(p["status"] == "fails" and p["problem"]

@@ -15,7 +15,6 @@
 #include "export/palette_export.h"
 #include "export/picture_writer.h"
 #include "export/sound_export.h"
-#include "export/whole_file.h"
 #include "palettes/chosen_palette.h"
 #include "rifxmovie/rifx_originals.h"
 #include "viewer/bitmap_listing.h"
@@ -215,19 +214,17 @@ class MovieExport {
       result_.notices.push_back("the file kept by position " + std::to_string(picture.position) +
                                 " is written as " + file.filename().string() +
                                 ": a picture of the movie has the name " + asked);
-    std::error_code ec;
-    if (options_.keepExisting && std::filesystem::exists(file, ec)) return true;
-    if (const int error = WriteWholeFileIn(output_->fd(), file.filename().string(), file,
-                                           kept->bytes, options_.naming)) {
+    PictureResult keptFile = picture;
+    keptFile.file = file;
+    if (output_->KeepExisting(keptFile)) return true;
+    const bool goOn = output_->Write(keptFile, kept->bytes);
+    if (keptFile.outcome == PictureOutcome::Written) {
+      picture.original = file;
+    } else {
       picture.outcome = PictureOutcome::NotWritten;
-      picture.reason = file.filename().string() + ": " + SystemReason(error);
-      if (FaultRepeats(error))
-        return output_->Stop("stopped: " + folderPath_.string() + " takes no more files (" +
-                             picture.reason + ")");
-      return true;
+      picture.reason = file.filename().string() + ": " + keptFile.reason;
     }
-    picture.original = file;
-    return true;
+    return goOn;
   }
 
   const PlannedMovie& planned_;

@@ -103,7 +103,6 @@ BitmapFacts Describe(const rifx::RifxState& state, const ViewerDocument& doc, st
         f.storedBytes = m.mediaBytes;
         f.chunk = m.mediaChunk;
       }
-      if (f.problem == "the member holds no picture data") f.problem.clear();
     }
   }
   if (rifx::IsLinkedWithoutData(m)) DescribeLinked(m, state.LinkedFilesBeside(doc.FilePath), f);

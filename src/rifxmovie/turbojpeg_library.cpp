@@ -11,26 +11,27 @@ namespace vexil::rifx {
 namespace {
 
 struct Loaded {
-  LibTurboJpeg functions{};
-  std::string problem;
+  TurboJpeg functions{};
+  std::string problem;  // empty when every function was found
 };
 
 Loaded Load() {
+  // Kept for the life of the process: every worker's builds use it.
   SharedLibrary library(VEXIL_TURBOJPEG_SONAME, "libturbojpeg0");
   Loaded loaded;
-  LibTurboJpeg& f = loaded.functions;
-  library.Find("tjInitDecompress", f.init_decompress);
-  library.Find("tjDestroy", f.destroy);
-  library.Find("tjDecompressHeader3", f.decompress_header3);
+  TurboJpeg& f = loaded.functions;
+  library.Find("tjInitDecompress", f.initDecompress);
+  library.Find("tjDecompressHeader3", f.decompressHeader3);
   library.Find("tjDecompress2", f.decompress2);
-  library.Find("tjGetErrorStr2", f.get_error_str2);
+  library.Find("tjDestroy", f.destroy);
+  library.Find("tjGetErrorStr2", f.getErrorStr2);
   loaded.problem = library.problem();
   return loaded;
 }
 
 }  // namespace
 
-const LibTurboJpeg* LoadLibTurboJpeg(std::string& why) {
+const TurboJpeg* LoadTurboJpeg(std::string& why) {
   static const Loaded loaded = Load();  // thread-safe, once
   if (!loaded.problem.empty()) {
     why = loaded.problem;
