@@ -1,6 +1,6 @@
 #include "rifxmovie/zlib_library.h"
 
-#include <dlfcn.h>
+#include "document/shared_library.h"
 
 #ifndef VEXIL_ZLIB_SONAME
 #define VEXIL_ZLIB_SONAME "libz.so.1"
@@ -15,24 +15,14 @@ struct Loaded {
   std::string problem;  // empty when every function was found
 };
 
-template <typename Function>
-void Find(void* library, const char* name, Function& slot, std::string& problem) {
-  slot = reinterpret_cast<Function>(::dlsym(library, name));
-  if (!slot && problem.empty()) problem = std::string(VEXIL_ZLIB_SONAME) + " lacks " + name;
-}
-
 Loaded Load() {
-  Loaded loaded;
   // Kept for the life of the process: readers on every thread use it.
-  void* library = ::dlopen(VEXIL_ZLIB_SONAME, RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char* error = ::dlerror();
-    loaded.problem = error ? error : "cannot load " VEXIL_ZLIB_SONAME;
-    return loaded;
-  }
-  Find(library, "inflateInit_", loaded.functions.inflateInit_, loaded.problem);
-  Find(library, "inflate", loaded.functions.inflate, loaded.problem);
-  Find(library, "inflateEnd", loaded.functions.inflateEnd, loaded.problem);
+  SharedLibrary library(VEXIL_ZLIB_SONAME, "zlib1g");
+  Loaded loaded;
+  library.Find("inflateInit_", loaded.functions.inflateInit_);
+  library.Find("inflate", loaded.functions.inflate);
+  library.Find("inflateEnd", loaded.functions.inflateEnd);
+  loaded.problem = library.problem();
   return loaded;
 }
 
