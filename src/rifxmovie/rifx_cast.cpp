@@ -380,7 +380,7 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
 bool OpenExternal(const MovieSource& movie, CastFolder& folder, CastLibrary& lib,
                   std::set<std::string>& opened, OwnerLinks& links,
                   std::optional<MovieFile>& file) {
-  if (!movie.wholeFile()) {
+  if (!movie.besideFolderKnown()) {
     lib.problem = "external cast library " + lib.path +
                   " cannot be looked for: the movie is not a plain file on disk";
     return false;

@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include "export/export_plan.h"
+#include "export/open_planned.h"
 #include "export/picture_writer.h"
 #include "fixtures/afterburner_builder.h"
 #include "fixtures/dib_pixels.h"
@@ -497,6 +499,36 @@ TEST(RifxSixOnCasts, ACastFileOpensAloneAndAsAMoviesLibrary) {
         alone.CurIndex = 0;
         EXPECT_EQ(BuildPicture(alone, sink), 1) << alone.Reason;
       }
+}
+
+// The exporter reads a movie into memory before loading it; its external
+// cast is still looked for beside the movie's file.
+TEST(RifxSixOnCasts, AMovieReadAheadStillFindsItsCastBesideIt) {
+  RifxBitmap b{.member = 3, .width = 2, .height = 1, .depth = 8, .palette = -2, .name = "tile"};
+  b.bitd = Bytes{0, 1};
+  const fixtures::BuiltRifx built = fixtures::BuildRifxMovie(
+      {.version = kDirector10,
+       .libraries = {RifxLibrary{},
+                     RifxLibrary{.name = "Art", .path = "Art.cst", .bitmaps = {b}}}});
+  ASSERT_EQ(built.castFiles.size(), 1u);
+  fixtures::TempDir dir;
+  WriteFile(dir.path() / "movie.dir", built.bytes);
+  WriteFile(dir.path() / "ART.CST", built.castFiles[0].second);
+
+  const ExportPlan plan = PlanExport({(dir.path() / "movie.dir").string()}, ExportOptions{});
+  ASSERT_EQ(plan.movies.size(), 1u);
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "read ahead" : "read from the file");
+    ViewerDocument doc;
+    fixtures::RecordingSink sink;
+    std::string reason;
+    ASSERT_TRUE(OpenPlannedMovie(plan.movies[0], {}, doc, sink, reason, held)) << reason;
+    EXPECT_EQ(doc.Source.heldWholeFile, held);
+    ASSERT_EQ(doc.BitmapCount, 1);
+    EXPECT_EQ(DescribeBitmap(doc, 0).castLibrary, 2);
+    doc.CurIndex = 0;
+    EXPECT_EQ(BuildPicture(doc, sink), 1) << doc.Reason;
+  }
 }
 
 // The compressed form of a movie of alpha and media members gives the same
