@@ -1,6 +1,7 @@
 // A picture with alpha of its own is drawn over the background the person
 // chose: where it is clear the background shows, where it is partly clear
 // the two are blended, so that the checkerboard shows the alpha.
+#include <QRegularExpression>
 #include <QTest>
 
 #include "fixtures/six_on_movie.h"
@@ -27,6 +28,10 @@ class AlphaViewTest : public QObject {
     h.Open(movie, "ALPHA.DIR");
     h.Click();  // position 0: 7 x 5, alpha 0 at its top-left, 200 at its bottom-right
     QVERIFY(h.window.view().currentImage().hasAlphaChannel());
+    // The facts say where the alpha and the pixels come from.
+    const QString facts = h.window.factsText();
+    QVERIFY2(facts.contains(QRegularExpression("Alpha: (alfa|plane)")), qPrintable(facts));
+    QVERIFY2(facts.contains("Pixels from: bitd-"), qPrintable(facts));
     const QPoint at = h.window.view().pictureOrigin();
     const auto on = [&](const QImage& shown, int x, int y) {
       return shown.pixel(at + QPoint(x, y));
