@@ -1,16 +1,15 @@
 #include "shell/sound_panel.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "shell/sound_facts_text.h"
+#include "shell/sound_player.h"
 
 namespace vexil::shell {
 
@@ -21,12 +20,6 @@ const QStringList kColumns = {"#",    "Member", "Name", "Encoding", "Rate", "Ch"
 
 QString Text(const std::string& value) {
   return QString::fromStdString(value);
-}
-
-QString Loop(const SoundFacts& f) {
-  if (!f.loops) return QStringLiteral("no");
-  if (f.loopEnd > f.loopStart) return QStringLiteral("%1-%2").arg(f.loopStart).arg(f.loopEnd);
-  return QStringLiteral("whole");
 }
 
 }  // namespace
@@ -49,7 +42,9 @@ SoundPanel::SoundPanel(QWidget* parent) : QWidget(parent) {
   layout->addWidget(facts_);
   layout->addWidget(play_);
 
-  canPlay_ = !QMediaDevices::audioOutputs().isEmpty();
+  player_ = new SoundPlayer(this);
+  canPlay_ = player_->canPlay();
+  connect(player_, &SoundPlayer::stopped, this, [this] { play_->setText(QStringLiteral("Play")); });
   play_->setEnabled(false);
   connect(play_, &QPushButton::clicked, this, &SoundPanel::TogglePlay);
   connect(table_, &QTableWidget::itemSelectionChanged, this, &SoundPanel::ShowChosen);
@@ -103,7 +98,7 @@ void SoundPanel::SetMovie(const ViewerDocument& doc) {
                                QString::number(f.bits),
                                QString::number(f.frames),
                                QString::number(f.seconds(), 'f', 3),
-                               Loop(f),
+                               SoundLoopText(f),
                                QString::number(f.cues.size()),
                                QString::fromStdString(f.problem)};
     for (int c = 0; c < cells.size(); ++c) table_->setItem(r, c, new QTableWidgetItem(cells[c]));
@@ -127,69 +122,26 @@ void SoundPanel::ShowChosen() {
     return;
   }
   const SoundRow& row = rows_[static_cast<std::size_t>(r)];
-  const SoundFacts& f = row.facts;
-  QString text = QStringLiteral(
-                     "Sound %1, member %2:%3 %4\n%5 %6, %7 Hz as stored (%8 written), "
-                     "%9 ch, %10 bits, %11 frames, %12 s")
-                     .arg(row.position)
-                     .arg(row.library)
-                     .arg(row.member)
-                     .arg(Text(row.name))
-                     .arg(QString::fromStdString(f.storage))
-                     .arg(QString::fromStdString(f.encoding))
-                     .arg(f.storedRate, 0, 'f', 3)
-                     .arg(f.writtenRate)
-                     .arg(f.channels)
-                     .arg(f.bits)
-                     .arg(f.frames)
-                     .arg(f.seconds(), 0, 'f', 3);
-  text += QStringLiteral("\nloop: %1").arg(Loop(f));
-  for (const CuePoint& cue : f.cues)
-    text += QStringLiteral("\ncue %1 ms %2").arg(cue.milliseconds).arg(Text(cue.name));
-  if (!f.linkedPath.empty()) text += QStringLiteral("\nlinked: ") + Text(f.linkedPath);
-  if (!f.problem.empty()) text += QStringLiteral("\n") + QString::fromStdString(f.problem);
-  if (!canPlay_) text += QStringLiteral("\nNo audio device: this sound cannot be played here.");
-  facts_->setText(text);
-  play_->setEnabled(canPlay_ && f.problem.empty() && f.frames > 0);
+  facts_->setText(SoundFactsText(row, canPlay_));
+  play_->setEnabled(canPlay_ && row.facts.problem.empty() && row.facts.frames > 0);
 }
 
 bool SoundPanel::playing() const {
-  return sink_ && sink_->state() == QAudio::ActiveState;
+  return player_->playing();
 }
 
 void SoundPanel::Stop() {
-  if (sink_) sink_->stop();
-  sink_.reset();
-  buffer_.reset();
-  play_->setText(QStringLiteral("Play"));
+  player_->Stop();
 }
 
 void SoundPanel::TogglePlay() {
-  if (sink_) {
+  if (player_->started()) {
     Stop();
     return;
   }
   const int r = table_->currentRow();
-  if (!canPlay_ || r < 0 || r >= static_cast<int>(members_.size())) return;
-  const DecodedSound s = DecodeMember(members_[static_cast<std::size_t>(r)]);
-  if (!s.facts.problem.empty() || s.samples.empty()) return;
-  QAudioFormat format;
-  format.setSampleRate(static_cast<int>(s.facts.writtenRate));
-  format.setChannelCount(s.facts.channels);
-  format.setSampleFormat(s.facts.bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-  // WAV's convention is little-endian, as is every machine Qt plays on here.
-  bytes_ = QByteArray(reinterpret_cast<const char*>(s.samples.data()),
-                      static_cast<qsizetype>(s.samples.size()));
-  buffer_ = std::make_unique<QBuffer>(&bytes_);
-  buffer_->open(QIODevice::ReadOnly);
-  sink_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
-  connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-    if (state == QAudio::IdleState)
-      QMetaObject::invokeMethod(
-          this, [this] { Stop(); }, Qt::QueuedConnection);
-  });
-  sink_->start(buffer_.get());
-  play_->setText(QStringLiteral("Stop"));
+  if (r < 0 || r >= static_cast<int>(members_.size())) return;
+  if (player_->Play(members_[static_cast<std::size_t>(r)])) play_->setText(QStringLiteral("Stop"));
 }
 
 }  // namespace vexil::shell

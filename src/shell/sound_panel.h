@@ -5,22 +5,20 @@
 // same.
 #pragma once
 
-#include <QByteArray>
 #include <QWidget>
-#include <memory>
 #include <vector>
 
 #include "document/viewer_document.h"
 #include "sound/sound_facts.h"
 #include "viewer/movie_sounds.h"
 
-class QAudioSink;
-class QBuffer;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
 namespace vexil::shell {
+
+class SoundPlayer;
 
 class SoundPanel : public QWidget {
   Q_OBJECT
@@ -61,9 +59,7 @@ class SoundPanel : public QWidget {
   // The stored parts; a sound is decoded again when played, so that a movie
   // of many long sounds holds one decoded at a time.
   std::vector<SoundMember> members_;
-  std::unique_ptr<QAudioSink> sink_;
-  std::unique_ptr<QBuffer> buffer_;
-  QByteArray bytes_;
+  SoundPlayer* player_ = nullptr;
 };
 
 }  // namespace vexil::shell

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStringList>
@@ -48,6 +50,7 @@
 #include "shell/go_to_dialog.h"
 #include "shell/open_dialog.h"
 #include "shell/palette_choices.h"
+#include "shell/palette_sheet.h"
 #include "shell/palette_window.h"
 #include "shell/picture_drag.h"
 #include "shell/pixel_probe.h"
@@ -55,6 +58,7 @@
 #include "shell/shortcuts_dialog.h"
 #include "shell/slideshow.h"
 #include "shell/sound_panel.h"
+#include "shell/sound_sheet.h"
 #include "shell/thumbnail_loader.h"
 #include "shell/window_status.h"
 #include "viewer/menu_commands.h"
@@ -322,12 +326,41 @@ void ViewerWindow::BuildCastSheet() {
   // Down or Enter in the box goes on to the thumbnails it leaves.
   connect(filterBox_, &QLineEdit::returnPressed, castList_, [this] { castList_->setFocus(); });
 
-  auto* sheet = new QWidget;
-  auto* layout = new QVBoxLayout(sheet);
+  auto* pictures = new QWidget;
+  auto* layout = new QVBoxLayout(pictures);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
   layout->addWidget(filterBox_);
   layout->addWidget(castList_);
+
+  // The sheet lists one kind of member at a time; pictures stay the stepped
+  // positions, sounds and palettes are read only once their kind is shown.
+  soundSheet_ = new SoundSheet;
+  paletteSheet_ = new PaletteSheet;
+  paletteSheet_->setFolderGetter(
+      [] { return QSettings().value(kLastSaveFolder, QDir::homePath()).toString(); });
+  auto* kinds = new QStackedWidget;
+  kinds->addWidget(pictures);
+  kinds->addWidget(soundSheet_);
+  kinds->addWidget(paletteSheet_);
+  kindBox_ = new QComboBox;
+  kindBox_->setObjectName(QStringLiteral("castKind"));
+  kindBox_->addItems(
+      {QStringLiteral("Pictures"), QStringLiteral("Sounds"), QStringLiteral("Palettes")});
+  connect(kindBox_, &QComboBox::currentIndexChanged, this, [this, kinds](int kind) {
+    if (kinds->currentWidget() == soundSheet_) soundSheet_->Stop();
+    kinds->setCurrentIndex(kind);
+    if (kind == 1) soundSheet_->list().setFocus();
+    if (kind == 2) paletteSheet_->list().setFocus();
+    if (kind == 0) castList_->setFocus();
+  });
+
+  auto* sheet = new QWidget;
+  auto* sheetLayout = new QVBoxLayout(sheet);
+  sheetLayout->setContentsMargins(0, 0, 0, 0);
+  sheetLayout->setSpacing(2);
+  sheetLayout->addWidget(kindBox_);
+  sheetLayout->addWidget(kinds, 1);
 
   castDock_ = new QDockWidget(QStringLiteral("Cast"), this);
   castDock_->setObjectName(QStringLiteral("castSheet"));
@@ -606,6 +639,8 @@ void ViewerWindow::Open(const std::string& path, const std::string& name,
   castModel_->reload();
   filterBox_->clear();
   soundPanel_->SetMovie(doc_);
+  soundSheet_->setMovie(doc_);
+  paletteSheet_->setMovie(doc_, FromLocal(doc_.FileTitle));
   if (soundPanel_->soundCount() > 0) soundsDock_->show();
   if (doc_.MovieLoaded()) {
     RememberOpened(FromLocal(path));

@@ -24,6 +24,7 @@
 #include "shell/save_format.h"
 #include "viewer/opening.h"
 
+class QComboBox;
 class QDockWidget;
 class QLabel;
 class QLineEdit;
@@ -34,9 +35,11 @@ namespace vexil::shell {
 
 class CastSheetModel;
 class CastSheetView;
+class PaletteSheet;
 class PaletteWindow;
 class Slideshow;
 class SoundPanel;
+class SoundSheet;
 
 // Commands of the shell's own, beside the menu_commands.h numbers.
 enum ShellCommand : int {
@@ -136,6 +139,10 @@ class ViewerWindow : public QMainWindow {
   QListView& castList();
   CastSheetModel& castModel() { return *castModel_; }
   QLineEdit& castFilterBox() { return *filterBox_; }
+  // What the cast sheet lists: "Pictures", "Sounds" or "Palettes".
+  QComboBox& castKindBox() { return *kindBox_; }
+  SoundSheet& soundSheet() { return *soundSheet_; }
+  PaletteSheet& paletteSheet() { return *paletteSheet_; }
   QDockWidget& soundsDock() { return *soundsDock_; }
   SoundPanel& soundPanel() { return *soundPanel_; }
   QString factsText() const;
@@ -239,6 +246,9 @@ class ViewerWindow : public QMainWindow {
   CastSheetView* castList_ = nullptr;
   CastSheetModel* castModel_ = nullptr;
   QLineEdit* filterBox_ = nullptr;
+  QComboBox* kindBox_ = nullptr;
+  SoundSheet* soundSheet_ = nullptr;
+  PaletteSheet* paletteSheet_ = nullptr;
   GoToChooser goToChooser_;
   bool sheetOnly_ = false;
   bool factsWereShown_ = false;

@@ -1,0 +1,70 @@
+// The cast sheet's palettes: one cell per palette of the open movie (its
+// own and the built-in tables its pictures use) with a swatch of its
+// colours; the chosen one's colours in the Colour Table window, which saves
+// it as .act, .gpl or .pal.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "document/viewer_document.h"
+#include "viewer/movie_palettes.h"
+
+class QLabel;
+class QListView;
+class QPushButton;
+class QStandardItemModel;
+
+namespace vexil::shell {
+
+class PaletteWindow;
+
+class PaletteSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kSwatchEdge = 64;
+
+  explicit PaletteSheet(QWidget* parent = nullptr);
+
+  // The movie changed (or closed); its palettes are read when next shown.
+  void setMovie(const ViewerDocument& doc, const QString& title);
+  // Where saving a palette starts, asked each time (the folder last saved to).
+  void setFolderGetter(std::function<QString()> getter) { folder_ = std::move(getter); }
+  // Lists the palettes now if the movie changed since.
+  void Refresh();
+
+  int paletteCount() const { return static_cast<int>(palettes_.size()); }
+  QListView& list() { return *list_; }
+  QString label(int row) const;
+  QString factsText() const;
+  // The chosen palette's colours, saved from there; made on first use.
+  PaletteWindow& colours();
+  // Shows the chosen palette's colours in their window.
+  void ShowColours();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ShowChosen();
+
+  const ViewerDocument* doc_ = nullptr;
+  bool stale_ = false;
+  QString title_;
+  std::function<QString()> folder_;
+  QListView* list_ = nullptr;
+  QStandardItemModel* model_ = nullptr;
+  QLabel* facts_ = nullptr;
+  QPushButton* open_ = nullptr;
+  PaletteWindow* colours_ = nullptr;
+  std::vector<MoviePalette> palettes_;
+};
+
+// A square of the colours, 16 to a row as the Colour Table lays them out;
+// a palette without colours is drawn crossed out.
+QImage PaletteSwatchImage(const std::vector<std::uint32_t>& colours, int edge);
+
+}  // namespace vexil::shell
