@@ -345,10 +345,23 @@ void ViewerWindow::BuildCastSheet() {
   kinds->addWidget(paletteSheet_);
   kindBox_ = new QComboBox;
   kindBox_->setObjectName(QStringLiteral("castKind"));
+  // Chosen by mouse only: with the focus it would take the stepping keys
+  // (Space would open it, Left and Right change the kind).
+  kindBox_->setFocusPolicy(Qt::NoFocus);
   kindBox_->addItems(
       {QStringLiteral("Pictures"), QStringLiteral("Sounds"), QStringLiteral("Palettes")});
-  connect(kindBox_, &QComboBox::currentIndexChanged, this, [this, kinds](int kind) {
+  // Only the kind shown asks for room, so the sheet keeps the width that
+  // the pictures have always had.
+  const auto sizeForKind = [kinds](int kind) {
+    for (int page = 0; page < kinds->count(); ++page)
+      kinds->widget(page)->setSizePolicy(
+          page == kind ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+          page == kind ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+  };
+  sizeForKind(0);
+  connect(kindBox_, &QComboBox::currentIndexChanged, this, [this, kinds, sizeForKind](int kind) {
     if (kinds->currentWidget() == soundSheet_) soundSheet_->Stop();
+    sizeForKind(kind);
     kinds->setCurrentIndex(kind);
     if (kind == 1) soundSheet_->list().setFocus();
     if (kind == 2) paletteSheet_->list().setFocus();
@@ -367,6 +380,9 @@ void ViewerWindow::BuildCastSheet() {
   castDock_->setWidget(sheet);
   // Two columns of thumbnails and the scroll bar.
   castList_->setMinimumWidth(2 * (CastSheetModel::kThumbnailEdge + 56) + 24);
+  // Given to the dock's own widget as well, so that the dock has that width
+  // from its first showing, not after the nested pages are laid out.
+  sheet->setMinimumWidth(castList_->minimumWidth());
   addDockWidget(Qt::LeftDockWidgetArea, castDock_);
   castDock_->hide();
   connect(castDock_->toggleViewAction(), &QAction::triggered, this,
