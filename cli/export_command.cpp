@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli_options.h"
 #include "diagnostics.h"
@@ -55,8 +56,15 @@ std::string Plural(int count, std::string_view noun) {
 }
 
 std::string SummaryLine(const ExportSummary& s) {
-  std::string line = Plural(s.picturesWritten, "picture") + " written from " +
-                     Plural(s.movies - s.moviesNotLoaded, "movie");
+  // Pictures are named even at 0 unless other files were written instead.
+  std::vector<std::string> parts;
+  if (s.picturesWritten || (!s.soundsWritten && !s.palettesWritten))
+    parts.push_back(Plural(s.picturesWritten, "picture"));
+  if (s.soundsWritten) parts.push_back(Plural(s.soundsWritten, "sound file"));
+  if (s.palettesWritten) parts.push_back(Plural(s.palettesWritten, "palette file"));
+  std::string line;
+  for (const std::string& part : parts) line += (line.empty() ? "" : ", ") + part;
+  line += " written from " + Plural(s.movies - s.moviesNotLoaded, "movie");
   if (s.picturesKept) line += ", " + std::to_string(s.picturesKept) + " kept";
   if (s.picturesFailed) line += ", " + std::to_string(s.picturesFailed) + " failed";
   if (s.moviesNotLoaded) line += ", " + Plural(s.moviesNotLoaded, "input") + " not loaded";
@@ -68,7 +76,11 @@ std::string SummaryLine(const ExportSummary& s) {
 
 int ExportMovies(const CliOptions& options) {
   const SignalWatch signals;
-  const ExportPlan plan = PlanExport(options.inputs, options.exportOptions);
+  // A signal ends the search through the inputs too, however large a disc.
+  const ExportPlan plan =
+      PlanExport(options.inputs, options.exportOptions,
+                 [&](const std::string& path) { return FindMovies(path, signals.token()); });
+  if (signals.signal() != 0) return 128 + signals.signal();
   ProgressLine progress(!options.quiet && ::isatty(STDERR_FILENO));
   ExportCallbacks callbacks;
   callbacks.onProgress = [&](const ExportProgress& p) { progress.Show(p); };

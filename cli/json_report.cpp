@@ -1,4 +1,5 @@
 #include <iostream>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "vexil_version.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
+#include "viewer/movie_sounds.h"
 
 namespace vexil::cli {
 
@@ -59,6 +61,34 @@ json Position(ViewerDocument& doc, const BitmapFacts& f, MessageSink& sink) {
   return p;
 }
 
+json Sound(const SoundRow& r) {
+  const SoundFacts& f = r.facts;
+  json s;
+  s["position"] = r.position;
+  s["castLibrary"] = r.library;
+  s["member"] = r.member;
+  s["name"] = r.name;
+  s["storage"] = f.storage;
+  s["encoding"] = f.encoding.empty() ? json(nullptr) : json(f.encoding);
+  s["storedRate"] = f.storedRate;
+  s["writtenRate"] = f.writtenRate;
+  s["channels"] = f.channels;
+  s["bits"] = f.bits;
+  s["frames"] = f.frames;
+  s["seconds"] = f.seconds();
+  s["skip"] = f.skip;
+  s["loopStart"] = f.loopStart;
+  s["loopEnd"] = f.loopEnd;
+  s["loops"] = f.loops;
+  json cues = json::array();
+  for (const CuePoint& cue : f.cues)
+    cues.push_back({{"milliseconds", cue.milliseconds}, {"name", cue.name}});
+  s["cuePoints"] = std::move(cues);
+  s["linkedPath"] = f.linkedPath.empty() ? json(nullptr) : json(f.linkedPath);
+  s["problem"] = f.problem.empty() ? json(nullptr) : json(f.problem);
+  return s;
+}
+
 json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded) {
   json m;
   m["path"] = planned.label;
@@ -85,6 +115,23 @@ json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded)
     for (const BitmapFacts& facts : DescribeBitmaps(doc))
       positions.push_back(Position(doc, facts, sink));
   m["positions"] = std::move(positions);
+  // Sounds, when asked for; a movie of sounds alone is then loaded too.
+  if (options.exportOptions.kinds.sounds) {
+    const bool soundsOnly = !loaded && doc.Result == Outcome::NoBitmaps;
+    if (soundsOnly) {
+      loaded = true;
+      m["status"] = "no bitmaps";
+      m["problem"] = nullptr;
+    }
+    json sounds = json::array();
+    std::string why;
+    if (loaded) {
+      if (const auto rows = DescribeSounds(doc, why))
+        for (const SoundRow& row : *rows) sounds.push_back(Sound(row));
+    }
+    m["sounds"] = std::move(sounds);
+    m["soundsProblem"] = why.empty() ? json(nullptr) : json(why);
+  }
   return m;
 }
 
@@ -100,7 +147,22 @@ int ReportJson(const CliOptions& options) {
   for (const PlannedMovie& planned : plan.movies) {
     for (const std::string& warning : planned.warnings) Report(planned.label, warning);
     bool loaded = false;
-    movies.push_back(Movie(planned, options, loaded));
+    try {
+      movies.push_back(Movie(planned, options, loaded));
+    } catch (const std::bad_alloc&) {
+      // Memory running out is that movie's reason, said with its name.
+      json m;
+      m["path"] = planned.label;
+      m["file"] = planned.filePath;
+      m["innerPath"] = planned.movie ? json(planned.movie->innerPath) : json(nullptr);
+      m["wrappers"] = planned.movie ? json(planned.movie->wrappers) : json::array();
+      m["kind"] = std::string(FormatName(MovieFormat::None));
+      m["status"] = "not loaded";
+      m["problem"] = "not enough memory to read this movie";
+      m["castBitmaps"] = m["bitmaps"] = m["palettes"] = nullptr;
+      m["positions"] = json::array();
+      movies.push_back(std::move(m));
+    }
     if (!loaded) {
       Report(planned.label, movies.back()["problem"].get<std::string>());
       status = 2;

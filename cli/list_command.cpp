@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "palettes/chosen_palette.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
+#include "viewer/movie_sounds.h"
 
 namespace vexil::cli {
 
@@ -83,21 +86,115 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
   }
 }
 
-// The movies a container holds, before their tables.
-void PrintContents(const ExportPlan& plan, std::size_t first) {
+std::string Rate(double rate) {
+  char cell[32];
+  std::snprintf(cell, sizeof cell, "%.3f", rate);
+  return cell;
+}
+
+// The sound members: shape and rates first, then loop and cue points,
+// storage, name and problem.
+void PrintSounds(const std::vector<SoundRow>& rows) {
+  char head[200];
+  std::snprintf(head, sizeof head, "%4s %4s %6s %-10s %-8s %10s %6s %3s %4s %9s %8s %-17s %5s %s",
+                "snd", "lib", "member", "storage", "encoding", "rate", "wav", "ch", "bits",
+                "frames", "seconds", "loop", "cues", "name / problem");
+  PrintLine(head);
+  for (const SoundRow& r : rows) {
+    const SoundFacts& f = r.facts;
+    char line[200];
+    const std::string loop = !f.loops ? "no"
+                             : f.loopEnd > f.loopStart
+                                 ? std::to_string(f.loopStart) + "-" + std::to_string(f.loopEnd)
+                                 : "whole";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", f.seconds());
+    std::snprintf(line, sizeof line,
+                  "%4d %4d %6u %-10s %-8s %10s %6u %3u %4u %9llu %8s %-17s %5zu ", r.position,
+                  r.library, r.member, f.storage.c_str(),
+                  f.encoding.empty() ? "-" : f.encoding.c_str(), Rate(f.storedRate).c_str(),
+                  f.writtenRate, f.channels, f.bits, static_cast<unsigned long long>(f.frames),
+                  seconds, loop.c_str(), f.cues.size());
+    std::string text = line;
+    text += Printable(r.name);
+    if (!f.linkedPath.empty()) text += "  (linked: " + Printable(f.linkedPath) + ")";
+    if (!f.problem.empty()) text += "  [" + Printable(f.problem) + "]";
+    PrintLine(text);
+    for (const CuePoint& cue : f.cues)
+      PrintLine("      cue " + std::to_string(cue.milliseconds) + " ms " + Printable(cue.name));
+  }
+}
+
+// What the listing says of one planned movie, worked out in one open that
+// reads the movie whole (up to kHeldMovieLimit): the readers' many small
+// reads then cost no system call. Only the facts are kept, not the movie.
+struct ListedMovie {
+  bool whole = false;   // it opened in full
+  bool opened = false;  // it opened, perhaps without its bitmaps (a cut cast)
+  std::string reason;   // why it cannot be opened
+  int bitmaps = 0;
+  std::string missingPictures, missingPalette;
+  std::vector<BitmapFacts> facts;
+  bool soundsOnly = false;  // no bitmaps, but sounds were asked for
+  std::optional<std::vector<SoundRow>> sounds;
+  std::string soundsReason;  // why they cannot be read
+};
+
+ListedMovie DescribeUnguarded(const PlannedMovie& planned, const CliOptions& options) {
+  ListedMovie out;
+  VerboseSink sink(options.verbose);
+  ViewerDocument doc;
+  const ExportKinds& kinds = options.exportOptions.kinds;
+  out.whole = OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, out.reason, true);
+  // A movie of sounds alone is listed when sounds are asked for.
+  out.soundsOnly = !out.whole && kinds.sounds && doc.Result == Outcome::NoBitmaps;
+  // A cast whose bitmaps the file lacks entirely is listed, empty, with the
+  // reason.
+  out.opened = out.whole || doc.Result == Outcome::Partial || out.soundsOnly;
+  if (!out.opened) return out;
+  if (kinds.bitmaps) {
+    out.bitmaps = out.soundsOnly ? 0 : doc.BitmapCount;
+    out.missingPictures = MissingPicturesReason(doc);
+    out.missingPalette = MissingMoviePalette(doc);
+    if (!out.soundsOnly) out.facts = DescribeBitmaps(doc);
+  }
+  if (kinds.sounds) out.sounds = DescribeSounds(doc, out.soundsReason);
+  return out;
+}
+
+// Memory running out is that movie's reason, said with its name.
+ListedMovie Describe(const PlannedMovie& planned, const CliOptions& options) {
+  try {
+    return DescribeUnguarded(planned, options);
+  } catch (const std::bad_alloc&) {
+    ListedMovie out;
+    out.reason = "not enough memory to list this movie";
+    return out;
+  }
+}
+
+// The movies a container holds, before their tables; opened[j] is the
+// movie at first + j, described once for the count here and the table after.
+void PrintContents(const ExportPlan& plan, std::size_t first,
+                   const std::vector<ListedMovie>& opened) {
   const std::string& file = plan.movies[first].filePath;
-  std::vector<const PlannedMovie*> inside;
-  for (std::size_t k = first; k < plan.movies.size() && plan.movies[k].filePath == file; ++k)
-    if (plan.movies[k].movie) inside.push_back(&plan.movies[k]);
-  std::printf("%s: %zu %s\n", Printable(file).c_str(), inside.size(),
-              inside.size() == 1 ? "movie" : "movies");
+  std::size_t inside = 0;
+  for (std::size_t j = 0; j < opened.size(); ++j)
+    if (plan.movies[first + j].movie) ++inside;
+  std::printf("%s: %zu %s\n", Printable(file).c_str(), inside, inside == 1 ? "movie" : "movies");
   std::printf("  %-40s %-14s %s\n", "path inside", "kind", "bitmaps");
-  for (const PlannedMovie* planned : inside) {
-    const int count = CountBitmaps(*planned->movie);
-    std::printf("  %-40s %-14s %s\n", Printable(planned->movie->innerPath).c_str(),
-                std::string(FormatName(planned->movie->format)).c_str(),
+  for (std::size_t j = 0; j < opened.size(); ++j) {
+    const PlannedMovie& planned = plan.movies[first + j];
+    if (!planned.movie) continue;
+    const int count = opened[j].whole ? opened[j].bitmaps : -1;
+    std::printf("  %-40s %-14s %s\n", Printable(planned.movie->innerPath).c_str(),
+                std::string(FormatName(planned.movie->format)).c_str(),
                 count < 0 ? "cannot be loaded" : std::to_string(count).c_str());
   }
+  for (const PlannedOther& other : plan.others)
+    if (other.filePath == file)
+      std::printf("  %-40s %-14s %s\n", Printable(other.file.path).c_str(), other.file.kind.c_str(),
+                  "not a movie");
 }
 
 }  // namespace
@@ -108,40 +205,55 @@ int ListMovies(const CliOptions& options) {
                                                  !plan.movies[0].movie->innerPath.empty());
   int status = 0;
   bool first = true;
+  // The movies of the container being listed, from containerFirst on.
+  std::vector<ListedMovie> group;
+  std::size_t containerFirst = 0;
   for (std::size_t k = 0; k < plan.movies.size(); ++k) {
     const PlannedMovie& planned = plan.movies[k];
     const bool containerStarts = planned.movie && !planned.movie->innerPath.empty() &&
                                  (k == 0 || plan.movies[k - 1].filePath != planned.filePath);
     if (containerStarts) {
+      group.clear();
+      containerFirst = k;
+      for (std::size_t j = k; j < plan.movies.size() && plan.movies[j].filePath == planned.filePath;
+           ++j)
+        group.push_back(plan.movies[j].movie ? Describe(plan.movies[j], options) : ListedMovie{});
       if (!first) std::puts("");
-      PrintContents(plan, k);
+      PrintContents(plan, k, group);
       first = false;
     }
     for (const std::string& warning : planned.warnings) Report(planned.label, warning);
-    VerboseSink sink(options.verbose);
-    ViewerDocument doc;
-    std::string reason;
-    // A cast whose bitmaps the file lacks entirely is listed, empty, with
-    // the reason below.
-    if (!OpenPlannedMovie(planned, options.exportOptions.palette, doc, sink, reason) &&
-        doc.Result != Outcome::Partial) {
+    const bool inGroup = k >= containerFirst && k - containerFirst < group.size();
+    const ListedMovie listed =
+        inGroup ? std::move(group[k - containerFirst]) : Describe(planned, options);
+    if (!listed.opened) {
       std::fflush(stdout);
-      Report(planned.label, reason);
+      Report(planned.label, listed.reason);
       status = 2;
       continue;
     }
-    const std::string missing = MissingPicturesReason(doc);
-    if (!missing.empty()) Report(planned.label, missing);
-    if (doc.BitmapCount <= 0 && missing.empty())
-      Report(planned.label, "the movie holds no bitmaps");
-    if (const std::string missing = MissingMoviePalette(doc); !missing.empty())
-      Report(planned.label, missing);
+    const ExportKinds& kinds = options.exportOptions.kinds;
+    if (kinds.bitmaps) {
+      if (!listed.missingPictures.empty()) Report(planned.label, listed.missingPictures);
+      if (listed.bitmaps <= 0 && listed.missingPictures.empty())
+        Report(planned.label, "the movie holds no bitmaps");
+      if (!listed.missingPalette.empty()) Report(planned.label, listed.missingPalette);
+    }
     if (headed) {
       if (!first) std::puts("");
       std::printf("%s:\n", Printable(planned.label).c_str());
     }
     first = false;
-    PrintTable(DescribeBitmaps(doc));
+    if (kinds.bitmaps) PrintTable(listed.facts);
+    if (kinds.sounds) {
+      if (listed.sounds) {
+        if (kinds.bitmaps) std::puts("");
+        PrintSounds(*listed.sounds);
+      } else {
+        std::fflush(stdout);
+        Report(planned.label, "its sounds cannot be read: " + listed.soundsReason);
+      }
+    }
     std::fflush(stdout);
   }
   return status;

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
   CliOptions options;
   vexil::ExportOptions& ex = options.exportOptions;
-  std::string outputDir, format = "bmp", palette, transparent;
+  std::string outputDir, format = "bmp", palette, transparent, kinds = "bitmaps";
   unsigned jobs = 0;
 
   CLI::App app(kDescription, "vexil-export");
@@ -67,6 +67,12 @@ int main(int argc, char** argv) {
   app.add_option("-o,--output", outputDir, "write the pictures into DIR")->type_name("DIR");
   app.add_option("--format", format, "picture file format: bmp (default) or png")
       ->check(CLI::IsMember({"bmp", "png"}));
+  app.add_option("--kinds", kinds,
+                 "what to list or write, comma-separated: bitmaps (default), sounds, palettes, "
+                 "or all")
+      ->type_name("LIST");
+  app.add_flag("--originals", ex.originals,
+               "also write media kept in the movie as it is stored (MP3 beside its WAV)");
   app.add_option("-j,--jobs", jobs, "movies exported at once (default: one per core)")
       ->check(CLI::Range(1u, 1024u))
       ->type_name("N");
@@ -113,6 +119,7 @@ int main(int argc, char** argv) {
   ex.jobs = jobs;
   ex.format = format == "png" ? vexil::PictureFormat::Png : vexil::PictureFormat::Bmp;
   std::string error;
+  if (!vexil::ParseKinds(kinds, ex.kinds, error)) return UsageError(error);
   if (!palette.empty() && !vexil::ParsePaletteChoice(palette, ex.palette, error))
     return UsageError(error);
   if (ex.palette.kind == vexil::PaletteOverride::Kind::OtherMovie) {

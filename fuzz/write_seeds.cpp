@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "fixtures/afterburner_seed_movies.h"
+#include "fixtures/bmp_builder.h"
 #include "fixtures/container_seeds.h"
 #include "fixtures/riff_seed_movies.h"
 #include "fixtures/rifx_seed_movies.h"
 #include "fixtures/seed_movies.h"
+#include "fixtures/sound_seeds.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ constexpr Kind kKinds[] = {
     {"rifx", vexil::fixtures::RifxSeedMovies},
     {"container", vexil::fixtures::ContainerSeeds},
     {"afterburner", vexil::fixtures::AfterburnerSeedMovies},
+    {"sound", vexil::fixtures::SoundSeeds},
+    {"bmp", vexil::fixtures::BmpSeeds},
 };
 
 }  // namespace
@@ -32,7 +36,8 @@ constexpr Kind kKinds[] = {
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fputs(
-        "usage: vexil_write_seeds KIND DIR  (KIND: mac, riff, rifx, container, afterburner)\n",
+        "usage: vexil_write_seeds KIND DIR  (KIND: mac, riff, rifx, container, afterburner, "
+        "sound, bmp)\n",
         stderr);
     return 64;
   }

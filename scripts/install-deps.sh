@@ -17,6 +17,8 @@ packages=(
   # Test fixtures: HFS volumes and hybrid CDs are made at test time.
   hfsutils genisoimage
   libarchive-dev
+  # The disc benchmark compares listing and export with bsdtar.
+  libarchive-tools
   # The viewer's test under a real X server and the README's screenshot.
   xvfb imagemagick
   # PNG output, the exporter's options and JSON report, its schema check.

@@ -22,7 +22,7 @@ chmod +x "$work/not_whole.sh"
 
 # A resource fork with two 1-bit BITD resources (IDs 2 and 1) and cast data
 # holding one bitmap record: position 1 has no record.
-/usr/bin/python3 - "$work/movie.vwm" "$work/nobitmaps.vwm" "$work/cast2held1.vwm" "$work/cast2held0.vwm" <<'PY'
+/usr/bin/python3 - "$work/movie.vwm" "$work/nobitmaps.vwm" "$work/cast2held1.vwm" "$work/cast2held0.vwm" "$work/sounds.vwm" <<'PY'
 import struct, sys
 bitmap = bytes([0xF0, 0x00, 0x0F, 0x00])          # 8 x 2 pixels, RowBytes 2
 record = struct.pack(">HHhhhh", 0x0100, 2, 0, 0, 2, 8) + bytes(12)
@@ -51,6 +51,15 @@ fork(sys.argv[2], [(b"VWCR", 1024, bytes([2, 0, 0])), (b"VWSC", 1024, bytes(8))]
 # Casts of two bitmap records whose file holds one bitmap, and none.
 fork(sys.argv[3], [(b"BITD", 1, bitmap), (b"VWCR", 1024, cast + cast)])
 fork(sys.argv[4], [(b"VWCR", 1024, cast + cast), (b"VWSC", 1024, bytes(8))])
+
+# Two sound members: cast 1 an 8-bit 'snd ' (format 2, standard header,
+# 22254.545 Hz, 5 frames), cast 3 a MACE 3:1 one.
+def snd(header):
+    return struct.pack(">HHHHHI", 2, 0, 1, 0x8051, 0, 14) + header
+plain = snd(struct.pack(">IIIII", 0, 5, 0x56EE8BA4, 0, 0) + bytes([0, 0x3C]) + bytes([128, 130, 126, 140, 120]))
+mace = snd(struct.pack(">IIIII", 0, 1, 0x56EE8BA4, 0, 0) + bytes([0xFE, 0x3C]) + struct.pack(">I", 2)
+           + bytes(14) + b"MAC3" + bytes(12) + struct.pack(">hHHH", 3, 0, 0, 8) + bytes(12))
+fork(sys.argv[5], [(b"VWCR", 1024, bytes([1, 6, 0, 1, 6])), (b"snd ", 1025, plain), (b"snd ", 1027, mace)])
 PY
 printf 'not a movie' > "$work/junk.vwm"
 printf 'not a movie' > "$work/junk.mmm"
@@ -118,6 +127,28 @@ check "export with a failing position: messages" "$(printf '%s\n' \
 check "export -v keeps the viewer's messages" "$(printf '%s\n' \
   'LoadResFile: VWCRとBITDの数が一致しません' 'VexilView: Cannot Display bitmap')" \
   "$(grep -v '^vexil-export' "$work/err")"
+
+# Sounds: --kinds writes them beside (or instead of) the pictures, a MACE sound
+# is named in its reason, and --list adds their table.
+"$exporter" --kinds sounds -o "$work/snd" "$work/sounds.vwm" 2>"$work/err"; rc=$?
+check "sounds: status" 1 "$rc"
+check "sounds: files" "sounds-sound-0000.wav" "$(ls "$work/snd")"
+check "sounds: messages" "$(printf '%s\n' \
+  "vexil-export: $work/sounds.vwm: sound 1 (member 1:3): MACE-compressed sound: not supported" \
+  'vexil-export: 1 sound file written from 1 movie, 1 failed')" "$(cat "$work/err")"
+check "sounds: WAV header and samples" "RIFF WAVE 22254 5 80827e8c78" "$(/usr/bin/python3 -c '
+import struct, sys
+b = open(sys.argv[1], "rb").read()
+print(b[:4].decode(), b[8:12].decode(), struct.unpack("<I", b[24:28])[0], struct.unpack("<I", b[40:44])[0], b[44:49].hex())
+' "$work/snd/sounds-sound-0000.wav")"
+out=$("$exporter" --list --kinds sounds "$work/sounds.vwm" 2>"$work/err"); rc=$?
+check "sounds list: status" 0 "$rc"
+check "sounds list: rows" "$(printf '%s\n' \
+  ' snd  lib member storage    encoding       rate    wav  ch bits    frames  seconds loop               cues name / problem' \
+  '   0    1      1 snd        pcm8u     22254.545  22254   1    8         5    0.000 no                    0' \
+  '   1    1      3 snd        MACE3     22254.545  22254   1    0         0    0.000 no                    0   [MACE-compressed sound: not supported]')" "$out"
+"$exporter" -q --kinds sounds -o "$work/snd2" "$work/nobitmaps.vwm" 2>"$work/err"; rc=$?
+check "sounds of a movie with none: status" 0 "$rc"
 
 # Exit status and messages of each situation.
 fx=$work/fixtures
@@ -238,6 +269,7 @@ for args in "" "--list" "$work/movie.vwm" "--frobnicate $work/movie.vwm" "--list
     "-o $work/o --format gif $work/movie.vwm" "-o $work/o -j 0 $work/movie.vwm" \
     "-o $work/o --palette nowhere: $work/movie.vwm" "-o $work/o --transparent white $work/movie.vwm" \
     "-o $work/o --format png --transparent index:256 $work/movie.vwm" \
+    "-o $work/o --kinds sound $work/movie.vwm" "-o $work/o --kinds bitmaps, $work/movie.vwm" \
     "-o $work/o --names {size} $work/movie.vwm" "-o $work/o --names a/{pos} $work/movie.vwm"; do
   # shellcheck disable=SC2086
   "$exporter" $args >/dev/null 2>&1; rc=$?
@@ -314,6 +346,55 @@ check "-n: status" 0 "$rc"
 check "-n: file kept" "old" "$(cat "$work/keep/depth8-0000.bmp")"
 "$exporter" -q -o "$work/keep" "$fx/depth8.vwm"
 check "without -n: file replaced" "BM" "$(head -c 2 "$work/keep/depth8-0000.bmp")"
+
+# A disc with a 600 MB video beside its movie lists and exports whole: the
+# video is never read (the image is sparse, its video record enlarged).
+if command -v genisoimage >/dev/null; then
+  mkdir -p "$work/disc/MOVIES" "$work/disc/VIDEO"
+  cp "$fx/depth8.vwm" "$work/disc/MOVIES/INTRO.VWM"
+  head -c 2048 /dev/zero >"$work/disc/VIDEO/CLIP.MOV"
+  genisoimage -quiet -r -o "$work/disc.iso" "$work/disc"
+  /usr/bin/python3 - "$work/disc.iso" <<'PY'
+import os, struct, sys
+path = sys.argv[1]
+image = bytearray(open(path, "rb").read())
+name = b"\x0aCLIP.MOV;1"
+record = image.index(name, 17 * 2048) - 32
+extent = struct.unpack_from("<I", image, record + 2)[0]
+size = 600 * 1024 * 1024
+struct.pack_into("<I", image, record + 10, size)
+struct.pack_into(">I", image, record + 14, size)
+open(path, "wb").write(image)
+os.truncate(path, extent * 2048 + size)
+PY
+  "$exporter" --list "$work/disc.iso" >"$work/out.txt" 2>"$work/err"; rc=$?
+  check "disc with a large video: list status" 0 "$rc"
+  check "disc with a large video: its movie" "yes" \
+    "$(grep -q '^  MOVIES/INTRO.VWM ' "$work/out.txt" && echo yes)"
+  "$exporter" -q -o "$work/discout" "$work/disc.iso" 2>"$work/err"; rc=$?
+  check "disc with a large video: export status" 0 "$rc"
+  check "disc with a large video: pictures" "$(ls "$work/keep" | wc -l)" \
+    "$(find "$work/discout" -name '*.bmp' | wc -l)"
+  # One byte changed: the movie's record points at extent 0. The run ends at
+  # once, naming the image and the file.
+  /usr/bin/python3 - "$work/disc.iso" "$work/extent0.iso" <<'PY'
+import struct, sys
+image = bytearray(open(sys.argv[1], "rb").read())
+record = image.index(b"\x0bINTRO.VWM;1", 17 * 2048) - 32
+image[record + 2] = 0
+image[record + 3:record + 6] = bytes(3)
+open(sys.argv[2], "wb").write(image)
+PY
+  timeout 10 "$exporter" --list "$work/extent0.iso" >/dev/null 2>"$work/err"; rc=$?
+  check "disc record at extent 0: status" 2 "$rc"
+  check "disc record at extent 0: message" \
+    "vexil-export: $work/extent0.iso: ISO 9660: \"MOVIES/INTRO.VWM\" points at block 0, inside the image's system area, where no file can be" \
+    "$(head -n 1 "$work/err")"
+elif [ "${CI:-}" = true ]; then
+  check "genisoimage is installed" yes no
+else
+  echo "skipped the disc check: genisoimage is not installed"
+fi
 
 echo "$pass passed, $fail failed"
 [ "$fail" -eq 0 ]

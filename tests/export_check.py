@@ -192,6 +192,17 @@ def check_json(movies, schema_path):
               (p.get("castLibrary"), p.get("castLibraryName"), p.get("memberName"),
                p.get("registration"), p.get("status")) == (1, library, "Logo", [3, 1], "builds"),
               str(p))
+    # With sounds asked for, every movie gains its sounds table, still within the schema.
+    with_sounds = json.loads(run(exporter, "--json", "--kinds", "all", "-r", movies).stdout)
+    check("--json --kinds all gives every movie a sounds table",
+          all(isinstance(m.get("sounds"), list) for m in with_sounds["movies"] if m["status"] != "not loaded"))
+    try:
+        import jsonschema
+        jsonschema.validate(with_sounds, json.load(open(schema_path)))
+    except ImportError:
+        pass
+    except jsonschema.ValidationError as e:
+        check("--json --kinds all follows its schema", False, e.message)
     unsupported = by_name.get("unsupported.vwm")
     if unsupported:
         check("a failing position says why", any(p["status"] == "fails" and p["problem"]

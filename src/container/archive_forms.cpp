@@ -10,6 +10,8 @@
 #include "container/archive_member.h"
 #include "container/archive_names.h"
 #include "container/archive_reader.h"
+#include "container/member_head.h"
+#include "container/search_stop.h"
 #include "document/block.h"
 #include "document/movie_file.h"
 
@@ -49,12 +51,15 @@ Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t
     std::uint64_t measureBudget = most;
     std::uint64_t encrypted = 0;
     std::uint64_t unjustified = 0;
-    std::uint64_t tooLarge = 0;
     std::uint64_t unmeasured = 0;
     std::map<std::string, MovieSource> byStoredName;
     ArchiveEntry entry;
     std::uint64_t ordinal = 0;
     for (;; ++ordinal) {
+      if (SearchStopped()) {
+        failure = "the search was stopped";
+        break;
+      }
       const ArchiveReader::Step step = reader.Next(entry);
       if (step == ArchiveReader::Step::End) break;
       if (step == ArchiveReader::Step::Failed) {
@@ -74,25 +79,35 @@ Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t
         continue;
       }
       std::uint64_t size = entry.size;
+      SharedBytes head;
       if (!entry.sizeKnown) {
         std::string why;
-        const SharedBytes data = ReadEntryData(reader, 0, std::min(most, measureBudget), why);
-        if (!data) {
+        head = ReadEntryData(reader, 0, std::min(most, measureBudget), why);
+        if (!head) {
           ++unmeasured;
           continue;
         }
-        size = data->size();
+        size = head->size();
         measureBudget -= size;
+      } else {
+        head = ReadEntryHead(reader);
       }
       if (size > justified) {
         ++unjustified;
         continue;
       }
-      if (size > most) {
-        ++tooLarge;
-        continue;
-      }
-      auto member = std::make_shared<const ArchiveMember>(listing, ordinal, entry.path, size);
+      // Only a file that may be a movie or a container is ever decoded, so
+      // only such a file is refused for its size.
+      std::optional<bool> worth;
+      if (head)
+        worth =
+            MayHoldMovies(std::span(*head).first(std::min(head->size(), kMemberHeadLength)), size);
+      std::string refusal;
+      if (size > most)
+        refusal = "\"" + path + "\" is too large to open (" + std::to_string(size / (1024 * 1024)) +
+                  " MiB, over " + std::to_string(kBlockCeiling / (1024 * 1024)) + " MiB)";
+      auto member = std::make_shared<const ArchiveMember>(listing, ordinal, entry.path, size, worth,
+                                                          std::move(refusal));
       MovieSource data =
           MovieSource::Lazy(member, source.path.empty() ? path : source.path + "/" + path);
       byStoredName.emplace(entry.path, data);
@@ -104,17 +119,12 @@ Unwrapped ListArchive(const MovieSource& source, ArchiveKind kind, std::uint64_t
     if (unjustified)
       AddProblem(out.problem, Counted(unjustified, "entry declares", "entries declare") +
                                   " more bytes than the archive can justify");
-    if (tooLarge)
-      AddProblem(out.problem, Counted(tooLarge, "entry is", "entries are") +
-                                  " too large to open (over " +
-                                  std::to_string(kBlockCeiling / (1024 * 1024)) + " MiB)");
     if (unmeasured)
       AddProblem(out.problem,
                  Counted(unmeasured, "entry", "entries") + " of unknown size could not be read");
   } catch (const std::bad_alloc&) {
     failure = "not enough memory to list the archive";
   }
-  if (kind == ArchiveKind::Iso9660) PairAssociatedFiles(out.files);
   PairAppleDoubleSidecars(out.files);
   return out;
 }
@@ -125,10 +135,6 @@ bool ProbeZip(std::span<const std::uint8_t> head, const MovieSource&) {
   if (head.size() < 4) return false;
   return std::equal(kLocal.begin(), kLocal.end(), head.begin()) ||
          std::equal(kEnd.begin(), kEnd.end(), head.begin());
-}
-
-bool ProbeIso9660(std::span<const std::uint8_t>, const MovieSource& source) {
-  return CarriesIso9660(source);
 }
 
 // The end record sits in the last 22 bytes, or before a comment of up to
@@ -168,33 +174,10 @@ Unwrapped UnwrapZip(const MovieSource& source) {
   return WithFailure(std::move(out), std::move(failure));
 }
 
-Unwrapped UnwrapIso9660(const MovieSource& source) {
-  std::string failure;
-  Unwrapped out = ListArchive(source, ArchiveKind::Iso9660, 1, failure);
-  return WithFailure(std::move(out), std::move(failure));
-}
-
 }  // namespace
-
-bool CarriesIso9660(const MovieSource& source) {
-  MovieFile file(source);
-  if (!file.is_open()) return false;
-  // Sectors 16 to 18 of 2048 bytes: the first volume descriptors, each with
-  // its identifier one byte in.
-  for (const std::uint64_t sector : {16, 17, 18}) {
-    std::array<std::uint8_t, 5> id{};
-    if (!file.Seek(sector * 2048 + 1) || file.Read(id) != id.size()) return false;
-    if (std::memcmp(id.data(), "CD001", id.size()) == 0) return true;
-  }
-  return false;
-}
 
 ContainerForm ZipForm() {
   return {"zip", &ProbeZip, &UnwrapZip};
-}
-
-ContainerForm Iso9660Form() {
-  return {"ISO 9660", &ProbeIso9660, &UnwrapIso9660};
 }
 
 }  // namespace vexil

@@ -64,6 +64,23 @@ SharedBytes ReadEntryData(ArchiveReader& reader, std::uint64_t expected, std::ui
   }
 }
 
+SharedBytes ReadEntryHead(ArchiveReader& reader) {
+  try {
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(kMemberHeadLength);
+    std::size_t got = 0;
+    while (got < bytes->size()) {
+      const std::int64_t n = reader.Read(std::span(*bytes).subspan(got));
+      if (n < 0) return nullptr;
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes->resize(got);
+    return bytes;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 ArchiveWalkScope::ArchiveWalkScope() {
   ++ThisThreadsWalks().scopes;
 }
@@ -75,6 +92,7 @@ ArchiveWalkScope::~ArchiveWalkScope() {
 
 SharedBytes ArchiveMember::Load() const {
   const std::lock_guard lock(mutex_);
+  if (refused_) return nullptr;
   if (SharedBytes held = cache_.lock()) return held;
   SharedBytes bytes = listing_->Read(ordinal_, path_, size_, problem_);
   cache_ = bytes;

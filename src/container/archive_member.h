@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "container/archive_reader.h"
@@ -42,22 +43,34 @@ class ArchiveMember : public LazyBytes {
  public:
   // ordinal counts every entry before this one, folders included; size is
   // the size the listing found, already checked against the archive's limits.
+  // worth is what its first bytes, read while listing, said of it; a
+  // member that refusal names is never decoded, and says why when asked.
   ArchiveMember(std::shared_ptr<const ArchiveListing> listing, std::uint64_t ordinal,
-                std::string path, std::uint64_t size)
-      : listing_(std::move(listing)), ordinal_(ordinal), path_(std::move(path)), size_(size) {}
+                std::string path, std::uint64_t size, std::optional<bool> worth = std::nullopt,
+                std::string refusal = {})
+      : listing_(std::move(listing)),
+        ordinal_(ordinal),
+        path_(std::move(path)),
+        size_(size),
+        worth_(worth),
+        problem_(std::move(refusal)),
+        refused_(!problem_.empty()) {}
 
   SharedBytes Load() const override;
   std::uint64_t size() const override { return size_; }
   std::string problem() const override;
+  std::optional<bool> worthMaking() const override { return worth_; }
 
  private:
   std::shared_ptr<const ArchiveListing> listing_;
   std::uint64_t ordinal_;
   std::string path_;
   std::uint64_t size_;
+  std::optional<bool> worth_;
   mutable std::mutex mutex_;
   mutable std::weak_ptr<const std::vector<std::uint8_t>> cache_;
   mutable std::string problem_;
+  bool refused_;
 };
 
 // While one lives on a thread, the archive walks that thread makes stay open
@@ -71,6 +84,15 @@ class ArchiveWalkScope {
   ArchiveWalkScope(const ArchiveWalkScope&) = delete;
   ArchiveWalkScope& operator=(const ArchiveWalkScope&) = delete;
 };
+
+// How much of each member is read while listing: enough for every probe of
+// a movie or container, the furthest being ISO 9660's descriptors in
+// sectors 16 to 18.
+inline constexpr std::size_t kMemberHeadLength = 40 * 1024;
+
+// Reads up to kMemberHeadLength bytes of the current entry of reader.
+// Empty when they cannot be read.
+SharedBytes ReadEntryHead(ArchiveReader& reader);
 
 // Reads the current entry of reader to its end into memory, refusing more
 // than most bytes. Empty on failure, with why in problem.

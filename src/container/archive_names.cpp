@@ -146,16 +146,4 @@ void PairAppleDoubleSidecars(std::vector<WrappedFile>& files) {
   files = std::move(kept);
 }
 
-void PairAssociatedFiles(std::vector<WrappedFile>& files) {
-  std::vector<WrappedFile> paired;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (i + 1 < files.size() && files[i + 1].path == files[i].path && !files[i + 1].resource) {
-      files[i + 1].resource = std::move(files[i].data);
-      ++i;
-    }
-    paired.push_back(std::move(files[i]));
-  }
-  files = std::move(paired);
-}
-
 }  // namespace vexil

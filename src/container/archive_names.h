@@ -29,9 +29,4 @@ std::string SafeInnerPath(std::string_view stored);
 // one whose file is missing stands for that file, with empty data.
 void PairAppleDoubleSidecars(std::vector<WrappedFile>& files);
 
-// An ISO 9660 image made with Apple extensions keeps a Macintosh file's
-// resource fork as an "associated file": an entry of the same name listed
-// just before the file itself. Each such pair becomes one file.
-void PairAssociatedFiles(std::vector<WrappedFile>& files);
-
 }  // namespace vexil

@@ -28,6 +28,13 @@ struct WrappedFile {
   std::optional<MovieSource> resource;
 };
 
+// A file a container holds that is no movie and is never looked into, but
+// is named where the container's contents are listed (a projector's Xtras).
+struct OtherFile {
+  std::string path;  // as WrappedFile::path
+  std::string kind;  // "Xtra", ...
+};
+
 struct Unwrapped {
   std::vector<WrappedFile> files;
   // Why the container could not be read, or was read only in part (English,
@@ -36,6 +43,7 @@ struct Unwrapped {
   // What is worth a word but loses nothing: a checksum that disagrees with
   // a volume that still reads soundly.
   std::string warning = {};
+  std::vector<OtherFile> others = {};
 };
 
 struct ContainerForm {

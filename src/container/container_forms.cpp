@@ -5,7 +5,9 @@
 #include "container/container_form.h"
 #include "container/diskcopy_image.h"
 #include "container/hfs_volume_form.h"
+#include "container/iso9660_form.h"
 #include "container/mac_binary.h"
+#include "container/projector_form.h"
 #include "container/stuffit.h"
 
 namespace vexil {
@@ -16,6 +18,8 @@ std::span<const ContainerForm> ContainerForms() {
       {"AppleDouble", ProbeAppleDouble, UnwrapAppleSingle},
       {"BinHex", ProbeBinHex, UnwrapBinHex},
       {"StuffIt archive", ProbeStuffIt, UnwrapStuffIt},
+      {"Windows projector", ProbeWindowsProjector, UnwrapWindowsProjector},
+      {"Macintosh projector", ProbeMacProjector, UnwrapMacProjector},
       {"MacBinary", ProbeMacBinary, UnwrapMacBinary},
       // Disk images, before any ISO 9660 probe: a hybrid CD carries both.
       {"Apple partition map", ProbeApplePartitionMap, UnwrapApplePartitionMap},

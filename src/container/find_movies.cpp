@@ -2,13 +2,16 @@
 
 #include <array>
 #include <memory>
+#include <new>
 #include <set>
+#include <utility>
 
 #include "container/archive_forms.h"
 #include "container/archive_member.h"
 #include "container/container_form.h"
 #include "container/hybrid_disc.h"
 #include "container/identify.h"
+#include "container/search_stop.h"
 #include "container/sidecars.h"
 #include "document/movie_file.h"
 
@@ -92,10 +95,17 @@ struct Search {
   void Explore(const MovieSource& source, const std::string& innerPath,
                std::vector<std::string> wrappers, int depth) {
     if (overBudget) return;
+    if (SearchStopped()) {
+      StopOverBudget("the search was stopped");
+      return;
+    }
     if (++visited > limits.files) {
       StopOverBudget("the search stopped after " + std::to_string(limits.files) + " files");
       return;
     }
+    // A member whose first bytes start neither a movie nor a container (a
+    // disc's video, say) is passed over without being decoded.
+    if (source.lazy && source.extents.empty() && source.lazy->worthMaking() == false) return;
     SharedBytes pin;
     if (!Decode(source, pin, wrappers)) return;
     const MovieFormat format = IdentifyMovie(source);
@@ -143,6 +153,8 @@ struct Search {
       found.problems.push_back(std::string(form.name) + ": " + inside.problem);
     if (!inside.warning.empty())
       found.warnings.push_back(std::string(form.name) + ": " + inside.warning);
+    for (const OtherFile& other : inside.others)
+      found.others.push_back({Join(innerPath, other.path), other.kind});
     std::vector<std::string> within = wrappers;
     within.emplace_back(form.name);
     for (const WrappedFile& inner : inside.files) {
@@ -185,20 +197,26 @@ struct Search {
 }  // namespace
 
 FoundMovies FindMovies(const MovieSource& source, std::span<const ContainerForm> forms,
-                       const SearchLimits& limits) {
+                       const SearchLimits& limits, std::stop_token stop) {
   const ArchiveWalkScope walks;
+  const SearchStopScope stopping(std::move(stop));
   Search search{forms, limits, {}, 0, 0, false, {}, {}};
-  search.Explore(source, std::string{}, {}, 0);
+  try {
+    search.Explore(source, std::string{}, {}, 0);
+  } catch (const std::bad_alloc&) {
+    // Whatever ran out, the file is named by the caller with this reason.
+    search.found.problems.push_back("not enough memory to look inside it");
+  }
   return std::move(search.found);
 }
 
-FoundMovies FindMovies(const std::string& path) {
-  FoundMovies found = FindMovies(MovieSource(path), ContainerForms());
+FoundMovies FindMovies(const std::string& path, std::stop_token stop) {
+  FoundMovies found = FindMovies(MovieSource(path), ContainerForms(), {}, stop);
   // A file whose own bytes say nothing (the empty data fork a copy leaves)
   // may have its fork beside it; the first sidecar that holds a movie wins.
   if (found.movies.empty() && !found.container) {
     for (const std::string& sidecar : SidecarsOf(path)) {
-      FoundMovies beside = FindMovies(MovieSource(sidecar), ContainerForms());
+      FoundMovies beside = FindMovies(MovieSource(sidecar), ContainerForms(), {}, stop);
       if (!beside.movies.empty()) return beside;
       for (const std::string& problem : beside.problems)
         found.problems.push_back("the fork beside it: " + problem);

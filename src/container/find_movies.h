@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct FoundMovie {
 
 struct FoundMovies {
   std::vector<FoundMovie> movies;
+  // What the containers hold beside their movies that is worth naming;
+  // paths as innerPath.
+  std::vector<OtherFile> others;
   // True when the file was a container of some form, even an empty one.
   bool container = false;
   // Why a container gave nothing, or gave only part of what it holds
@@ -53,11 +57,12 @@ struct SearchLimits {
   std::uint64_t decodedBytes = std::uint64_t{32} * kBlockCeiling;
 };
 
-FoundMovies FindMovies(const std::string& path);
+FoundMovies FindMovies(const std::string& path, std::stop_token stop = {});
 
 // The same search over any source, trying the given forms in order (tests
-// pass forms of their own).
+// pass forms of their own). Asked to stop (a signal), the search ends at its
+// next file, folder or archive entry.
 FoundMovies FindMovies(const MovieSource& source, std::span<const ContainerForm> forms,
-                       const SearchLimits& limits = {});
+                       const SearchLimits& limits = {}, std::stop_token stop = {});
 
 }  // namespace vexil

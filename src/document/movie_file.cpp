@@ -1,12 +1,20 @@
 #include "document/movie_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
 namespace vexil {
 
 namespace {
+
+// Readers step through a movie in small reads and short seeks; a window
+// this large holds most steps, so that they cost no system call.
+constexpr std::size_t kWindow = 64 * 1024;
+constexpr std::size_t kFirstWindow = 512;
 
 std::uint64_t OpenFileSize(std::FILE* f) {
   if (std::fseek(f, 0, SEEK_END) != 0) return 0;
@@ -35,6 +43,9 @@ MovieFile::MovieFile(const MovieSource& source) : reading_(true) {
   } else {
     file_.reset(std::fopen(source.path.c_str(), "rb"));
     if (!file_) return;
+    // The window below is the only buffer: stdio's would copy twice and
+    // drop its bytes at every seek.
+    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     whole = OpenFileSize(file_.get());
   }
   if (source.extents.empty()) {
@@ -98,14 +109,46 @@ std::size_t MovieFile::ReadStretch(std::uint64_t at, std::span<std::uint8_t> des
     std::memcpy(dest.data(), memory_->data() + at, dest.size());
     return dest.size();
   }
-  if (at != filePos_) {
-    if (at > static_cast<std::uint64_t>(std::numeric_limits<long>::max()) ||
-        std::fseek(file_.get(), static_cast<long>(at), SEEK_SET) != 0)
-      return 0;
+  std::size_t done = 0;
+  while (done < dest.size()) {
+    const std::uint64_t here = at + done;
+    if (here >= windowStart_ && here < windowStart_ + window_.size()) {
+      const std::size_t from = static_cast<std::size_t>(here - windowStart_);
+      const std::size_t n = std::min(window_.size() - from, dest.size() - done);
+      std::memcpy(dest.data() + done, window_.data() + from, n);
+      done += n;
+      continue;
+    }
+    const std::span<std::uint8_t> rest = dest.subspan(done);
+    // The window grows while reads follow on from it, as a reader going
+    // through a chunk does; a jump (a probe, a walk over chunk headers)
+    // reads little.
+    const bool followsOn = here == windowStart_ + window_.size() && !window_.empty();
+    windowCapacity_ = followsOn ? std::min(kWindow, windowCapacity_ * 2) : kFirstWindow;
+    // A long read goes straight to its destination.
+    if (rest.size() >= windowCapacity_) return done + FileRead(here, rest);
+    if (!windowBytes_) windowBytes_ = std::make_unique<std::uint8_t[]>(kWindow);
+    windowStart_ = here;
+    window_ = {windowBytes_.get(), FileRead(here, {windowBytes_.get(), windowCapacity_})};
+    if (window_.empty()) break;
   }
-  const std::size_t got = std::fread(dest.data(), 1, dest.size(), file_.get());
-  filePos_ = at + got;
-  return got;
+  return done;
+}
+
+std::size_t MovieFile::FileRead(std::uint64_t at, std::span<std::uint8_t> dest) {
+  // One positioned read: readers jump about, and a seek before each read
+  // would double the system calls.
+  if (at > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return 0;
+  const int fd = ::fileno(file_.get());
+  std::size_t done = 0;
+  while (done < dest.size()) {
+    const ssize_t got =
+        ::pread(fd, dest.data() + done, dest.size() - done, static_cast<off_t>(at + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
 }
 
 std::size_t MovieFile::Read(std::span<std::uint8_t> dest) {

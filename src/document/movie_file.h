@@ -57,6 +57,8 @@ class MovieFile {
   };
   // Reads from one stretch of the file or of memory, at a position in it.
   std::size_t ReadStretch(std::uint64_t at, std::span<std::uint8_t> dest);
+  // Reads from the file itself, past the window.
+  std::size_t FileRead(std::uint64_t at, std::span<std::uint8_t> dest);
 
   std::unique_ptr<std::FILE, Closer> file_;
   SharedBytes memory_;
@@ -64,8 +66,11 @@ class MovieFile {
   std::vector<ByteExtent> extents_;
   std::uint64_t size_ = 0;
   std::uint64_t pos_ = 0;
-  // Where the underlying file stands, to spare a seek on sequential reads.
-  std::uint64_t filePos_ = 0;
+  // The file's bytes last read, from windowStart_ on, in windowBytes_.
+  std::unique_ptr<std::uint8_t[]> windowBytes_;
+  std::span<const std::uint8_t> window_;
+  std::uint64_t windowStart_ = 0;
+  std::size_t windowCapacity_ = 0;
   bool reading_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -33,6 +34,9 @@ class LazyBytes {
   virtual std::uint64_t size() const = 0;
   // Why the last Load gave nothing (English, one line, no file name).
   virtual std::string problem() const { return {}; }
+  // Whether the first bytes, read without making the rest, could start a
+  // movie or a container; nothing when they were not read.
+  virtual std::optional<bool> worthMaking() const { return std::nullopt; }
 };
 
 struct MovieSource {

@@ -105,4 +105,31 @@ bool ParseTransparency(std::string_view text, Transparency& transparency, std::s
   return false;
 }
 
+bool ParseKinds(std::string_view text, ExportKinds& kinds, std::string& error) {
+  ExportKinds chosen{false, false, false};
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    const std::string_view word =
+        text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+    if (word == "all")
+      chosen = {true, true, true};
+    else if (word == "bitmaps")
+      chosen.bitmaps = true;
+    else if (word == "sounds")
+      chosen.sounds = true;
+    else if (word == "palettes")
+      chosen.palettes = true;
+    else {
+      error = "--kinds takes bitmaps, sounds, palettes or all, separated by commas, not \"" +
+              std::string(word) + "\"";
+      return false;
+    }
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+  }
+  kinds = chosen;
+  return true;
+}
+
 }  // namespace vexil

@@ -21,4 +21,8 @@ bool ParsePaletteChoice(std::string_view text, PaletteOverride& choice, std::str
 // for anything else.
 bool ParseTransparency(std::string_view text, Transparency& transparency, std::string& error);
 
+// A comma-separated list of "bitmaps", "sounds" and "palettes", or "all".
+// False with a reason for an unknown or empty list.
+bool ParseKinds(std::string_view text, ExportKinds& kinds, std::string& error);
+
 }  // namespace vexil

@@ -1,15 +1,19 @@
 #include "export/export_movie.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "document/index_entry.h"
 #include "document/message_sink.h"
+#include "export/movie_output.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
 #include "export/output_folder.h"
 #include "export/output_names.h"
+#include "export/palette_export.h"
 #include "export/picture_writer.h"
+#include "export/sound_export.h"
 #include "palettes/chosen_palette.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
@@ -44,7 +48,9 @@ class MovieExport {
     result_.label = planned_.label;
     result_.notices = planned_.warnings;
     result_.notices.insert(result_.notices.end(), planned_.notices.begin(), planned_.notices.end());
+    const ExportKinds& kinds = options_.kinds;
     std::string reason;
+    bool noBitmaps = false;
     if (!OpenPlannedMovie(planned_, options_.palette, doc_, sink_, reason, true)) {
       // A cast whose bitmaps the file lacks entirely: every picture missing.
       if (doc_.Result == Outcome::Partial) {
@@ -56,39 +62,20 @@ class MovieExport {
       }
       // A sound movie without bitmaps is reported, not failed.
       if (doc_.Result != Outcome::NoBitmaps) return NotLoaded(reason);
-      result_.kind = std::string(FormatName(doc_.Format));
-      result_.outcome = MovieOutcome::NoBitmaps;
-      return std::move(result_);
+      noBitmaps = true;
     }
     result_.kind = std::string(FormatName(doc_.Format));
-    result_.castBitmaps = doc_.CastBitmapCount;
-    result_.bitmaps = doc_.BitmapCount;
-    // Bitmaps that the cast lists and the file does not hold are pictures
-    // missing, even when the file holds none at all.
-    if (const std::string missing = MissingPicturesReason(doc_); !missing.empty()) {
-      result_.notices.push_back(missing);
-      result_.picturesMissing =
-          doc_.Result == Outcome::Partial || doc_.CastBitmapCount > doc_.BitmapCount;
-    }
-    if (doc_.BitmapCount <= 0) {
-      if (!result_.picturesMissing) result_.outcome = MovieOutcome::NoBitmaps;
+    output_.emplace(planned_.folder, options_, result_);
+    if (kinds.bitmaps && !ExportBitmaps(noBitmaps)) return std::move(result_);
+    if (kinds.sounds &&
+        !ExportSounds(doc_, planned_.stem, options_, *output_, result_, stop_, onPicture_))
       return std::move(result_);
-    }
-    result_.sharedReason = MissingMoviePalette(doc_);
-    if (!result_.sharedReason.empty()) result_.notices.push_back(result_.sharedReason);
-    folderPath_ =
-        planned_.folder.empty() ? options_.outputDir : options_.outputDir / planned_.folder;
-    for (int position = 0; position < doc_.BitmapCount; ++position) {
-      if (!options_.positions.empty() && !std::ranges::binary_search(options_.positions, position))
-        continue;
-      if (stop_.stop_requested()) {
-        result_.outcome = MovieOutcome::Cancelled;
-        break;
-      }
-      const bool go_on = ExportPosition(position);
-      if (onPicture_) onPicture_();
-      if (!go_on) break;
-    }
+    if (kinds.palettes)
+      ExportPalettes(doc_, sink_, planned_.stem, *output_, result_, stop_, onPicture_);
+    // Nothing of what was asked is there: not a failure.
+    if (result_.outcome == MovieOutcome::Exported && result_.pictures.empty() &&
+        !result_.picturesMissing && (noBitmaps || doc_.BitmapCount <= 0))
+      result_.outcome = MovieOutcome::NoBitmaps;
     return std::move(result_);
   }
 
@@ -97,12 +84,6 @@ class MovieExport {
     result_.outcome = MovieOutcome::NotLoaded;
     result_.reason = std::move(reason);
     return std::move(result_);
-  }
-
-  bool Stop(std::string reason) {
-    result_.outcome = MovieOutcome::OutputFault;
-    result_.reason = std::move(reason);
-    return false;
   }
 
   // The name the run's template gives the position; a clash with an earlier
@@ -125,6 +106,36 @@ class MovieExport {
       result_.notices.push_back("position " + std::to_string(position) + " is written as " + taken +
                                 ": an earlier picture of the movie has the name " + asked);
     return taken;
+  }
+
+  // False when the movie stops.
+  bool ExportBitmaps(bool noBitmaps) {
+    if (noBitmaps) return true;
+    result_.castBitmaps = doc_.CastBitmapCount;
+    result_.bitmaps = doc_.BitmapCount;
+    // Bitmaps that the cast lists and the file does not hold are pictures
+    // missing, even when the file holds none at all.
+    if (const std::string missing = MissingPicturesReason(doc_); !missing.empty()) {
+      result_.notices.push_back(missing);
+      result_.picturesMissing =
+          doc_.Result == Outcome::Partial || doc_.CastBitmapCount > doc_.BitmapCount;
+    }
+    if (doc_.BitmapCount <= 0) return true;
+    result_.sharedReason = MissingMoviePalette(doc_);
+    if (!result_.sharedReason.empty()) result_.notices.push_back(result_.sharedReason);
+    folderPath_ = output_->folder();
+    for (int position = 0; position < doc_.BitmapCount; ++position) {
+      if (!options_.positions.empty() && !std::ranges::binary_search(options_.positions, position))
+        continue;
+      if (stop_.stop_requested()) {
+        result_.outcome = MovieOutcome::Cancelled;
+        return false;
+      }
+      const bool go_on = ExportPosition(position);
+      if (onPicture_) onPicture_();
+      if (!go_on) return false;
+    }
+    return true;
   }
 
   // False when the movie stops here.
@@ -161,15 +172,8 @@ class MovieExport {
       picture.outcome = PictureOutcome::NotAttempted;
       return true;
     }
-    if (!folder_.is_open()) {
-      OutputFolderResult opened = OpenOutputFolder(options_.outputDir, planned_.folder);
-      if (!opened.folder.is_open()) {
-        picture.outcome = PictureOutcome::NotAttempted;
-        return Stop(std::move(opened.reason));
-      }
-      folder_ = std::move(opened.folder);
-    }
-    const WriteResult written = WritePictureIn(doc_, folder_.fd(), picture.file, options_);
+    if (!output_->MakeFolder(picture)) return false;
+    const WriteResult written = WritePictureIn(doc_, output_->fd(), picture.file, options_);
     if (written.written) {
       picture.outcome = PictureOutcome::Written;
       return true;
@@ -182,8 +186,8 @@ class MovieExport {
     sink_.Show("Cannot save bitmap", kAppCaption, MessageStyle::IconHand);
     picture.outcome = PictureOutcome::NotWritten;
     if (FaultRepeats(written.error))
-      return Stop("stopped: " + folderPath_.string() + " takes no more files (" + written.reason +
-                  ")");
+      return output_->Stop("stopped: " + folderPath_.string() + " takes no more files (" +
+                           written.reason + ")");
     return true;
   }
 
@@ -196,7 +200,7 @@ class MovieExport {
   ViewerDocument doc_;
   std::filesystem::path folderPath_;
   PictureNameSet names_;
-  OpenFolder folder_;  // once the first picture is built
+  std::optional<MovieOutput> output_;
 };
 
 }  // namespace

@@ -32,6 +32,14 @@ struct Transparency {
   bool operator==(const Transparency&) const = default;
 };
 
+// The kinds of file a run writes (--kinds): bitmaps alone unless asked.
+struct ExportKinds {
+  bool bitmaps = true;
+  bool sounds = false;
+  bool palettes = false;
+  bool operator==(const ExportKinds&) const = default;
+};
+
 struct ExportOptions {
   std::filesystem::path outputDir;
   PictureFormat format = PictureFormat::Bmp;
@@ -53,6 +61,10 @@ struct ExportOptions {
   std::vector<int> positions;
   // How picture files are named (output_names.h); empty: "<movie>-NNNN".
   std::string names;
+  ExportKinds kinds;
+  // Also write media kept in the movie as it is stored (an MP3 beside its
+  // decoded WAV).
+  bool originals = false;
   // A caller that turns SIGINT and SIGTERM into a stop between pictures may
   // let each new file be written under its name at once, which is cheaper.
   FileNaming naming = FileNaming::WhenWhole;

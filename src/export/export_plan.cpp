@@ -87,6 +87,7 @@ struct Planner {
       found.movies.push_back(std::move(bare));
     }
     for (const std::string& problem : found.problems) Fail(path, problem);
+    for (OtherFile& other : found.others) plan.others.push_back({path, std::move(other)});
     // Without a movie to carry them, doubts about the file are why it gave
     // none.
     if (found.movies.empty())

@@ -32,8 +32,16 @@ struct PlannedMovie {
   std::vector<std::string> warnings;
 };
 
+// A file inside an input that is no movie but is named when the input's
+// contents are listed (a projector's Xtras).
+struct PlannedOther {
+  std::string filePath;  // the input file
+  OtherFile file;
+};
+
 struct ExportPlan {
   std::vector<PlannedMovie> movies;
+  std::vector<PlannedOther> others;
 };
 
 // One input that is a movie (bare or wrapped) keeps the names of old:

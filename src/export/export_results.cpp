@@ -22,7 +22,9 @@ void AddToSummary(ExportSummary& summary, const MovieResult& movie) {
   for (const PictureResult& picture : movie.pictures) {
     switch (picture.outcome) {
       case PictureOutcome::Written:
-        ++summary.picturesWritten;
+        ++(picture.kind == FileKind::Sound     ? summary.soundsWritten
+           : picture.kind == FileKind::Palette ? summary.palettesWritten
+                                               : summary.picturesWritten);
         break;
       case PictureOutcome::Kept:
         ++summary.picturesKept;

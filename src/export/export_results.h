@@ -17,12 +17,19 @@ enum class PictureOutcome {
   NotAttempted  // after an output fault that would repeat, or a cancel
 };
 
+// What a written file holds: the pictures, and with --kinds the sound
+// members and palettes, each numbered by its own positions.
+enum class FileKind { Bitmap, Sound, Palette };
+
 struct PictureResult {
+  FileKind kind = FileKind::Bitmap;
   int position = 0;
   std::uint32_t id = 0;
   PictureOutcome outcome = PictureOutcome::NotAttempted;
   std::filesystem::path file;  // the file written or meant
   std::string reason;          // for NotBuilt and NotWritten
+  // Sounds and palettes: the member as messages name it ("member 1:5").
+  std::string member;
 };
 
 enum class MovieOutcome {
@@ -68,7 +75,9 @@ bool SaidForTheMovie(const MovieResult& movie, const PictureResult& picture);
 struct ExportSummary {
   int movies = 0;
   int moviesNotLoaded = 0;
-  int picturesWritten = 0;
+  int picturesWritten = 0;  // bitmaps
+  int soundsWritten = 0;
+  int palettesWritten = 0;
   int picturesKept = 0;
   int picturesFailed = 0;  // not built or not written
   bool outputFault = false;

@@ -1,9 +1,10 @@
 #include "export/png_encode.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+
+#include "export/libpng_library.h"
 
 namespace vexil {
 
@@ -14,52 +15,61 @@ struct PngOutput {
   char error[200] = {};
 };
 
+// The library, once EncodePng has found it loaded: the callbacks below run
+// only inside its calls.
+const LibPng& Lib() {
+  std::string unused;
+  return *LoadLibPng(unused);
+}
+
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  auto* out = static_cast<PngOutput*>(Lib().get_io_ptr(png));
   bool grown = true;
   try {
     out->bytes->insert(out->bytes->end(), data, data + length);
   } catch (...) {
     grown = false;
   }
-  if (!grown) png_error(png, "no memory for the file");
+  if (!grown) Lib().error(png, "no memory for the file");
 }
 
 void NoFlush(png_structp) {}
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
-  auto* out = static_cast<PngOutput*>(png_get_error_ptr(png));
+  auto* out = static_cast<PngOutput*>(Lib().get_error_ptr(png));
   std::snprintf(out->error, sizeof out->error, "%s", message);
-  png_longjmp(png, 1);
+  Lib().longjmp(png, 1);
+  std::abort();  // png_longjmp never returns; its pointer cannot say so
 }
 
 void OnWarning(png_structp, png_const_charp) {}
 
 // Everything that libpng may jump out of, with only plain data in scope so
 // that the jump skips no destructor.
-bool WritePng(PngOutput& out, const DibPixels& pixels, png_colorp palette, int paletteSize,
-              png_bytep alphas, int alphaCount, bool rgba, png_bytepp rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, OnError, OnWarning);
+bool WritePng(const LibPng& lib, PngOutput& out, const DibPixels& pixels, png_colorp palette,
+              int paletteSize, png_bytep alphas, int alphaCount, bool rgba, png_bytepp rows) {
+  png_structp png = lib.create_write_struct(PNG_LIBPNG_VER_STRING, &out, OnError, OnWarning);
   if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  png_infop info = lib.create_info_struct(png);
+  // What png_jmpbuf does, through the loaded library.
+  if (!info || setjmp(*lib.set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf)))) {
+    lib.destroy_write_struct(&png, &info);
     return false;
   }
-  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  lib.set_write_fn(png, &out, AppendBytes, NoFlush);
   const bool indexed = pixels.indexBits > 0;
-  png_set_IHDR(
+  lib.set_IHDR(
       png, info, pixels.width, pixels.height, indexed ? pixels.indexBits : 8,
       indexed ? PNG_COLOR_TYPE_PALETTE : (rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB),
       PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (indexed) {
-    png_set_PLTE(png, info, palette, paletteSize);
-    if (alphaCount > 0) png_set_tRNS(png, info, alphas, alphaCount, nullptr);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    lib.set_PLTE(png, info, palette, paletteSize);
+    if (alphaCount > 0) lib.set_tRNS(png, info, alphas, alphaCount, nullptr);
+    lib.set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   }
-  png_set_rows(png, info, rows);
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
+  lib.set_rows(png, info, rows);
+  lib.write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  lib.destroy_write_struct(&png, &info);
   return true;
 }
 
@@ -72,6 +82,12 @@ bool Transparent(const Transparency& t, std::uint32_t rgb) {
 bool EncodePng(const DibPixels& pixels, const std::optional<Transparency>& transparency,
                std::vector<std::uint8_t>& file, std::string& reason) {
   file.clear();
+  std::string why;
+  const LibPng* lib = LoadLibPng(why);
+  if (!lib) {
+    reason = "libpng, which writes PNG files, is not available (" + why + ")";
+    return false;
+  }
   std::vector<png_color> palette;
   std::vector<png_byte> alphas;
   for (std::size_t k = 0; k < pixels.palette.size(); ++k) {
@@ -111,7 +127,7 @@ bool EncodePng(const DibPixels& pixels, const std::optional<Transparency>& trans
   file.reserve(pixels.rows.size() / 2 + 1024);
   PngOutput out;
   out.bytes = &file;
-  if (!WritePng(out, pixels, palette.data(), static_cast<int>(palette.size()), alphas.data(),
+  if (!WritePng(*lib, out, pixels, palette.data(), static_cast<int>(palette.size()), alphas.data(),
                 static_cast<int>(alphas.size()), rgba, rows.data())) {
     reason = std::string("libpng refused the picture: ") + (out.error[0] ? out.error : "no memory");
     return false;

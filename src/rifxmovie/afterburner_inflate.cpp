@@ -1,9 +1,9 @@
 #include "rifxmovie/afterburner_inflate.h"
 
-#include <zlib.h>
-
 #include <array>
 #include <limits>
+
+#include "rifxmovie/zlib_library.h"
 
 namespace vexil::rifx {
 
@@ -12,26 +12,31 @@ namespace {
 // One inflate stream, ended however the inflating ends.
 class Inflater {
  public:
-  explicit Inflater(std::span<const std::uint8_t> stored) {
-    ok_ = inflateInit(&zs_) == Z_OK;
+  explicit Inflater(std::span<const std::uint8_t> stored) : zlib_(LoadZlib(missing_)) {
+    ok_ = zlib_ && zlib_->inflateInit_(&zs_, ZLIB_VERSION, static_cast<int>(sizeof zs_)) == Z_OK;
     // zlib never writes through next_in.
     zs_.next_in = const_cast<Bytef*>(stored.data());
     zs_.avail_in = static_cast<uInt>(stored.size());
   }
   ~Inflater() {
-    if (ok_) inflateEnd(&zs_);
+    if (ok_) zlib_->inflateEnd(&zs_);
   }
   Inflater(const Inflater&) = delete;
   Inflater& operator=(const Inflater&) = delete;
 
   bool ok() const { return ok_; }
+  // Why it could not start.
+  std::string NotStarted() const {
+    return zlib_ ? "zlib cannot be started"
+                 : "zlib, which inflates compressed movies, is not available (" + missing_ + ")";
+  }
   z_stream& stream() { return zs_; }
 
   // Inflates into out; the zlib result.
   int Into(std::span<std::uint8_t> out) {
     zs_.next_out = out.data();
     zs_.avail_out = static_cast<uInt>(out.size());
-    return inflate(&zs_, Z_NO_FLUSH);
+    return zlib_->inflate(&zs_, Z_NO_FLUSH);
   }
 
   std::string Why(int rc) const {
@@ -40,6 +45,8 @@ class Inflater {
   }
 
  private:
+  std::string missing_;
+  const Zlib* zlib_;
   z_stream zs_{};
   bool ok_ = false;
 };
@@ -56,7 +63,7 @@ std::optional<std::vector<std::uint8_t>> InflateExactly(std::span<const std::uin
   }
   Inflater inflater(stored);
   if (!inflater.ok()) {
-    reason = "zlib cannot be started";
+    reason = inflater.NotStarted();
     return std::nullopt;
   }
   std::vector<std::uint8_t> out(size);
@@ -104,7 +111,7 @@ std::optional<std::vector<std::uint8_t>> InflateUpTo(std::span<const std::uint8_
   }
   Inflater inflater(stored);
   if (!inflater.ok()) {
-    reason = "zlib cannot be started";
+    reason = inflater.NotStarted();
     return std::nullopt;
   }
   constexpr std::size_t kStep = 16 * 1024;

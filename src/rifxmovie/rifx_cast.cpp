@@ -15,6 +15,7 @@ using ByteSpan = std::span<const std::uint8_t>;
 
 constexpr std::uint32_t kBitmapType = 1;
 constexpr std::uint32_t kPaletteType = 4;
+constexpr std::uint32_t kSoundType = 6;
 
 // The owner links of one file (its KEY* chunk).
 class OwnerLinks {
@@ -301,6 +302,14 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
     }
     if (parts->type == kPaletteType) {
       lib.palettes[static_cast<std::uint16_t>(member)] = links.Child(chunk, Tag("CLUT"));
+      lib.paletteNames[static_cast<std::uint16_t>(member)] = InfoString(parts->info, 1);
+      continue;
+    }
+    if (parts->type == kSoundType) {
+      cast.sounds.push_back(SoundMemberOf(
+          libraryIndex, static_cast<std::uint16_t>(member), InfoString(parts->info, 1),
+          JoinStoredPath(InfoString(parts->info, 2), InfoString(parts->info, 3)), parts->info,
+          [&](std::uint32_t tag) { return links.Child(chunk, tag); }));
       continue;
     }
     if (parts->type != kBitmapType) continue;
@@ -408,6 +417,9 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
                               "): " + lib.problem);
   }
   std::stable_sort(cast.bitmaps.begin(), cast.bitmaps.end(), [](const auto& a, const auto& b) {
+    return a.library != b.library ? a.library < b.library : a.member < b.member;
+  });
+  std::stable_sort(cast.sounds.begin(), cast.sounds.end(), [](const auto& a, const auto& b) {
     return a.library != b.library ? a.library < b.library : a.member < b.member;
   });
   return cast;

@@ -13,6 +13,7 @@
 #include "document/movie_file.h"
 #include "document/movie_source.h"
 #include "rifxmovie/rifx_chunks.h"
+#include "rifxmovie/rifx_sounds.h"
 
 namespace vexil::rifx {
 
@@ -63,6 +64,8 @@ struct CastLibrary {
   std::string problem;  // why its members are missing, when they are
   // Palette members: member number -> CLUT chunk (absent when it has none).
   std::map<std::uint16_t, std::optional<std::uint32_t>> palettes;
+  // Their names, from their info.
+  std::map<std::uint16_t, std::string> paletteNames;
 };
 
 struct RifxCast {
@@ -70,6 +73,9 @@ struct RifxCast {
   std::vector<CastLibrary> libraries;
   // In ascending library and member number: the stepping positions.
   std::vector<BitmapMember> bitmaps;
+  // The sound members, in the same order; apart from the bitmaps, so that
+  // stepping through pictures never meets them.
+  std::vector<RifxSound> sounds;
   // Things that go wrong without ending the load (a missing cast file).
   std::vector<std::string> warnings;
 };

@@ -17,7 +17,10 @@ void AddLines(const MovieResult& movie, std::vector<std::string>& lines) {
   for (const std::string& notice : movie.notices) lines.push_back(notice);
   for (const PictureResult& picture : movie.pictures) {
     if (SaidForTheMovie(movie, picture)) continue;
-    if (picture.outcome == PictureOutcome::NotBuilt)
+    if (picture.outcome == PictureOutcome::NotBuilt && picture.kind != FileKind::Bitmap)
+      lines.push_back(picture.file.filename().string() + " (" + picture.member +
+                      "): " + picture.reason);
+    else if (picture.outcome == PictureOutcome::NotBuilt)
       lines.push_back(picture.file.filename().string() + " (position " +
                       std::to_string(picture.position) + ", ID " + std::to_string(picture.id) +
                       "): " + picture.reason);
@@ -52,6 +55,7 @@ ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& prog
   options.transparency = job.transparency;
   options.names = job.names;
   options.keepExisting = job.keepExisting;
+  options.kinds = job.kinds;
   const ExportPlan plan = PlanExport({job.movie.filePath}, options);
 
   ExportReport report;
@@ -84,6 +88,10 @@ std::string SummaryText(const ExportReport& report) {
                      " pictures to " + report.folder.string() + ".";
   if (summary.picturesKept > 0)
     text += "\n" + std::to_string(summary.picturesKept) + " already there kept as they were.";
+  if (summary.soundsWritten > 0)
+    text += "\nWrote " + std::to_string(summary.soundsWritten) + " sound files.";
+  if (summary.palettesWritten > 0)
+    text += "\nWrote " + std::to_string(summary.palettesWritten) + " palette files.";
   if (summary.cancelled) text += "\nCancelled before the end.";
   if (summary.picturesFailed > 0)
     text += "\n" + std::to_string(summary.picturesFailed) + " could not be written.";

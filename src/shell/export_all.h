@@ -29,6 +29,7 @@ struct ExportJob {
   std::optional<Transparency> transparency = {};
   std::string names = {};  // the file-name template; empty for the usual names
   bool keepExisting = false;
+  ExportKinds kinds = {};
 };
 
 // What a run did: the engine's totals, each movie's result in plan order,

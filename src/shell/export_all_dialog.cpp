@@ -1,5 +1,6 @@
 #include "shell/export_all_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -49,7 +50,10 @@ ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent)
       transparency_(EditableCombo({kNoTransparency, QStringLiteral("white"),
                                    QStringLiteral("black"), QStringLiteral("index:0")})),
       names_(new QLineEdit),
-      error_(new QLabel) {
+      error_(new QLabel),
+      pictures_(new QCheckBox(QStringLiteral("Pictures"))),
+      sounds_(new QCheckBox(QStringLiteral("Sounds (WAV)"))),
+      palettes_(new QCheckBox(QStringLiteral("Palettes (.act, .gpl)"))) {
   setWindowTitle(QStringLiteral("Export All"));
   auto* form = new QFormLayout(this);
   auto* row = new QHBoxLayout;
@@ -74,6 +78,13 @@ ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent)
   error_->setWordWrap(true);
   error_->hide();
   form->addRow(error_);
+  // The kinds of vexil-export --kinds; pictures alone unless asked.
+  pictures_->setChecked(true);
+  auto* kinds = new QHBoxLayout;
+  kinds->addWidget(pictures_);
+  kinds->addWidget(sounds_);
+  kinds->addWidget(palettes_);
+  form->addRow(QStringLiteral("Export:"), kinds);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   form->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -120,6 +131,7 @@ std::optional<ExportChoice> ExportAllDialog::choice(QString& error) const {
     }
     choice.transparency = t;
   }
+  choice.kinds = {pictures_->isChecked(), sounds_->isChecked(), palettes_->isChecked()};
   choice.names = names_->text().trimmed().toStdString();
   if (!choice.names.empty() && !CheckNameTemplate(choice.names, why)) {
     error = QStringLiteral("Names: %1").arg(QString::fromStdString(why));

@@ -11,6 +11,7 @@
 
 #include "shell/export_all.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,7 @@ struct ExportChoice {
   std::optional<PaletteOverride> palette = {};
   std::optional<Transparency> transparency = {};  // PNG only
   std::string names = {};                         // file-name template; empty: the usual names
+  ExportKinds kinds = {};
 };
 
 class ExportAllDialog : public QDialog {
@@ -54,6 +56,9 @@ class ExportAllDialog : public QDialog {
   QComboBox* transparency_;
   QLineEdit* names_;
   QLabel* error_;
+  QCheckBox* pictures_;
+  QCheckBox* sounds_;
+  QCheckBox* palettes_;
 };
 
 // Runs the dialog; nothing when the person cancels or names no folder.

@@ -55,6 +55,8 @@ QList<ShortcutLine> ShortcutLines(const QMenuBar& menus) {
                 QStringLiteral("Select several thumbnails (File \u25b8 Export Selected)")});
   lines.append({QStringLiteral("In the cast sheet: Enter"),
                 QStringLiteral("Show the thumbnail's picture (and leave the sheet alone)")});
+  lines.append({QStringLiteral("In the Sounds list: Space"),
+                QStringLiteral("Play the chosen sound, or stop it")});
   return lines;
 }
 

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStringList>
@@ -53,6 +54,7 @@
 #include "shell/recent_movies.h"
 #include "shell/shortcuts_dialog.h"
 #include "shell/slideshow.h"
+#include "shell/sound_panel.h"
 #include "shell/thumbnail_loader.h"
 #include "shell/window_status.h"
 #include "viewer/menu_commands.h"
@@ -261,6 +263,15 @@ void ViewerWindow::BuildPanels() {
   factsDock_->setWidget(factsLabel_);
   addDockWidget(Qt::RightDockWidgetArea, factsDock_);
   factsDock_->hide();
+
+  // The sound members, listed apart from the pictures; shown by itself when
+  // a movie holds sounds.
+  soundPanel_ = new SoundPanel;
+  soundsDock_ = new QDockWidget(QStringLiteral("Sounds"), this);
+  soundsDock_->setObjectName(QStringLiteral("sounds"));
+  soundsDock_->setWidget(soundPanel_);
+  addDockWidget(Qt::BottomDockWidgetArea, soundsDock_);
+  soundsDock_->hide();
 
   statusLabel_ = new QLabel;
   statusBar()->addWidget(statusLabel_, 1);
@@ -483,6 +494,9 @@ void ViewerWindow::BuildMenus() {
   QAction* factsToggle = factsDock_->toggleViewAction();
   factsToggle->setText(QStringLiteral("Picture &Facts"));
   view->addAction(factsToggle);
+  QAction* soundsToggle = soundsDock_->toggleViewAction();
+  soundsToggle->setText(QStringLiteral("&Sounds"));
+  view->addAction(soundsToggle);
 
   // Added last, so it stays at the end of the bar.
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -591,6 +605,8 @@ void ViewerWindow::Open(const std::string& path, const std::string& name,
   castModel_->setFacts({});
   castModel_->reload();
   filterBox_->clear();
+  soundPanel_->SetMovie(doc_);
+  if (soundPanel_->soundCount() > 0) soundsDock_->show();
   if (doc_.MovieLoaded()) {
     RememberOpened(FromLocal(path));
     if (!castHiddenByPerson_ && !castDock_->isVisible()) {
@@ -825,6 +841,7 @@ void ViewerWindow::ExportPositions(const std::vector<int>& positions) {
   // The next movie's folder goes beside this one.
   settings.setValue(kLastExportBase, QFileInfo(choice->folder).absolutePath());
   ExportJob job{MovieOf(doc_), LocalName(choice->folder), choice->format, doc_.BitmapCount};
+  job.kinds = choice->kinds;
   if (choice->palette) job.movie.palette = *choice->palette;
   job.transparency = choice->transparency;
   job.names = choice->names;
@@ -926,6 +943,13 @@ void ViewerWindow::BuildLookCloserItems(QMenu* view) {
   fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
   fullScreen->setShortcutContext(Qt::WindowShortcut);
   connect(fullScreen, &QAction::triggered, this, &ViewerWindow::ToggleFullScreen);
+  // Escape is what people press first to leave a full-screen picture; it does
+  // nothing otherwise.
+  auto* leaveFullScreen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  leaveFullScreen->setContext(Qt::WindowShortcut);
+  connect(leaveFullScreen, &QShortcut::activated, this, [this] {
+    if (isFullScreen()) ToggleFullScreen();
+  });
   connect(AddCommand(view, QStringLiteral("Sli&deshow..."), kCmSlideshow), &QAction::triggered,
           this, &ViewerWindow::StartSlideshow);
 }

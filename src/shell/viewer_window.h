@@ -36,6 +36,7 @@ class CastSheetModel;
 class CastSheetView;
 class PaletteWindow;
 class Slideshow;
+class SoundPanel;
 
 // Commands of the shell's own, beside the menu_commands.h numbers.
 enum ShellCommand : int {
@@ -135,6 +136,8 @@ class ViewerWindow : public QMainWindow {
   QListView& castList();
   CastSheetModel& castModel() { return *castModel_; }
   QLineEdit& castFilterBox() { return *filterBox_; }
+  QDockWidget& soundsDock() { return *soundsDock_; }
+  SoundPanel& soundPanel() { return *soundPanel_; }
   QString factsText() const;
   QString statusText() const;
   // The bitmap positions selected in the cast sheet, increasing.
@@ -231,6 +234,8 @@ class ViewerWindow : public QMainWindow {
   QMenu* paletteMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QDockWidget* castDock_ = nullptr;
+  QDockWidget* soundsDock_ = nullptr;
+  SoundPanel* soundPanel_ = nullptr;
   CastSheetView* castList_ = nullptr;
   CastSheetModel* castModel_ = nullptr;
   QLineEdit* filterBox_ = nullptr;

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "container/archive_names.h"
+#include "container/iso9660_form.h"
 #include "core/viewer_movies.h"
 #include "document/movie_file.h"
 #include "fixtures/archive_builder.h"
@@ -77,6 +78,7 @@ TEST(ArchiveForms, MoviesInFoldersOpenAsTheBareMovie) {
       {"stored zip", fixtures::BuildZip(kFolders, fixtures::ZipMethod::Stored), "zip", longNames},
       {"deflated zip", fixtures::BuildZip(kFolders), "zip", longNames},
       {"ISO with Rock Ridge", fixtures::BuildIso(kFolders, "-r"), "ISO 9660", longNames},
+      {"ISO with Joliet", fixtures::BuildIso(kFolders, "-J"), "ISO 9660", longNames},
       {"ISO with 8.3 names",
        fixtures::BuildIso(kFolders, ""),
        "ISO 9660",
@@ -335,6 +337,79 @@ TEST(ArchiveForms, CorpusRiffMoviesOnAnIsoImage) {
     EXPECT_EQ(PicturesOf(movie.source, movie.format),
               PicturesOf(InMemory(file->bytes), movie.format));
   }
+}
+
+}  // namespace
+}  // namespace vexil
+
+namespace vexil {
+namespace {
+
+// Members are judged by their first bytes while the archive is listed:
+// only movies and containers are ever decoded, whatever the others' sizes.
+TEST(ArchiveForms, MembersAreJudgedByTheirFirstBytes) {
+  Bytes video(3 * 1024 * 1024);
+  for (std::size_t k = 0; k < video.size(); ++k)
+    video[k] = static_cast<std::uint8_t>(k * 7 + k / 4096);
+  const std::vector<ArchiveFile> files = {{"Movies/Intro.MMM", kRiff},
+                                          {"Video/intro.mov", video},
+                                          {"readme.txt", Bytes{'h', 'i', '\n'}},
+                                          {"inner.zip", fixtures::BuildZip({{"Fork", kFork}})},
+                                          {"Mac/Fork", {}},
+                                          {"Mac/._Fork", AppleDoubleOf(kFork)}};
+  const TempFile zip(fixtures::BuildZip(files), "disc.zip");
+  const Unwrapped listed = ZipForm().unwrap(MovieSource(zip.path()));
+  std::map<std::string, bool> worth;
+  for (const WrappedFile& file : listed.files) {
+    ASSERT_TRUE(file.data.lazy) << file.path;
+    worth[file.path] = file.data.lazy->worthMaking().value_or(true);
+    if (file.resource)
+      worth[file.path + " (fork)"] = file.resource->lazy->worthMaking().value_or(true);
+  }
+  const std::map<std::string, bool> expected = {
+      {"Movies/Intro.MMM", true}, {"Video/intro.mov", false}, {"readme.txt", false},
+      {"inner.zip", true},        {"Mac/Fork", false},        {"Mac/Fork (fork)", true}};
+  EXPECT_EQ(worth, expected);
+  const FoundMovies found = FindMovies(zip.path());
+  EXPECT_EQ(found.problems, std::vector<std::string>{});
+  EXPECT_EQ(Sorted(InnerPaths(found)),
+            (std::vector<std::string>{"Mac/Fork", "Movies/Intro.MMM", "inner.zip/Fork"}));
+}
+
+// The search never makes a member its first bytes rule out.
+class CountedBytes : public LazyBytes {
+ public:
+  CountedBytes(bool worth, int& loads) : worth_(worth), loads_(loads) {}
+  SharedBytes Load() const override {
+    ++loads_;
+    return std::make_shared<const Bytes>(kRiff);
+  }
+  std::uint64_t size() const override { return kRiff.size(); }
+  std::optional<bool> worthMaking() const override { return worth_; }
+
+ private:
+  bool worth_;
+  int& loads_;
+};
+
+TEST(ArchiveForms, MembersRuledOutAreNeverMade) {
+  // Loads of the member ruled out, and of the other.
+  static int ruledOut = 0, other = 0;
+  ruledOut = other = 0;
+  const ContainerForm forms[] = {
+      {"Box", [](auto head, const MovieSource&) { return head.size() >= 3 && head[0] == 'B'; },
+       [](const MovieSource&) {
+         Unwrapped out;
+         out.files.push_back(
+             {"ruled-out", MovieSource::Lazy(std::make_shared<CountedBytes>(false, ruledOut)), {}});
+         out.files.push_back(
+             {"unknown", MovieSource::Lazy(std::make_shared<CountedBytes>(true, other)), {}});
+         return out;
+       }}};
+  const FoundMovies found = FindMovies(InMemory({'B', 'O', 'X'}), forms);
+  EXPECT_EQ(ruledOut, 0);
+  EXPECT_GT(other, 0);
+  EXPECT_EQ(InnerPaths(found), std::vector<std::string>{"unknown"});
 }
 
 }  // namespace

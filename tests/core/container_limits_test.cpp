@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <stop_token>
 
 #include "container/archive_forms.h"
 #include "container/find_movies.h"
@@ -300,6 +302,50 @@ TEST(NestingLimits, TheBudgetCountsEveryDecodedFile) {
   EXPECT_EQ(found.problems,
             std::vector<std::string>{"the search stopped: its files decode to more than " +
                                      std::to_string(budget) + " bytes"});
+}
+
+}  // namespace
+}  // namespace vexil
+
+namespace vexil {
+namespace {
+
+// A stop request reaches the walk inside a container: it ends at the next
+// file, not after the container's last.
+TEST(NestingLimits, AStopRequestEndsTheWalkAtTheNextFile) {
+  static std::stop_source stop;
+  stop = std::stop_source();
+  static int probed = 0;
+  probed = 0;
+  const ContainerForm forms[] = {
+      {"Outer", [](auto head, const MovieSource&) { return StartsWith(head, "OUTR"); },
+       [](const MovieSource&) {
+         Unwrapped out;
+         for (int n = 0; n < 1000; ++n)
+           out.files.push_back({"inner" + std::to_string(n), InMemory({'I', 'N', 'N', 'R'}), {}});
+         return out;
+       }},
+      {"Inner",
+       [](auto head, const MovieSource&) {
+         // The first file inside asks the search to stop, as a signal would.
+         if (StartsWith(head, "INNR") && ++probed == 1) stop.request_stop();
+         return false;
+       },
+       [](const MovieSource&) { return Unwrapped{}; }}};
+  const FoundMovies found = FindMovies(InMemory({'O', 'U', 'T', 'R'}), forms, {}, stop.get_token());
+  EXPECT_EQ(probed, 1);
+  EXPECT_EQ(found.problems, std::vector<std::string>{"the search was stopped"});
+}
+
+// Memory running out anywhere in the walk is a problem of the file, never
+// an exception out of the search.
+TEST(NestingLimits, RunningOutOfMemoryIsTheFilesProblem) {
+  const ContainerForm forms[] = {
+      {"Greedy", [](auto head, const MovieSource&) { return StartsWith(head, "GRDY"); },
+       [](const MovieSource&) -> Unwrapped { throw std::bad_alloc(); }}};
+  const FoundMovies found = FindMovies(InMemory({'G', 'R', 'D', 'Y'}), forms);
+  EXPECT_TRUE(found.movies.empty());
+  EXPECT_EQ(found.problems, std::vector<std::string>{"not enough memory to look inside it"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "container/archive_forms.h"
 #include "container/find_movies.h"
+#include "container/iso9660_form.h"
 #include "core/viewer_movies.h"
 #include "fixtures/archive_builder.h"
 #include "fixtures/movie_pictures.h"

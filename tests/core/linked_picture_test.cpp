@@ -11,6 +11,7 @@
 #include "bmp/read_bmp_file.h"
 #include "export/export_plan.h"
 #include "export/export_run.h"
+#include "fixtures/bmp_builder.h"
 #include "fixtures/dib_pixels.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/rifx_builder.h"
@@ -24,63 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 using fixtures::Bytes;
 
-struct BmpSpec {
-  std::int32_t width = 3;
-  std::int32_t height = 2;  // negative: rows top-down
-  std::uint16_t bitCount = 8;
-  std::uint32_t compression = dib::kBiRgb;
-  std::uint32_t infoSize = 40;
-  std::uint32_t clrUsed = 0;
-  std::size_t tableEntries = 256;
-  std::size_t masks = 0;  // bytes of masks after a 40-byte header
-  Bytes pixels = {};      // as stored; rows made up from the position when empty
-};
-
-// A BMP file as a painting program writes one; row y (as stored) holds
-// bytes 16 * y + x.
-Bytes MakeBmp(const BmpSpec& s) {
-  Bytes pixels = s.pixels;
-  if (pixels.empty() && (s.compression == dib::kBiRgb || s.compression == dib::kBiBitfields)) {
-    const auto stride = static_cast<std::size_t>(dib::RowSize(s.width, s.bitCount));
-    const std::size_t rows = static_cast<std::size_t>(s.height < 0 ? -s.height : s.height);
-    pixels.assign(stride * rows, 0);
-    for (std::size_t y = 0; y < rows; ++y)
-      for (std::size_t x = 0; x < stride; ++x)
-        pixels[y * stride + x] = static_cast<std::uint8_t>(16 * y + x);
-  }
-  const std::size_t offBits = 14 + s.infoSize + s.masks + 4 * s.tableEntries;
-  // Room for every field written, even of a header said to be shorter.
-  Bytes file(std::max<std::size_t>(offBits, 14 + 40), 0);
-  file[0] = 'B';
-  file[1] = 'M';
-  WriteLE32(file, 2, static_cast<std::uint32_t>(offBits + pixels.size()));
-  WriteLE32(file, 10, static_cast<std::uint32_t>(offBits));
-  const std::span<std::uint8_t> info = std::span(file).subspan(14);
-  WriteLE32(info, dib::kBiSize, s.infoSize);
-  WriteLE32(info, dib::kBiWidth, static_cast<std::uint32_t>(s.width));
-  WriteLE32(info, dib::kBiHeight, static_cast<std::uint32_t>(s.height));
-  WriteLE16(info, dib::kBiPlanes, 1);
-  WriteLE16(info, dib::kBiBitCount, s.bitCount);
-  WriteLE32(info, dib::kBiCompression, s.compression);
-  WriteLE32(info, dib::kBiSizeImage, static_cast<std::uint32_t>(pixels.size()));
-  WriteLE32(info, dib::kBiClrUsed, s.clrUsed);
-  for (std::size_t k = 0; k < s.masks; ++k) file[14 + 40 + k] = static_cast<std::uint8_t>(0xA0 + k);
-  file.resize(offBits);
-  for (std::size_t k = 0; k < s.tableEntries; ++k) {
-    const std::size_t at = 14 + s.infoSize + s.masks + 4 * k;
-    file[at] = static_cast<std::uint8_t>(k);       // blue
-    file[at + 1] = 0x11;                           // green
-    file[at + 2] = static_cast<std::uint8_t>(~k);  // red
-    file[at + 3] = 0x7F;                           // reserved, cleared when read
-  }
-  file.insert(file.end(), pixels.begin(), pixels.end());
-  return file;
-}
+using fixtures::BmpShape;
+using fixtures::MakeBmp;
 
 TEST(ReadBmp, KeepsTheFormsTheViewerDrawsAndRefusesTheRest) {
   const struct {
     const char* what;
-    BmpSpec spec;
+    BmpShape shape;
     const char* refusal;  // nullptr: read
   } cases[] = {
       {"8-bit bottom-up", {}, nullptr},
@@ -104,7 +55,7 @@ TEST(ReadBmp, KeepsTheFormsTheViewerDrawsAndRefusesTheRest) {
   };
   for (const auto& c : cases) {
     std::string reason;
-    const std::optional<BmpPicture> picture = ReadBmp(MakeBmp(c.spec), reason);
+    const std::optional<BmpPicture> picture = ReadBmp(MakeBmp(c.shape), reason);
     EXPECT_EQ(picture.has_value(), c.refusal == nullptr) << c.what << ": " << reason;
     if (c.refusal) {
       EXPECT_NE(reason.find(c.refusal), std::string::npos) << c.what << ": " << reason;
@@ -114,8 +65,8 @@ TEST(ReadBmp, KeepsTheFormsTheViewerDrawsAndRefusesTheRest) {
     const auto h = picture->header.bytes();
     EXPECT_EQ(ReadLE32(h, dib::kBiSize), 40u) << c.what;
     EXPECT_GT(static_cast<std::int32_t>(ReadLE32(h, dib::kBiHeight)), 0) << c.what;
-    EXPECT_EQ(h.size(), 40u + (c.spec.compression == dib::kBiBitfields ? 12u : 0u) +
-                            4u * dib::ColourEntries(c.spec.bitCount))
+    EXPECT_EQ(h.size(), 40u + (c.shape.compression == dib::kBiBitfields ? 12u : 0u) +
+                            4u * dib::ColourEntries(c.shape.bitCount))
         << c.what;
   }
 }

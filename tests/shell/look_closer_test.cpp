@@ -277,6 +277,14 @@ class LookCloserTest : public QObject {
     h.Key(Qt::Key_F11);
     QTRY_VERIFY(!h.window.isFullScreen());
     QVERIFY(!h.window.action(shell::kCmFullScreen)->isChecked());
+    // Escape leaves full screen too, and is harmless in a normal window.
+    h.Key(Qt::Key_F11);
+    QTRY_VERIFY(h.window.isFullScreen());
+    h.Key(Qt::Key_Escape);
+    QTRY_VERIFY(!h.window.isFullScreen());
+    QVERIFY(!h.window.action(shell::kCmFullScreen)->isChecked());
+    h.Key(Qt::Key_Escape);
+    QVERIFY(!h.window.isFullScreen());
   }
 
   // The show steps as clicks do, at the interval chosen (offered again next

@@ -1,0 +1,29 @@
+#include "container/member_head.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "container/container_form.h"
+#include "container/identify.h"
+
+namespace vexil {
+
+bool MayHoldMovies(std::span<const std::uint8_t> head, std::uint64_t size) {
+  if (IdentifyMovieBytes(head.first(std::min(head.size(), kIdentifyLength)), size) !=
+      MovieFormat::None)
+    return true;
+  // A Windows executable may be a projector, whose header is found from the
+  // file's last bytes.
+  if (head.size() >= 2 && head[0] == 'M' && head[1] == 'Z') return true;
+  // Some probes read past the first bytes (a disk image's volume header):
+  // they read the head as the whole file.
+  const MovieSource bytes = MovieSource::Memory(
+      std::make_shared<const std::vector<std::uint8_t>>(head.begin(), head.end()));
+  const std::span<const std::uint8_t> start = head.first(std::min(head.size(), kProbeLength));
+  for (const ContainerForm& form : ContainerForms())
+    if (form.probe(start, bytes)) return true;
+  return false;
+}
+
+}  // namespace vexil

@@ -1,0 +1,16 @@
+// A linked sound's file found beside the movie (WAV, AIFF and the other
+// forms libsndfile reads), as WAV samples of its own depth: 8-bit files stay
+// 8-bit unsigned, anything else becomes 16-bit.
+#pragma once
+
+#include <string>
+
+#include "sound/sound_facts.h"
+
+namespace vexil {
+
+// Reads the file into out (samples and shape); false with out.facts.problem
+// set when libsndfile cannot read it.
+bool ReadLinkedSoundFile(const std::string& path, DecodedSound& out);
+
+}  // namespace vexil
