@@ -52,10 +52,16 @@ struct Run {
 
 // Runs a program with its output to /dev/null (or to a file), and measures
 // its time and peak resident memory.
-Run Spawn(const std::vector<std::string>& args, const std::string& output = "/dev/null") {
+// `extraEnv` ("NAME=value") is added to this process's environment.
+Run Spawn(const std::vector<std::string>& args, const std::string& output = "/dev/null",
+          const std::vector<std::string>& extraEnv = {}) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  for (const std::string& e : extraEnv) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
@@ -64,7 +70,7 @@ Run Spawn(const std::vector<std::string>& args, const std::string& output = "/de
   Run run;
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) {
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) == pid) {
@@ -203,7 +209,9 @@ void BM_Disc_ByTurns(benchmark::State& state) {
 BENCHMARK(BM_Disc_ByTurns)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // One real-size movie exported alone by the exporter's process, against
-// `cp -r` of a folder holding the same output.
+// `cp -r` of a folder holding the same output; and the same export with the
+// sound and JPEG libraries preloaded, as they were mapped at every start when
+// the core linked them.
 void BM_OneMovieProcess_ByTurns(benchmark::State& state) {
   Disc& disc = SharedDisc();
   const fs::path movie = disc.root / "one" / "MOVIE.MMM";
@@ -215,10 +223,17 @@ void BM_OneMovieProcess_ByTurns(benchmark::State& state) {
   }
   const fs::path out = disc.root / "one-out";
   const fs::path copy = disc.root / "one-copy";
-  double exported = 0, copied = 0;
+  const std::vector<std::string> linkedAsBefore = {"LD_PRELOAD=" VEXIL_SOUND_JPEG_SONAMES};
+  double exported = 0, preloaded = 0, copied = 0;
   for (auto _ : state) {
     exported += Spawn({VEXIL_EXPORT_PATH, "-q", "-o", out.string(), movie.string()}).ms;
     copied += Spawn({"cp", "-r", reference.string(), copy.string()}).ms;
+    state.PauseTiming();
+    Clear(out);
+    state.ResumeTiming();
+    preloaded += Spawn({VEXIL_EXPORT_PATH, "-q", "-o", out.string(), movie.string()}, "/dev/null",
+                       linkedAsBefore)
+                     .ms;
     state.PauseTiming();
     Clear(out);
     Clear(copy);
@@ -226,8 +241,10 @@ void BM_OneMovieProcess_ByTurns(benchmark::State& state) {
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["export_ms"] = exported / n;
+  state.counters["preloaded_export_ms"] = preloaded / n;
   state.counters["cp_ms"] = copied / n;
   state.counters["export_per_cp"] = copied > 0 ? exported / copied : 0;  // goal: within 1.25
+  state.counters["preloaded_per_cp"] = copied > 0 ? preloaded / copied : 0;
 }
 BENCHMARK(BM_OneMovieProcess_ByTurns)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 

@@ -51,6 +51,13 @@ json Position(ViewerDocument& doc, const BitmapFacts& f, MessageSink& sink) {
     p["chunk"] = f.chunk ? json(*f.chunk) : json(nullptr);
     p["linkedPath"] = f.linkedPath.empty() ? json(nullptr) : json(f.linkedPath);
   }
+  // Director 6 and later.
+  if (!f.pixels.empty()) {
+    p["paletteRef"] = f.paletteRef.empty() ? json(nullptr) : json(f.paletteRef);
+    p["alpha"] = f.alpha;
+    p["pixels"] = f.pixels;
+    p["original"] = f.original.empty() ? json(nullptr) : json(f.original);
+  }
   // The decoder's status is found by building the picture.
   doc.CurIndex = static_cast<std::int16_t>(f.position);
   doc.Reason.clear();
@@ -110,6 +117,9 @@ json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded)
   m["castBitmaps"] = loaded ? json(doc.CastBitmapCount) : json(nullptr);
   m["bitmaps"] = loaded ? json(doc.BitmapCount) : json(nullptr);
   m["palettes"] = loaded ? json(doc.ClutCount) : json(nullptr);
+  const MovieFacts facts = DescribeMovie(doc);
+  m["version"] = loaded && !facts.version.empty() ? json(facts.version) : json(nullptr);
+  m["compressed"] = loaded ? json(facts.compressed) : json(nullptr);
   json positions = json::array();
   if (loaded)
     for (const BitmapFacts& facts : DescribeBitmaps(doc))

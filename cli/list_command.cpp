@@ -84,6 +84,27 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
     if (!f.linkedPath.empty()) text += "  (linked: " + Printable(f.linkedPath) + ")";
     PrintLine(text);
   }
+  // Director 6 and later: palettes by reference, alpha, and where the pixels
+  // come from.
+  if (facts.front().pixels.empty()) return;
+  std::printf("\n");
+  std::snprintf(head, sizeof head, "%4s %-16s %-6s %-12s %s", "pos", "paletteref", "alpha",
+                "pixels", "original");
+  PrintLine(head);
+  for (const BitmapFacts& f : facts) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%4d %-16s %-6s %-12s %s", f.position,
+                  f.paletteRef.empty() ? "-" : f.paletteRef.c_str(), f.alpha.c_str(),
+                  f.pixels.c_str(), f.original.empty() ? "-" : f.original.c_str());
+    PrintLine(line);
+  }
+}
+
+// The line under a movie's tables that says what saved it.
+void PrintMovieFacts(const MovieFacts& movie) {
+  if (movie.version.empty()) return;
+  std::printf("\n%s, %s\n", movie.version.c_str(),
+              movie.compressed ? "compressed" : "not compressed");
 }
 
 std::string Rate(double rate) {
@@ -135,6 +156,7 @@ struct ListedMovie {
   int bitmaps = 0;
   std::string missingPictures, missingPalette;
   std::vector<BitmapFacts> facts;
+  MovieFacts movie;         // the version that saved it, whether compressed
   bool soundsOnly = false;  // no bitmaps, but sounds were asked for
   std::optional<std::vector<SoundRow>> sounds;
   std::string soundsReason;  // why they cannot be read
@@ -152,6 +174,7 @@ ListedMovie DescribeUnguarded(const PlannedMovie& planned, const CliOptions& opt
   // reason.
   out.opened = out.whole || doc.Result == Outcome::Partial || out.soundsOnly;
   if (!out.opened) return out;
+  out.movie = DescribeMovie(doc);
   if (kinds.bitmaps) {
     out.bitmaps = out.soundsOnly ? 0 : doc.BitmapCount;
     out.missingPictures = MissingPicturesReason(doc);
@@ -254,6 +277,7 @@ int ListMovies(const CliOptions& options) {
         Report(planned.label, "its sounds cannot be read: " + listed.soundsReason);
       }
     }
+    PrintMovieFacts(listed.movie);
     std::fflush(stdout);
   }
   return status;

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
                  "or all")
       ->type_name("LIST");
   app.add_flag("--originals", ex.originals,
-               "also write media kept in the movie as it is stored (MP3 beside its WAV)");
+               "also write media kept in the movie as it is stored: an MP3 beside its WAV, the "
+               "PNG, GIF or JPEG file a Director 6-10 bitmap was imported from beside its picture");
   app.add_option("-j,--jobs", jobs, "movies exported at once (default: one per core)")
       ->check(CLI::Range(1u, 1024u))
       ->type_name("N");
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
   if (options.list && options.json) options.list = false;
   const int modes = int{options.list} + int{options.json} + int{!outputDir.empty()};
   if (modes != 1) return UsageError("give exactly one of -o DIR, --list and --json");
+  if (ex.originals && outputDir.empty()) return UsageError("--originals needs -o DIR");
   ex.outputDir = outputDir;
   ex.jobs = jobs;
   ex.format = format == "png" ? vexil::PictureFormat::Png : vexil::PictureFormat::Bmp;

@@ -20,7 +20,10 @@ shared_movies() {
   case "$1" in
     mac) printf '%s\n' "$shared"/corpus/*/movie.vwm "$shared"/realdata/*.rsrc ;;
     riff) printf '%s\n' "$shared"/corpus/*/MOVIE.MMM ;;
-    rifx) find "$shared"/realdata-d4 -maxdepth 1 -type f ! -name '*.BMP' ! -name '*.md' ! -name '*.tsv' 2>/dev/null ;;
+    rifx)
+      find "$shared"/realdata-d4 -maxdepth 1 -type f ! -name '*.BMP' ! -name '*.md' ! -name '*.tsv' 2>/dev/null
+      find "$shared"/realdata-d6/d7 "$shared"/realdata-d6/d10/tests -type f \( -iname '*.dir' -o -iname '*.cst' \) 2>/dev/null
+      ;;
     container) printf '%s\n' "$shared"/realdata/*.bin "$shared/realdata/Transitions S-Z" "$shared"/realdata-d6/projectors/*.EXE ;;
     afterburner) find "$shared"/realdata-d6 -type f \( -iname '*.dcr' -o -iname '*.cct' \) 2>/dev/null ;;
   esac

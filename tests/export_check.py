@@ -8,6 +8,8 @@ usage: export_check.py EXPORTER WRITE_FIXTURE_MOVIES SCHEMA
   palette PNGs with the BMP's exact colour table;
 - --transparent index:N and #RRGGBB clear exactly that entry or colour;
 - -j 1 and -j 4 write the same files;
+- pictures with alpha of their own are RGBA PNGs, and --originals writes the
+  files members keep as they are stored;
 - the JSON report follows its schema and says what the movies hold.
 
 Exit 0 when all hold, 1 otherwise, 77 (skipped) without PIL.
@@ -79,7 +81,9 @@ def compare_formats(movies, work):
         # readers show fewer colours); others: the same RGB at every pixel.
         table = bmp_colour_table(bmp_path)
         if table is None:
-            check("%s is RGB" % stem, png.mode == "RGB", png.mode)
+            # The Director 10 movie's pictures carry alpha of their own.
+            wanted = ("RGB", "RGBA") if stem.startswith("ALPHA-") else ("RGB",)
+            check("%s is RGB" % stem, png.mode in wanted, png.mode)
             a, b = bmp.convert("RGB").tobytes(), png.convert("RGB").tobytes()
         else:
             check("%s is a palette PNG" % stem, png.mode == "P", png.mode)
@@ -127,6 +131,40 @@ def check_transparency(movies, work):
 
     status = run(exporter, "--transparent", "white", "-o", out, os.path.join(movies, "FORMS.MMM"))
     check("--transparent without PNG is a usage error", status.returncode == 64, str(status.returncode))
+
+
+def check_six_on(movies, work):
+    movie = os.path.join(movies, "ALPHA.DIR")
+    out = os.path.join(work, "alpha")
+    status = run(exporter, "-q", "--format", "png", "--originals", "-o", out, movie)
+    check("ALPHA.DIR exports", status.returncode == 0, status.stderr.decode(errors="replace"))
+    written = sorted(os.listdir(out)) if os.path.isdir(out) else []
+    check("--originals writes the kept files beside the pictures", written == [
+        "ALPHA-0000.original.png", "ALPHA-0000.png", "ALPHA-0001.png", "ALPHA-0002.jpg",
+        "ALPHA-0002.png", "ALPHA-0003.png"], ", ".join(written))
+    if "ALPHA-0000.original.png" in written:
+        kept = open(os.path.join(out, "ALPHA-0000.original.png"), "rb").read()
+        check("a kept file is written as stored", kept == b"\x89PNG\r\n\x1a\nkept", repr(kept))
+    if "ALPHA-0002.jpg" in written:
+        kept = open(os.path.join(out, "ALPHA-0002.jpg"), "rb").read()
+        check("a kept JPEG is the stream itself", kept[:3] == b"\xff\xd8\xff")
+    for name, alphas in (("ALPHA-0000.png", "varies"), ("ALPHA-0001.png", "varies"),
+                         ("ALPHA-0002.png", "varies"), ("ALPHA-0003.png", None)):
+        if name not in written:
+            continue
+        png = Image.open(os.path.join(out, name))
+        if alphas is None:
+            check("%s without alpha stays a palette PNG" % name, png.mode == "P", png.mode)
+            continue
+        check("%s has alpha" % name, png.mode == "RGBA", png.mode)
+        if png.mode == "RGBA":
+            check("%s alpha varies" % name, len(set(png.getdata(3))) > 1)
+    bmp_out = os.path.join(work, "alpha-bmp")
+    run(exporter, "-q", "--originals", "-o", bmp_out, movie)
+    check("beside BMP pictures a kept PNG takes the picture's name",
+          os.path.exists(os.path.join(bmp_out, "ALPHA-0000.png")))
+    status = run(exporter, "--originals", "--list", movie)
+    check("--originals without -o is a usage error", status.returncode == 64, str(status.returncode))
 
 
 def tree(root):
@@ -192,6 +230,15 @@ def check_json(movies, schema_path):
               (p.get("castLibrary"), p.get("castLibraryName"), p.get("memberName"),
                p.get("registration"), p.get("status")) == (1, library, "Logo", [3, 1], "builds"),
               str(p))
+    alpha = by_name.get("ALPHA.DIR")
+    check("ALPHA.DIR is reported", alpha is not None)
+    if alpha:
+        check("ALPHA.DIR version", (alpha["version"], alpha["compressed"]) == ("Director 10", False))
+        facts = [(p.get("alpha"), p.get("pixels"), p.get("original"), p.get("paletteRef"))
+                 for p in alpha["positions"]]
+        check("ALPHA.DIR position facts", facts == [
+            ("alfa", "bitd-packed", "png", None), ("plane", "bitd-raw", None, None),
+            ("alfa", "jpeg", "jpeg", None), ("none", "bitd-raw", None, "1:9")], str(facts))
     # With sounds asked for, every movie gains its sounds table, still within the schema.
     with_sounds = json.loads(run(exporter, "--json", "--kinds", "all", "-r", movies).stdout)
     check("--json --kinds all gives every movie a sounds table",
@@ -215,6 +262,7 @@ with tempfile.TemporaryDirectory() as work:
     subprocess.run([writer, movies], check=True)
     compare_formats(movies, work)
     check_transparency(movies, work)
+    check_six_on(movies, work)
     check_workers(movies, work)
     check_json(movies, schema)
 

@@ -56,9 +56,11 @@ bool HasDirectorTypes(std::span<const std::uint8_t> map) {
 MovieFormat IdentifyMovieBytes(std::span<const std::uint8_t> head, std::uint64_t totalSize) {
   if (TagIs(head, 0, "RIFF") && TagIs(head, 8, "RMMP")) return MovieFormat::Riff;
   if (TagIs(head, 0, "RIFX") || TagIs(head, 0, "XFIR")) {
-    // Compressed movies and casts hold the same chunks, read the same way.
-    if (TagIs(head, 8, "MV93") || TagIs(head, 8, "39VM") || TagIs(head, 8, "FGDM") ||
-        TagIs(head, 8, "FGDC") || TagIs(head, 8, "MDGF") || TagIs(head, 8, "CDGF"))
+    // Movies and cast files, which carry either codec; compressed ones hold
+    // the same chunks, read the same way.
+    if (TagIs(head, 8, "MV93") || TagIs(head, 8, "39VM") || TagIs(head, 8, "MC95") ||
+        TagIs(head, 8, "59CM") || TagIs(head, 8, "FGDM") || TagIs(head, 8, "FGDC") ||
+        TagIs(head, 8, "MDGF") || TagIs(head, 8, "CDGF"))
       return MovieFormat::Rifx;
     return MovieFormat::None;
   }

@@ -160,12 +160,13 @@ BoundKind KindOfBound(MovieFile& file, const BoundFile& bound) {
   std::array<std::uint8_t, kIdentifyLength> head{};
   if (!file.Seek(bound.offset) || file.Read(head) != head.size()) return BoundKind::Other;
   if (Is(head, 0, "RIFF") && (Is(head, 8, "Xtra") || Is(head, 8, "artX"))) return BoundKind::Xtra;
-  if (IdentifyMovieBytes(head, bound.length) != MovieFormat::None) return BoundKind::Movie;
-  // An external cast of the bound movies, plain or compressed.
+  // An external cast of the bound movies, plain or compressed: asked for
+  // before movies, as a cast file found alone opens like one.
   const bool rifx = Is(head, 0, "RIFX") || Is(head, 0, "XFIR");
   if (rifx &&
       (Is(head, 8, "MC95") || Is(head, 8, "59CM") || Is(head, 8, "FGDC") || Is(head, 8, "CDGF")))
     return BoundKind::Cast;
+  if (IdentifyMovieBytes(head, bound.length) != MovieFormat::None) return BoundKind::Movie;
   return BoundKind::Other;
 }
 

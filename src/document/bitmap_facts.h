@@ -40,6 +40,28 @@ struct BitmapFacts {
   std::string linkedFile;  // the file found beside the movie that shows it
   // The chunk number of the stored picture.
   std::optional<std::uint32_t> chunk;
+
+  // Director 6 and later (empty for older movies).
+  // The palette by built-in name or as "library:member"; empty for pictures
+  // that need none, "unknown N" for a built-in code nobody has identified.
+  std::string paletteRef;
+  // "none", "alfa" (the member's ALFA chunk) or "plane" (the A plane of its
+  // 32-bit rows).
+  std::string alpha;
+  // Where the pixels come from: "bitd-raw", "bitd-packed", "jpeg" (a media
+  // member) or "none".
+  std::string pixels;
+  // The imported file the member keeps beside its picture ("png", "gif",
+  // "jpeg"), which --originals writes; empty when it keeps none.
+  std::string original;
+};
+
+// What a listing and the JSON report say about a movie as a whole.
+struct MovieFacts {
+  // "Director 4" ... "Director 8.5", "Director 10"; empty when the kind of
+  // movie does not say.
+  std::string version;
+  bool compressed = false;
 };
 
 }  // namespace vexil

@@ -50,6 +50,9 @@ struct MovieSource {
   // The movie's bytes in order, as pieces of the file (or of memory); empty
   // means all of it.
   std::vector<ByteExtent> extents;
+  // The memory holds the whole file at path, read ahead to spare many small
+  // reads: files beside it (external casts, linked media) are still found.
+  bool heldWholeFile = false;
 
   MovieSource() = default;
   // The whole file at a path, so that a plain path stands for itself.
@@ -76,6 +79,9 @@ struct MovieSource {
   }
 
   bool wholeFile() const { return !memory && !lazy && extents.empty(); }
+  // Whether path names the movie's own file, so that its folder is the
+  // movie's folder.
+  bool besideFolderKnown() const { return wholeFile() || heldWholeFile; }
   bool operator==(const MovieSource&) const = default;
 };
 

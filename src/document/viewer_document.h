@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "document/alpha_source.h"
 #include "document/block.h"
 #include "document/cast_record_table.h"
 #include "document/movie_format.h"
@@ -43,6 +45,12 @@ struct ViewerDocument {
   // The current picture: BITMAPINFOHEADER with colour table, and its rows.
   Block hDibHeader;
   Block hDibBits;
+  // The current picture's alpha when it has one: a byte a pixel (255
+  // opaque, straight, not multiplied into the colours), top row first;
+  // absent for an opaque picture. BMP output leaves it out; PNG output and
+  // the viewer use it.
+  Block hDibAlpha;
+  AlphaSource PicAlpha = AlphaSource::None;
   // Logical palette made while painting; released at the end of each paint.
   Block hPalette;
   // Description of the current cast bitmap.
@@ -78,6 +86,19 @@ struct ViewerDocument {
 
   bool MovieLoaded() const { return hCastData.present() && hBitmapIndex.present(); }
   bool PicturePresent() const { return hDibHeader.present() && hDibBits.present(); }
+  // The alpha of the current picture, or an empty span when it is opaque or
+  // the block does not fit the picture.
+  std::span<const std::uint8_t> PictureAlpha() const {
+    if (!hDibAlpha.present() || PicWidth <= 0 || PicHeight <= 0 ||
+        hDibAlpha.size() !=
+            static_cast<std::size_t>(PicWidth) * static_cast<std::size_t>(PicHeight))
+      return {};
+    return hDibAlpha.bytes();
+  }
+  void ReleaseAlpha() {
+    hDibAlpha.Release();
+    PicAlpha = AlphaSource::None;
+  }
 
   // Releases the palette and then the blocks, in the order the window's
   // teardown has always used.
@@ -87,6 +108,7 @@ struct ViewerDocument {
     hCastData.Release();
     hClutIndex.Release();
     hDibBits.Release();
+    ReleaseAlpha();
     hBitmapIndex.Release();
     Reader.reset();
     // The table belongs to the records just released: a later block given

@@ -6,6 +6,7 @@
 
 #include "document/index_entry.h"
 #include "document/message_sink.h"
+#include "document/reason.h"
 #include "export/movie_output.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
@@ -15,6 +16,7 @@
 #include "export/picture_writer.h"
 #include "export/sound_export.h"
 #include "palettes/chosen_palette.h"
+#include "rifxmovie/rifx_originals.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
 
@@ -176,7 +178,7 @@ class MovieExport {
     const WriteResult written = WritePictureIn(doc_, output_->fd(), picture.file, options_);
     if (written.written) {
       picture.outcome = PictureOutcome::Written;
-      return true;
+      return !options_.originals || WriteKeptFile(picture);
     }
     picture.reason = written.reason;
     if (written.pictureRefused) {
@@ -189,6 +191,40 @@ class MovieExport {
       return output_->Stop("stopped: " + folderPath_.string() + " takes no more files (" +
                            written.reason + ")");
     return true;
+  }
+
+  // The imported file the member keeps, beside its picture; false when the
+  // movie stops here.
+  bool WriteKeptFile(PictureResult& picture) {
+    std::string reason;
+    const std::optional<KeptFile> kept = KeptFileOf(doc_, picture.position, reason);
+    if (!kept) {
+      if (reason.empty()) return true;
+      picture.outcome = PictureOutcome::NotBuilt;
+      picture.reason = "its kept imported file cannot be read: " + reason;
+      return true;
+    }
+    // Kept names go through the movie's names too, so that no picture
+    // named from a template takes one.
+    bool renamed = false;
+    const std::string asked =
+        KeptFileName(picture.file.filename().string(), rifx::MediaExtension(kept->kind));
+    const std::filesystem::path file = folderPath_ / names_.Claim(asked, renamed);
+    if (renamed)
+      result_.notices.push_back("the file kept by position " + std::to_string(picture.position) +
+                                " is written as " + file.filename().string() +
+                                ": a picture of the movie has the name " + asked);
+    PictureResult keptFile = picture;
+    keptFile.file = file;
+    if (output_->KeepExisting(keptFile)) return true;
+    const bool goOn = output_->Write(keptFile, kept->bytes);
+    if (keptFile.outcome == PictureOutcome::Written) {
+      picture.original = file;
+    } else {
+      picture.outcome = PictureOutcome::NotWritten;
+      picture.reason = file.filename().string() + ": " + keptFile.reason;
+    }
+    return goOn;
   }
 
   const PlannedMovie& planned_;

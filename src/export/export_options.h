@@ -62,8 +62,10 @@ struct ExportOptions {
   // How picture files are named (output_names.h); empty: "<movie>-NNNN".
   std::string names;
   ExportKinds kinds;
-  // Also write media kept in the movie as it is stored (an MP3 beside its
-  // decoded WAV).
+  // Also write media kept in the movie as it is stored: an MP3 beside its
+  // decoded WAV, and the PNG, GIF or JPEG file a bitmap member was imported
+  // from beside its picture, under the picture's name with its own
+  // extension.
   bool originals = false;
   // A caller that turns SIGINT and SIGTERM into a stop between pictures may
   // let each new file be written under its name at once, which is cheaper.

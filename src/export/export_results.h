@@ -30,6 +30,9 @@ struct PictureResult {
   std::string reason;          // for NotBuilt and NotWritten
   // Sounds and palettes: the member as messages name it ("member 1:5").
   std::string member;
+  // The kept imported file written beside the picture (--originals); empty
+  // when none was.
+  std::filesystem::path original;
 };
 
 enum class MovieOutcome {

@@ -38,8 +38,11 @@ bool Readable(MovieSource& source, bool holdInMemory, std::string& reason) {
   const std::uint64_t size = file.Size();
   if (size == 0 || size > kHeldMovieLimit) return true;
   auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size));
-  if (file.Read(*bytes) == bytes->size())
+  if (file.Read(*bytes) == bytes->size()) {
+    const bool whole = source.wholeFile();
     source = MovieSource::Memory(std::move(bytes), source.path);
+    source.heldWholeFile = whole;
+  }
   return true;
 }
 

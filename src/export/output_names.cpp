@@ -164,4 +164,15 @@ std::string NameRegistry::Claim(const std::filesystem::path& folder, const std::
   }
 }
 
+std::string KeptFileName(std::string_view pictureFileName, std::string_view extension) {
+  const std::size_t dot = pictureFileName.rfind('.');
+  const std::string_view stem =
+      dot == std::string_view::npos ? pictureFileName : pictureFileName.substr(0, dot);
+  const std::string_view own =
+      dot == std::string_view::npos ? std::string_view{} : pictureFileName.substr(dot);
+  if (SameIgnoringAsciiCase(own, extension))
+    return std::string(stem) + ".original" + std::string(extension);
+  return std::string(stem) + std::string(extension);
+}
+
 }  // namespace vexil

@@ -27,6 +27,11 @@ std::filesystem::path ContainedPath(std::string_view path);
 // "<stem>-NNNN<extension>": the position with at least four digits.
 std::string PictureFileName(std::string_view stem, int position, std::string_view extension);
 
+// The name of the imported file a picture keeps: the picture's own file
+// name with the kept file's extension, and ".original" before it where that
+// would be the picture's own name.
+std::string KeptFileName(std::string_view pictureFileName, std::string_view extension);
+
 // A picture file name made from a template of fields in braces: {movie}
 // (the stem the movie's place gives), {pos} (the position, at least four
 // digits, as the default names have it), {id} (the member or resource ID),

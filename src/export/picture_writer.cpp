@@ -45,7 +45,8 @@ WriteResult WritePng(const ViewerDocument& doc, const std::optional<Transparency
   if (!ReadDibPixels(doc.hDibHeader.bytes(), doc.hDibBits.bytes(), pixels, reason))
     return Refused(std::move(reason));
   std::vector<std::uint8_t> bytes;
-  if (!EncodePng(pixels, transparency, bytes, reason)) return Refused(std::move(reason));
+  if (!EncodePng(pixels, transparency, bytes, reason, doc.PictureAlpha()))
+    return Refused(std::move(reason));
   return Written(write(bytes));
 }
 

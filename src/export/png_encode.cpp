@@ -57,7 +57,7 @@ bool WritePng(const LibPng& lib, PngOutput& out, const DibPixels& pixels, png_co
     return false;
   }
   lib.set_write_fn(png, &out, AppendBytes, NoFlush);
-  const bool indexed = pixels.indexBits > 0;
+  const bool indexed = pixels.indexBits > 0 && !rgba;
   lib.set_IHDR(
       png, info, pixels.width, pixels.height, indexed ? pixels.indexBits : 8,
       indexed ? PNG_COLOR_TYPE_PALETTE : (rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB),
@@ -77,10 +77,47 @@ bool Transparent(const Transparency& t, std::uint32_t rgb) {
   return t.kind == Transparency::Kind::Colour && t.rgb == rgb;
 }
 
+// The colour and palette index (or -1) of pixel x of a top-down row.
+std::uint32_t PixelColour(const DibPixels& pixels, const std::uint8_t* row, std::size_t x,
+                          int& index) {
+  if (pixels.indexBits == 0) {
+    index = -1;
+    return std::uint32_t{row[3 * x]} << 16 | std::uint32_t{row[3 * x + 1]} << 8 | row[3 * x + 2];
+  }
+  const auto bits = static_cast<std::size_t>(pixels.indexBits);
+  const std::size_t bit = x * bits;
+  index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
+  const auto k = static_cast<std::size_t>(index);
+  return k < pixels.palette.size() ? pixels.palette[k] : 0;
+}
+
+// RGBA rows from the pixels and their alpha, the chosen colour cleared.
+std::vector<std::uint8_t> RgbaRows(const DibPixels& pixels, std::span<const std::uint8_t> alpha,
+                                   const std::optional<Transparency>& transparency) {
+  std::vector<std::uint8_t> out;
+  out.reserve(std::size_t{pixels.width} * pixels.height * 4);
+  for (std::size_t y = 0; y < pixels.height; ++y) {
+    const std::uint8_t* row = pixels.rows.data() + y * pixels.rowBytes;
+    for (std::size_t x = 0; x < pixels.width; ++x) {
+      int index = -1;
+      const std::uint32_t c = PixelColour(pixels, row, x, index);
+      std::uint8_t a = alpha.empty() ? 255 : alpha[y * pixels.width + x];
+      if (transparency &&
+          (Transparent(*transparency, c) ||
+           (transparency->kind == Transparency::Kind::Index && index == transparency->index)))
+        a = 0;
+      out.insert(out.end(), {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                             static_cast<std::uint8_t>(c), a});
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool EncodePng(const DibPixels& pixels, const std::optional<Transparency>& transparency,
-               std::vector<std::uint8_t>& file, std::string& reason) {
+               std::vector<std::uint8_t>& file, std::string& reason,
+               std::span<const std::uint8_t> alpha) {
   file.clear();
   std::string why;
   const LibPng* lib = LoadLibPng(why);
@@ -88,6 +125,7 @@ bool EncodePng(const DibPixels& pixels, const std::optional<Transparency>& trans
     reason = "libpng, which writes PNG files, is not available (" + why + ")";
     return false;
   }
+  if (alpha.size() != std::size_t{pixels.width} * pixels.height) alpha = {};
   std::vector<png_color> palette;
   std::vector<png_byte> alphas;
   for (std::size_t k = 0; k < pixels.palette.size(); ++k) {
@@ -102,21 +140,15 @@ bool EncodePng(const DibPixels& pixels, const std::optional<Transparency>& trans
   // The alpha table stops after its last transparent entry.
   while (!alphas.empty() && alphas.back() == 255) alphas.pop_back();
 
-  // RGB pictures with a transparent colour gain an alpha channel.
-  const bool rgba =
-      pixels.indexBits == 0 && transparency && transparency->kind == Transparency::Kind::Colour;
+  // Pictures with alpha of their own, and RGB pictures with a transparent
+  // colour, gain an alpha channel.
+  const bool rgba = !alpha.empty() || (pixels.indexBits == 0 && transparency &&
+                                       transparency->kind == Transparency::Kind::Colour);
   std::vector<std::uint8_t> withAlpha;
   std::size_t rowBytes = pixels.rowBytes;
   const std::uint8_t* source = pixels.rows.data();
   if (rgba) {
-    withAlpha.reserve(std::size_t{pixels.width} * pixels.height * 4);
-    for (std::size_t k = 0; k + 2 < pixels.rows.size(); k += 3) {
-      const std::uint32_t c = std::uint32_t{pixels.rows[k]} << 16 |
-                              std::uint32_t{pixels.rows[k + 1]} << 8 | pixels.rows[k + 2];
-      withAlpha.insert(withAlpha.end(),
-                       {pixels.rows[k], pixels.rows[k + 1], pixels.rows[k + 2],
-                        static_cast<std::uint8_t>(c == transparency->rgb ? 0 : 255)});
-    }
+    withAlpha = RgbaRows(pixels, alpha, transparency);
     rowBytes = std::size_t{pixels.width} * 4;
     source = withAlpha.data();
   }

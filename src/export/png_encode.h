@@ -16,8 +16,11 @@
 namespace vexil {
 
 // The bytes of a PNG file of the pixels; false with a reason when libpng
-// refuses them.
+// refuses them. A picture with its own alpha (width x height bytes, top row
+// first, straight) becomes RGBA whatever its depth; a chosen transparent
+// colour then clears its pixels too.
 bool EncodePng(const DibPixels& pixels, const std::optional<Transparency>& transparency,
-               std::vector<std::uint8_t>& file, std::string& reason);
+               std::vector<std::uint8_t>& file, std::string& reason,
+               std::span<const std::uint8_t> alpha = {});
 
 }  // namespace vexil

@@ -75,7 +75,8 @@ bool ExportSounds(const ViewerDocument& doc, const std::string& stem, const Expo
           PictureOutcome::NotAttempted,
           output.folder() / PictureFileName(stem + "-sound", static_cast<int>(i), ".mp3"),
           {},
-          MemberLabel(m.library, m.member)};
+          MemberLabel(m.library, m.member),
+          {}};
       if (!output.KeepExisting(mp3)) go_on = output.Write(mp3, sound.original);
     }
     if (onFile) onFile();

@@ -1,5 +1,6 @@
 #include "rifxmovie/cast_file_finder.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "document/ascii_case.h"
@@ -25,11 +26,17 @@ std::optional<std::string> CastFolder::Find(std::string_view storedPath) {
       if (it->is_regular_file(typeError)) files_.push_back(it->path().string());
     }
   }
-  const std::string withExtension = std::string(name) + ".cst";
-  for (const std::string_view wanted : {name, std::string_view(withExtension)})
+  // The name as stored first; then its stem with each extension a cast file
+  // has (plain, protected, compressed): a published movie names its casts
+  // as they were while it was made.
+  std::vector<std::string> wanted = {std::string(name)};
+  const std::string_view stem = name.substr(0, std::min(name.rfind('.'), name.size()));
+  for (const char* extension : {".cst", ".cxt", ".cct"})
+    wanted.push_back(std::string(stem) + extension);
+  if (stem != name) wanted.push_back(std::string(name) + ".cst");
+  for (const std::string& each : wanted)
     for (const std::string& file : files_)
-      if (SameIgnoringAsciiCase(std::filesystem::path(file).filename().string(), wanted))
-        return file;
+      if (SameIgnoringAsciiCase(std::filesystem::path(file).filename().string(), each)) return file;
   return std::nullopt;
 }
 

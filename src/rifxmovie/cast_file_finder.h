@@ -18,8 +18,9 @@ class CastFolder {
   explicit CastFolder(std::string moviePath) : moviePath_(std::move(moviePath)) {}
 
   // The file in the movie's folder whose name equals the stored path's file
-  // name, ignoring case (then the same with ".cst" added); nothing when none
-  // is. The folder is listed once, at the first call.
+  // name, ignoring case, then one of its stem with ".cst", ".cxt" or ".cct"
+  // (and the whole name with ".cst"); nothing when none is. The folder is
+  // listed once, at the first call.
   std::optional<std::string> Find(std::string_view storedPath);
 
  private:

@@ -187,7 +187,7 @@ std::string JoinStoredPath(const std::string& folder, const std::string& name) {
   return folder + separator + name;
 }
 
-void ParseBitmapRecord(ByteSpan r, bool d5, BitmapMember& m) {
+void ParseBitmapRecord(ByteSpan r, bool d5, bool d6, BitmapMember& m) {
   // The fields end at byte 28; anything after them is not kept.
   m.record.assign(r.begin(),
                   r.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(r.size(), 28)));
@@ -204,6 +204,12 @@ void ParseBitmapRecord(ByteSpan r, bool d5, BitmapMember& m) {
   m.right = static_cast<std::int16_t>(ReadBE16(r, 8));
   m.regY = static_cast<std::int16_t>(ReadBE16(r, 18));
   m.regX = static_cast<std::int16_t>(ReadBE16(r, 20));
+  if (d6) {
+    // The second rect of the older record became these fields.
+    m.alphaThreshold = r[10];
+    // A 1-bit record may end before its flags.
+    m.updateFlags = r.size() > 22 ? r[22] : 0;
+  }
   if (!m.colour) {
     m.depth = 1;
     return;
@@ -256,8 +262,17 @@ std::optional<CastRecordParts> SplitCastRecord(ByteSpan d, bool d5, std::string&
 
 // seen marks the CASt chunks of the library's file already read, so that a
 // hostile member list naming one chunk many times costs one read of it.
-void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryIndex,
-                 CastLibrary& lib, std::vector<bool>& seen, RifxCast& cast) {
+// The size of a chunk a member owns, when the table holds it with that tag.
+std::optional<std::uint32_t> OwnedSize(const ChunkTable& table, std::uint32_t chunk,
+                                       std::uint32_t tag) {
+  const ChunkEntry* e = table.Find(chunk);
+  if (!e || e->tag != tag) return std::nullopt;
+  return e->size;
+}
+
+void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& config,
+                 int libraryIndex, CastLibrary& lib, std::vector<bool>& seen, RifxCast& cast) {
+  const bool d5 = config.isD5();
   const ChunkTable& table = *lib.table;
   seen.resize(table.entries.size());
   const std::optional<std::uint32_t> list = links.Child(lib.resourceId, Tag("CAS*"));
@@ -317,11 +332,25 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
     m.library = libraryIndex;
     m.member = static_cast<std::uint16_t>(member);
     m.name = InfoString(parts->info, 1);
-    ParseBitmapRecord(parts->specific, d5, m);
+    ParseBitmapRecord(parts->specific, d5, config.isD6(), m);
     m.bitdChunk = links.Child(chunk, Tag("BITD"));
     // Publishing a compressed file drops chunks its KEY* still names: such
     // a chunk is absent, not damaged.
     if (m.bitdChunk && table.compressed && !table.Find(*m.bitdChunk)) m.bitdChunk.reset();
+    // A published file may name owned chunks it no longer holds: they are
+    // absent, not damage.
+    if (const auto alfa = links.Child(chunk, Tag("ALFA"))) {
+      if (const auto size = OwnedSize(table, *alfa, Tag("ALFA"))) {
+        m.alfaChunk = alfa;
+        m.alfaBytes = *size;
+      }
+    }
+    if (const auto media = links.Child(chunk, Tag("ediM"))) {
+      if (const auto size = OwnedSize(table, *media, Tag("ediM")); size && *size > 0) {
+        m.mediaChunk = media;
+        m.mediaBytes = *size;
+      }
+    }
     if (m.bitdChunk) {
       if (const ChunkEntry* e = table.Find(*m.bitdChunk); e && e->tag == Tag("BITD")) {
         m.storedBytes = e->size;
@@ -331,7 +360,8 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
                     " (BITD) is not in the chunk table or lies outside the file";
       }
     }
-    if (m.storedBytes == 0 && m.problem.empty()) {
+    // A member without picture rows may still have its picture as a JPEG.
+    if (m.storedBytes == 0 && m.problem.empty() && !m.mediaChunk) {
       const std::string path =
           JoinStoredPath(InfoString(parts->info, 2), InfoString(parts->info, 3));
       if (!path.empty()) m.linkedPath = path;
@@ -350,7 +380,7 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, bool d5, int libraryI
 bool OpenExternal(const MovieSource& movie, CastFolder& folder, CastLibrary& lib,
                   std::set<std::string>& opened, OwnerLinks& links,
                   std::optional<MovieFile>& file) {
-  if (!movie.wholeFile()) {
+  if (!movie.besideFolderKnown()) {
     lib.problem = "external cast library " + lib.path +
                   " cannot be looked for: the movie is not a plain file on disk";
     return false;
@@ -384,14 +414,25 @@ bool OpenExternal(const MovieSource& movie, CastFolder& folder, CastLibrary& lib
 
 }  // namespace
 
+std::string DirectorVersionName(std::uint16_t v) {
+  if (v >= MovieConfig::kDirectorEleven) return "Director 11 or later";
+  if (v >= 1851) return "Director 10";
+  if (v >= 1700) return "Director 8.5";
+  if (v >= 1410) return "Director 8";
+  if (v >= 1224) return "Director 7";
+  if (v >= MovieConfig::kDirectorSix) return "Director 6";
+  if (v >= 0x4B1) return "Director 5";
+  return "Director 4";
+}
+
 std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
                                  const ChunkTable& table, std::string& reason) {
   OwnerLinks links;
   if (!links.Read(file, table, reason)) return std::nullopt;
   RifxCast cast;
   cast.config = ReadConfig(file, table, links);
+  cast.compressed = table.compressed;
   if (!ReadLibraries(file, table, links, cast, reason)) return std::nullopt;
-  const bool d5 = cast.config.isD5();
   const auto movieTable = std::make_shared<const ChunkTable>(table);
   std::vector<bool> seenInMovie;
   std::set<std::string> castFiles;
@@ -402,14 +443,15 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
       lib.source = source;
       lib.table = movieTable;
       lib.available = true;
-      ReadMembers(file, links, d5, static_cast<int>(i), lib, seenInMovie, cast);
+      ReadMembers(file, links, cast.config, static_cast<int>(i), lib, seenInMovie, cast);
     } else {
       OwnerLinks externalLinks;
       std::optional<MovieFile> externalFile;
       if (OpenExternal(source, folder, lib, castFiles, externalLinks, externalFile)) {
         lib.available = true;
         std::vector<bool> seen;
-        ReadMembers(*externalFile, externalLinks, d5, static_cast<int>(i), lib, seen, cast);
+        ReadMembers(*externalFile, externalLinks, cast.config, static_cast<int>(i), lib, seen,
+                    cast);
       }
     }
     if (!lib.problem.empty())

@@ -1,4 +1,4 @@
-// The cast of a Director 4/5 movie as far as pictures need it: the movie
+// The cast of a Director 4 to 10 movie as far as pictures need it: the movie
 // settings (config chunk), the cast libraries, and per library its bitmap
 // and palette members with the chunks that hold their data.
 #pragma once
@@ -19,12 +19,34 @@ namespace vexil::rifx {
 
 inline constexpr std::uint32_t kInternalCastId = 1024;
 
+// The codecs of the files this reader takes: "MV93" (movies and many casts),
+// "MC95" (cast files from Director 5 on), and their compressed forms "FGDM"
+// (movie) and "FGDC" (cast).
+constexpr bool IsCompressedCodec(std::uint32_t codec) {
+  return codec == Tag("FGDM") || codec == Tag("FGDC");
+}
+constexpr bool IsDirectorCodec(std::uint32_t codec) {
+  return codec == Tag("MV93") || codec == Tag("MC95") || IsCompressedCodec(codec);
+}
+
 struct MovieConfig {
-  std::uint16_t directorVersion = 0;  // 0x45B.. D4, 0x4B1.. D5
+  // 0x45B.. D4, 0x4B1.. D5, then 1218 D6, 1224 D7, 1410 D8, 1700 D8.5 (and
+  // MX), 1851 D10 (MX 2004), 1921 D11.
+  std::uint16_t directorVersion = 0;
   std::uint16_t firstMember = 1;
   std::int16_t moviePalette = 0;  // coded like a cast record's palette field
   bool isD5() const { return directorVersion >= 0x4B1; }
+  bool isD6() const { return directorVersion >= kDirectorSix; }
+  // Version 11 changed the records in ways no file here shows yet.
+  bool isD11OrLater() const { return directorVersion >= kDirectorEleven; }
+
+  static constexpr std::uint16_t kDirectorSix = 1218;
+  static constexpr std::uint16_t kDirectorEleven = 1921;
 };
+
+// "Director 4" ... "Director 8.5", "Director 10": the authoring tool that
+// saved a file of this config version.
+std::string DirectorVersionName(std::uint16_t directorVersion);
 
 // One bitmap member, from its cast record.
 struct BitmapMember {
@@ -45,8 +67,22 @@ struct BitmapMember {
   std::int16_t paletteLibrary = -1;  // D5: -1 the member's own library
   std::int16_t palette = 0;
   bool namesPalette = false;  // false: the record has no palette field
-  std::string linkedPath;     // linked media: folder and file from the info
-  std::string problem;        // why the record cannot be used, if it cannot
+  // Director 6 and later.
+  std::uint8_t alphaThreshold = 0;
+  std::uint8_t updateFlags = 0;
+  // Chunks the member owns beside its BITD: 8-bit alpha, and media (a JPEG
+  // that stands for the picture, or the file the picture was imported from).
+  std::optional<std::uint32_t> alfaChunk;
+  std::optional<std::uint32_t> mediaChunk;
+  std::uint32_t alfaBytes = 0;
+  std::uint32_t mediaBytes = 0;
+  std::string linkedPath;  // linked media: folder and file from the info
+  std::string problem;     // why the record cannot be used, if it cannot
+
+  // The flag that makes the picture's alpha count; without it the picture
+  // is opaque whatever its ALFA chunk or A plane holds.
+  bool usesAlpha() const { return (updateFlags & kUseAlphaFlag) != 0; }
+  static constexpr std::uint8_t kUseAlphaFlag = 0x10;
 
   std::int32_t width() const { return std::int32_t{right} - left; }
   std::int32_t height() const { return std::int32_t{bottom} - top; }
@@ -70,6 +106,7 @@ struct CastLibrary {
 
 struct RifxCast {
   MovieConfig config;
+  bool compressed = false;  // the movie's own file is a compressed one
   std::vector<CastLibrary> libraries;
   // In ascending library and member number: the stepping positions.
   std::vector<BitmapMember> bitmaps;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bmp/dib.h"
+#include "rifxmovie/rifx_media.h"
 #include "rifxmovie/rifx_palette.h"
 #include "rifxmovie/rifx_picture.h"
 #include "rifxmovie/rifx_state.h"
@@ -10,6 +11,35 @@
 namespace vexil {
 
 namespace {
+
+// What the member's media chunk holds, from its first bytes.
+rifx::MediaKind MediaOf(const rifx::CastLibrary& lib, const rifx::BitmapMember& m) {
+  if (!m.mediaChunk) return rifx::MediaKind::None;
+  MovieFile file(lib.source);
+  std::string ignored;
+  const auto media =
+      file.is_open() ? rifx::ReadChunk(file, *lib.table, *m.mediaChunk, rifx::Tag("ediM"), ignored)
+                     : std::nullopt;
+  return media ? rifx::SniffMedia(*media) : rifx::MediaKind::Other;
+}
+
+// The facts only Director 6 and later members have.
+void DescribeSixOn(const rifx::RifxCast& cast, const rifx::BitmapMember& m,
+                   const rifx::CastLibrary& lib, BitmapFacts& f) {
+  f.paletteRef = rifx::PaletteRefOf(cast, m);
+  const bool alfa = m.alfaChunk && m.alfaBytes > 0;
+  const bool fromRows = m.bitdChunk && m.storedBytes > 0;
+  f.alpha = std::string(AlphaSourceName(!m.usesAlpha()              ? AlphaSource::None
+                                        : alfa                      ? AlphaSource::Alfa
+                                        : fromRows && m.depth == 32 ? AlphaSource::Plane
+                                                                    : AlphaSource::None));
+  const rifx::MediaKind media = MediaOf(lib, m);
+  if (fromRows)
+    f.pixels = rifx::IsRawPicture(m, m.storedBytes) ? "bitd-raw" : "bitd-packed";
+  else
+    f.pixels = media == rifx::MediaKind::Jpeg ? "jpeg" : "none";
+  if (!rifx::MediaExtension(media).empty()) f.original = std::string(rifx::MediaKindName(media));
+}
 
 // A linked member's file, where one is found beside the movie, is the
 // member's picture: the facts say so, or why no file is.
@@ -63,6 +93,18 @@ BitmapFacts Describe(const rifx::RifxState& state, const ViewerDocument& doc, st
   f.regY = static_cast<std::int16_t>(m.regY - m.top);
   f.linkedPath = m.linkedPath;
   f.chunk = m.bitdChunk;
+  if (cast.config.isD6()) {
+    DescribeSixOn(cast, m, lib, f);
+    // A JPEG member is built from its media chunk, not from rows.
+    if (f.pixels == "jpeg") {
+      f.decoder = "JPEG";
+      if (const rifx::ChunkEntry* e = lib.table->Find(*m.mediaChunk)) {
+        f.offset = e->DataOffset();
+        f.storedBytes = m.mediaBytes;
+        f.chunk = m.mediaChunk;
+      }
+    }
+  }
   if (rifx::IsLinkedWithoutData(m)) DescribeLinked(m, state.LinkedFilesBeside(doc.FilePath), f);
   return f;
 }
@@ -83,6 +125,13 @@ std::optional<BitmapFacts> DescribeRifxBitmap(const ViewerDocument& doc, int pos
   if (!state || position < 0 || static_cast<std::size_t>(position) >= state->cast.bitmaps.size())
     return std::nullopt;
   return Describe(*state, doc, static_cast<std::size_t>(position));
+}
+
+std::optional<MovieFacts> DescribeRifxMovie(const ViewerDocument& doc) {
+  const rifx::RifxState* state = rifx::StateOf(doc);
+  if (!state) return std::nullopt;
+  return MovieFacts{rifx::DirectorVersionName(state->cast.config.directorVersion),
+                    state->cast.compressed};
 }
 
 std::vector<std::string> RifxLoadWarnings(const ViewerDocument& doc) {

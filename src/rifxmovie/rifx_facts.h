@@ -1,4 +1,4 @@
-// The facts of every bitmap position of a loaded Director 4/5 movie, for
+// The facts of every bitmap position of a loaded Director 4 to 10 movie, for
 // listings, the JSON report and the viewer's facts panel.
 #pragma once
 
@@ -21,6 +21,10 @@ namespace vexil {
 std::vector<BitmapFacts> DescribeRifxBitmaps(const ViewerDocument& doc);
 // The entry of one position; nothing when there is no such position.
 std::optional<BitmapFacts> DescribeRifxBitmap(const ViewerDocument& doc, int position);
+
+// The version and storage of the loaded movie; nothing when the document
+// holds no movie of this reader.
+std::optional<MovieFacts> DescribeRifxMovie(const ViewerDocument& doc);
 
 // Problems met while loading that leave members out (missing cast files).
 std::vector<std::string> RifxLoadWarnings(const ViewerDocument& doc);

@@ -12,6 +12,21 @@ namespace {
 constexpr std::size_t kClutEntrySize = 6;
 constexpr std::size_t kMostEntries = 256;
 
+// The built-in codes whose tables Director 6 and later are known to use;
+// others (-7, -140, -149 occur) are named, never replaced by a guess.
+bool KnownFromSixOn(std::int16_t stored) {
+  return (stored <= 0 && stored >= -6) || stored == -100 || stored == -101;
+}
+
+// The stored palette value of the member, and the library it names.
+std::int16_t StoredPalette(const RifxCast& cast, const BitmapMember& m) {
+  return m.namesPalette ? m.palette : cast.config.moviePalette;
+}
+int PaletteLibrary(const BitmapMember& m) {
+  // -1 (and 0) in a D5 or later record: the member's own library.
+  return m.paletteLibrary > 0 ? m.paletteLibrary - 1 : m.library;
+}
+
 // A table of another depth (the 8-bit one serving a 2- or 4-bit picture) is
 // an assumption, never verified.
 PictureColours FromBuiltin(const BuiltinPalette& p, int depth) {
@@ -50,7 +65,10 @@ std::optional<PictureColours> FromMember(const RifxCast& cast, int preferred, st
     }
     if (!anyLibrary) break;
   }
-  reason = "palette member " + std::to_string(member) + " is not in the cast";
+  reason = "palette member " + std::to_string(member) +
+           (anyLibrary ? std::string(" is not in the cast")
+                       : " of cast library " + std::to_string(preferred + 1) +
+                             " is not there or is not a palette");
   return std::nullopt;
 }
 
@@ -105,11 +123,13 @@ std::optional<PictureColours> MoviePaletteOf(const RifxCast& cast, const BitmapM
                                              std::string& reason) {
   if (m.depth == 1) return PictureColours{{0xFFFFFF, 0x000000}, "-(1-bit)", true};
   if (m.depth > 8) return PictureColours{{}, "-(direct)", true};
-  const std::int16_t stored = m.namesPalette ? m.palette : cast.config.moviePalette;
-  if (stored > 0) {
-    // -1 (and 0) in a D5 record: the member's own library.
-    const int library = m.paletteLibrary > 0 ? m.paletteLibrary - 1 : m.library;
-    return FromMember(cast, library, static_cast<std::uint16_t>(stored), false, reason);
+  const std::int16_t stored = StoredPalette(cast, m);
+  if (stored > 0)
+    return FromMember(cast, PaletteLibrary(m), static_cast<std::uint16_t>(stored), false, reason);
+  if (cast.config.isD6() && !KnownFromSixOn(stored)) {
+    reason = "palette " + std::to_string(stored) +
+             " is a built-in code whose table is not known for Director 6 and later";
+    return std::nullopt;
   }
   const BuiltinPalette* p = FindBuiltinPalette(stored, m.depth);
   if (!p) {
@@ -117,6 +137,16 @@ std::optional<PictureColours> MoviePaletteOf(const RifxCast& cast, const BitmapM
     return std::nullopt;
   }
   return FromBuiltin(*p, m.depth);
+}
+
+std::string PaletteRefOf(const RifxCast& cast, const BitmapMember& m) {
+  if (m.depth == 1 || m.depth > 8) return {};
+  const std::int16_t stored = StoredPalette(cast, m);
+  if (stored > 0) return std::to_string(PaletteLibrary(m) + 1) + ":" + std::to_string(stored);
+  const BuiltinPalette* p = FindBuiltinPalette(stored, m.depth);
+  if (!p || (cast.config.isD6() && !KnownFromSixOn(stored)))
+    return "unknown " + std::to_string(stored);
+  return std::string(p->name);
 }
 
 std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const BitmapMember& m,

@@ -27,6 +27,12 @@ std::optional<PictureColours> MoviePaletteOf(const RifxCast& cast, const BitmapM
 std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const BitmapMember& m,
                                               const PaletteOverride& choice, std::string& reason);
 
+// The palette the member's record names, as listings give it: a built-in
+// table's name, "library:member" for a palette member (the library number
+// resolved), "unknown N" for a built-in code nobody has identified, and
+// empty for pictures that take no palette.
+std::string PaletteRefOf(const RifxCast& cast, const BitmapMember& m);
+
 // Palette member `id` of another Director 4/5 movie; nothing and a reason
 // when that movie or member cannot be read.
 std::optional<PictureColours> OtherMoviePalette(const MovieSource& movie, std::int32_t id,

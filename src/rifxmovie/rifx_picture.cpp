@@ -36,8 +36,9 @@ void WidenTwoBitRow(std::span<const std::uint8_t> in, std::size_t width, std::ui
 // One stored row of a direct-colour picture to blue, green, red. Packed rows
 // hold planes (16 bits: high bytes, then low; 32 bits: A, R, G, B); raw rows
 // hold each pixel whole.
+// The A byte of each 32-bit pixel goes to alpha when it is given.
 void DirectRow(std::span<const std::uint8_t> in, const BitmapMember& m, bool packed,
-               std::vector<std::uint8_t>& scratch, std::uint8_t* out) {
+               std::vector<std::uint8_t>& scratch, std::uint8_t* out, std::uint8_t* alpha) {
   const auto width = static_cast<std::size_t>(m.width());
   if (m.depth == 16) {
     if (packed) {
@@ -54,9 +55,12 @@ void DirectRow(std::span<const std::uint8_t> in, const BitmapMember& m, bool pac
   }
   if (!packed) {
     ConvertXrgb(in.data(), width, out);
+    if (alpha)
+      for (std::size_t x = 0; x < width; ++x) alpha[x] = in[4 * x];
     return;
   }
   const std::size_t plane = in.size() / 4;
+  if (alpha) std::copy_n(in.begin(), width, alpha);
   for (std::size_t x = 0; x < width; ++x) {
     out[3 * x] = in[3 * plane + x];
     out[3 * x + 1] = in[2 * plane + x];
@@ -100,8 +104,8 @@ std::string RecordProblem(const BitmapMember& m) {
 }
 
 bool BuildRifxDib(const BitmapMember& m, std::span<const std::uint8_t> stored,
-                  std::span<const std::uint32_t> colours, ViewerDocument& doc,
-                  std::string& reason) {
+                  std::span<const std::uint32_t> colours, ViewerDocument& doc, std::string& reason,
+                  std::vector<std::uint8_t>* aPlane) {
   doc.hDibHeader.Release();
   doc.hDibBits.Release();
   reason = RecordProblem(m);
@@ -168,6 +172,7 @@ bool BuildRifxDib(const BitmapMember& m, std::span<const std::uint8_t> stored,
 
   const std::size_t keep = (width * static_cast<std::size_t>(m.depth) + 7) / 8;
   std::vector<std::uint8_t> scratch(m.depth == 16 ? 2 * width : 0);
+  if (aPlane) aPlane->assign(m.depth == 32 ? width * height : 0, 0);
   for (std::size_t y = 0; y < height; ++y) {
     const auto in = rows.subspan(y * m.rowBytes, m.rowBytes);
     std::uint8_t* out = bits.data() + (height - 1 - y) * stride;
@@ -177,7 +182,8 @@ bool BuildRifxDib(const BitmapMember& m, std::span<const std::uint8_t> stored,
         break;
       case 16:
       case 32:
-        DirectRow(in, m, packed, scratch, out);
+        DirectRow(in, m, packed, scratch, out,
+                  aPlane && !aPlane->empty() ? aPlane->data() + y * width : nullptr);
         break;
       default:
         std::copy_n(in.begin(), keep, out);
@@ -194,6 +200,50 @@ bool BuildRifxDib(const BitmapMember& m, std::span<const std::uint8_t> stored,
   doc.PicHeight = static_cast<std::int16_t>(height);
   doc.PicDepth = m.depth;
   doc.RowBytes = static_cast<std::int16_t>(m.rowBytes);
+  return true;
+}
+
+bool BuildRgbDib(int width, int height, std::span<const std::uint8_t> rgb, ViewerDocument& doc,
+                 std::string& reason) {
+  doc.hDibHeader.Release();
+  doc.hDibBits.Release();
+  if (width <= 0 || height <= 0 || width > kMostSide || height > kMostSide ||
+      rgb.size() != std::size_t(width) * std::size_t(height) * 3) {
+    reason =
+        "picture size " + std::to_string(width) + " x " + std::to_string(height) + " is impossible";
+    return false;
+  }
+  const auto w = static_cast<std::size_t>(width);
+  const auto h = static_cast<std::size_t>(height);
+  const auto stride = static_cast<std::size_t>(dib::RowSize(width, 24));
+  Block header = Block::Obtain(dib::kInfoHeaderSize, Fill::Zero);
+  Block bits = Block::Obtain(stride * h, Fill::Zero);
+  if (!header || !bits) {
+    reason = "not enough memory for a picture of " + std::to_string(width) + " x " +
+             std::to_string(height);
+    return false;
+  }
+  const std::span<std::uint8_t> hd = header.bytes();
+  WriteLE32(hd, dib::kBiSize, dib::kInfoHeaderSize);
+  WriteLE32(hd, dib::kBiWidth, static_cast<std::uint32_t>(width));
+  WriteLE32(hd, dib::kBiHeight, static_cast<std::uint32_t>(height));
+  WriteLE16(hd, dib::kBiPlanes, 1);
+  WriteLE16(hd, dib::kBiBitCount, 24);
+  for (std::size_t y = 0; y < h; ++y) {
+    const std::uint8_t* in = rgb.data() + y * w * 3;
+    std::uint8_t* out = bits.data() + (h - 1 - y) * stride;
+    for (std::size_t x = 0; x < w; ++x) {
+      out[3 * x] = in[3 * x + 2];
+      out[3 * x + 1] = in[3 * x + 1];
+      out[3 * x + 2] = in[3 * x];
+    }
+  }
+  doc.hDibHeader = std::move(header);
+  doc.hDibBits = std::move(bits);
+  doc.PicWidth = static_cast<std::int16_t>(width);
+  doc.PicHeight = static_cast<std::int16_t>(height);
+  doc.PicDepth = 32;
+  doc.RowBytes = static_cast<std::int16_t>(std::min<std::size_t>(w * 4, 0x3FFF));
   return true;
 }
 

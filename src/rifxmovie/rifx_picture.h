@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/viewer_document.h"
 #include "rifxmovie/rifx_cast.h"
@@ -27,9 +28,17 @@ std::string RecordProblem(const BitmapMember& m);
 // of 8 bits and fewer (missing entries are black). 1- and 4-bit rows keep
 // their bits; 2-bit rows become 4-bit DIB rows; 16- and 32-bit pixels become
 // 24-bit ones, 5-bit channels widened by repeating their top bits. Sets
-// PicWidth, PicHeight, PicDepth and RowBytes. On failure false and a reason;
-// the document's picture is then released.
+// PicWidth, PicHeight, PicDepth and RowBytes. A 32-bit picture's A plane is
+// put into aPlane (width x height bytes, top row first) when it is given.
+// On failure false and a reason; the document's picture is then released.
 bool BuildRifxDib(const BitmapMember& m, std::span<const std::uint8_t> stored,
-                  std::span<const std::uint32_t> colours, ViewerDocument& doc, std::string& reason);
+                  std::span<const std::uint32_t> colours, ViewerDocument& doc, std::string& reason,
+                  std::vector<std::uint8_t>* aPlane = nullptr);
+
+// Builds a 24-bit picture from decoded RGB pixels (top row first), as a
+// media member's JPEG gives them. Sets the same fields as BuildRifxDib (the
+// depth is 32, the member's own); false with a reason when memory is short.
+bool BuildRgbDib(int width, int height, std::span<const std::uint8_t> rgb, ViewerDocument& doc,
+                 std::string& reason);
 
 }  // namespace vexil::rifx

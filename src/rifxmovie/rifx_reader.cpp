@@ -6,6 +6,8 @@
 
 #include "document/index_entry.h"
 #include "document/reason.h"
+#include "rifxmovie/rifx_alpha.h"
+#include "rifxmovie/rifx_media_picture.h"
 #include "rifxmovie/rifx_palette.h"
 #include "rifxmovie/rifx_picture.h"
 #include "rifxmovie/rifx_state.h"
@@ -97,11 +99,14 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
   std::string reason;
   const std::optional<rifx::ChunkTable> table = rifx::ReadChunkTable(file, reason);
   if (!table) return Fail(doc, Outcome::Damaged, reason);
-  if (table->codec != rifx::Tag("MV93") && table->codec != rifx::Tag("FGDM"))
+  if (!rifx::IsDirectorCodec(table->codec))
     return Fail(doc, Outcome::NotThisKind,
-                "codec " + rifx::TagText(table->codec) + " is not a Director 4/5 movie");
+                "codec " + rifx::TagText(table->codec) + " is not a Director movie or cast");
   std::optional<rifx::RifxCast> cast = rifx::ReadCast(file, source, *table, reason);
   if (!cast) return Fail(doc, Outcome::Damaged, reason);
+  // Nothing shows how version 11 lays out its records: refused, not guessed.
+  if (cast->config.isD11OrLater())
+    return Fail(doc, Outcome::Unsupported, "Director 11 and later: not supported yet");
   if (cast->bitmaps.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
     return Fail(doc, Outcome::Refused,
                 "the movie has " + std::to_string(cast->bitmaps.size()) +
@@ -146,6 +151,19 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
 
   std::string reason = rifx::RecordProblem(m);
   if (!reason.empty()) return Fail(doc, Outcome::Damaged, reason);
+  if ((!m.bitdChunk || m.storedBytes == 0) && m.mediaChunk) {
+    MovieFile file(lib.source);
+    if (!file.is_open())
+      return Fail(doc, Outcome::CannotRead, "the file holding the member cannot be opened");
+    if (!rifx::BuildMediaPicture(doc, file, lib, m, reason)) {
+      doc.hDibHeader.Release();
+      doc.hDibBits.Release();
+      return Fail(doc, Outcome::Damaged, reason);
+    }
+    doc.RowBytes = static_cast<std::int16_t>(m.rowBytes);
+    doc.ClutId = m.namesPalette ? m.palette : state->cast.config.moviePalette;
+    return 1;
+  }
   if (!m.bitdChunk) return Fail(doc, Outcome::Damaged, "the member holds no picture data");
   const std::optional<rifx::PictureColours> colours =
       rifx::ChosenPaletteOf(state->cast, m, doc.Palette, reason);
@@ -158,8 +176,16 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
   if (!stored) return Fail(doc, Outcome::Damaged, reason);
   // Cut-off packed data, a size beyond the bound, or no memory: the reason
   // says which.
-  if (!rifx::BuildRifxDib(m, *stored, colours->colours, doc, reason))
+  std::vector<std::uint8_t> aPlane;
+  const bool wantsPlane = m.usesAlpha() && m.depth == 32 && !(m.alfaChunk && m.alfaBytes > 0);
+  if (!rifx::BuildRifxDib(m, *stored, colours->colours, doc, reason,
+                          wantsPlane ? &aPlane : nullptr))
     return Fail(doc, Outcome::Damaged, reason);
+  if (!rifx::SetMemberAlpha(doc, file, lib, m, std::move(aPlane), reason)) {
+    doc.hDibHeader.Release();
+    doc.hDibBits.Release();
+    return Fail(doc, Outcome::Damaged, reason);
+  }
   doc.ClutId = m.namesPalette ? m.palette : state->cast.config.moviePalette;
   return 1;
 }

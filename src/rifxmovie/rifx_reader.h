@@ -1,5 +1,6 @@
-// The reader of Director 4 and 5 movies ("RIFX"/"XFIR", codec "MV93") and
-// the builder of their pictures.
+// The reader of Director 4 to 10 movies and cast files ("RIFX"/"XFIR",
+// codec "MV93" or "MC95", compressed "FGDM"/"FGDC") and the builder of their
+// pictures.
 #pragma once
 
 #include <cstdint>

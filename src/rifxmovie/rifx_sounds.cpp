@@ -86,7 +86,7 @@ MovieSounds ReadCastSounds(const RifxCast& cast, const MovieSource& movie) {
     // A member without stored sound whose info names a file is linked.
     if (p.snd.empty() && p.header.empty() && p.media.empty() && !s.linkedPath.empty()) {
       m.linkedPath = s.linkedPath;
-      if (movie.wholeFile())
+      if (movie.besideFolderKnown())
         if (const std::optional<std::string> found = folder.Find(s.linkedPath);
             found && SameIgnoringAsciiCase(StoredFileName(*found), StoredFileName(s.linkedPath)))
           m.linkedFile = *found;

@@ -148,7 +148,8 @@ bool SupportedFormat(std::uint32_t bitCount, std::uint32_t compression, bool bot
 }  // namespace
 
 std::optional<QImage> DibToImage(std::span<const std::uint8_t> header,
-                                 std::span<const std::uint8_t> bits) {
+                                 std::span<const std::uint8_t> bits,
+                                 std::span<const std::uint8_t> alpha) {
   if (header.size() < dib::kInfoHeaderSize) return std::nullopt;
   const std::int64_t width = static_cast<std::int32_t>(ReadLE32(header, dib::kBiWidth));
   const std::int64_t storedHeight = static_cast<std::int32_t>(ReadLE32(header, dib::kBiHeight));
@@ -170,6 +171,15 @@ std::optional<QImage> DibToImage(std::span<const std::uint8_t> header,
     DecodeRle(image, bits, compression == dib::kBiRle4, table);
   else
     ConvertRows(image, bits, bitCount, bottomUp, table, ReadMasks(header, bitCount, compression));
+  if (alpha.size() == static_cast<std::size_t>(width * height)) {
+    // Straight alpha: the colours stay as stored, Qt blends them when drawing.
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      const std::uint8_t* a = alpha.data() + static_cast<std::size_t>(y) * image.width();
+      for (int x = 0; x < image.width(); ++x) line[x] = (line[x] & 0x00FFFFFFu) | QRgb{a[x]} << 24;
+    }
+  }
   return image;
 }
 

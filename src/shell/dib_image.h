@@ -19,7 +19,12 @@ namespace vexil::shell {
 // block does not hold, and colour-table entries the header block does not
 // hold, are black. RLE8 and RLE4 pixels that the stream does not reach are
 // black too.
+//
+// With alpha (a byte a pixel, top row first, straight, as the document's
+// hDibAlpha holds it) of exactly width x height bytes, the image is ARGB32
+// and drawn over what lies beneath it; other alpha is ignored.
 std::optional<QImage> DibToImage(std::span<const std::uint8_t> header,
-                                 std::span<const std::uint8_t> bits);
+                                 std::span<const std::uint8_t> bits,
+                                 std::span<const std::uint8_t> alpha = {});
 
 }  // namespace vexil::shell

@@ -142,12 +142,30 @@ PlannedFiles PlannedFilesOf(const ExportJob& job, ViewerDocument& doc) {
   return planned;
 }
 
-std::string PictureName(const MovieRef& movie, int position) {
-  // The stem the export plan gives a movie alone in its run.
+namespace {
+
+// The stem the export plan gives a movie alone in its run.
+std::string MovieStem(const MovieRef& movie) {
   std::string stem = movie.innerPath.empty() ? std::filesystem::path(movie.filePath).stem().string()
                                              : ContainedPath(movie.innerPath).stem().string();
-  if (stem.empty()) stem = "movie";
-  return PictureFileName(stem, position, ExtensionFor(PictureFormat::Bmp));
+  return stem.empty() ? "movie" : stem;
+}
+
+}  // namespace
+
+std::string PictureName(const MovieRef& movie, int position) {
+  return PictureFileName(MovieStem(movie), position, ExtensionFor(PictureFormat::Bmp));
+}
+
+std::string TemplatedPictureName(const MovieRef& movie, const BitmapFacts& facts,
+                                 const std::string& names, PictureFormat format) {
+  const std::string stem = MovieStem(movie);
+  PictureNameFields fields;
+  fields.movie = stem;
+  fields.position = facts.position;
+  fields.id = facts.id;
+  fields.name = facts.memberName;
+  return TemplatePictureName(names, fields, ExtensionFor(format));
 }
 
 }  // namespace vexil::shell

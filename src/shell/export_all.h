@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "document/bitmap_facts.h"
 #include "document/viewer_document.h"
 #include "export/export_options.h"
 #include "export/export_results.h"
@@ -72,5 +73,9 @@ PlannedFiles PlannedFilesOf(const ExportJob& job, ViewerDocument& doc);
 // The name vexil-export gives position `position` of the movie as a BMP
 // ("<stem>-NNNN.bmp"), for Save As and pictures dragged out.
 std::string PictureName(const MovieRef& movie, int position);
+// The name Export All gives a picture with a file-name template and format
+// (before any clash with another picture's name).
+std::string TemplatedPictureName(const MovieRef& movie, const BitmapFacts& facts,
+                                 const std::string& names, PictureFormat format);
 
 }  // namespace vexil::shell

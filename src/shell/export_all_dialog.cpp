@@ -107,6 +107,17 @@ ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent)
   followFormat();
 }
 
+RememberedNaming RememberedExportNaming() {
+  const QSettings settings;
+  RememberedNaming naming;
+  naming.names = settings.value(kNamesKey).toString().toStdString();
+  if (settings.value(kFormatKey, 0).toInt() == static_cast<int>(PictureFormat::Png))
+    naming.format = PictureFormat::Png;
+  std::string ignored;
+  if (!CheckNameTemplate(naming.names, ignored)) naming.names.clear();
+  return naming;
+}
+
 std::optional<ExportChoice> ExportAllDialog::choice(QString& error) const {
   ExportChoice choice;
   choice.folder = folder_->text().trimmed();

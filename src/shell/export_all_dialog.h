@@ -61,6 +61,13 @@ class ExportAllDialog : public QDialog {
   QCheckBox* palettes_;
 };
 
+// The file-name template and format the dialog offers next, as last chosen.
+struct RememberedNaming {
+  std::string names;  // empty: the usual names
+  PictureFormat format = PictureFormat::Bmp;
+};
+RememberedNaming RememberedExportNaming();
+
 // Runs the dialog; nothing when the person cancels or names no folder.
 std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const QString& folder);
 

@@ -57,6 +57,11 @@ QString FactsText(const BitmapFacts& facts, const QString& exportName) {
   add("Stored bytes", QString::number(facts.storedBytes));
   if (facts.castLibrary)
     add("Registration", QStringLiteral("%1, %2").arg(facts.regX).arg(facts.regY));
+  // What Director 6 and later members say of their colours and pixels.
+  if (!facts.paletteRef.empty()) add("Palette member", text(facts.paletteRef));
+  if (!facts.alpha.empty()) add("Alpha", text(facts.alpha));
+  if (!facts.pixels.empty()) add("Pixels from", text(facts.pixels));
+  if (!facts.original.empty()) add("Imported file kept", text(facts.original));
   if (!facts.linkedPath.empty()) add("Linked file", text(facts.linkedPath));
   if (!exportName.isEmpty()) add("Exported as", exportName);
   if (!facts.linkedFile.empty()) add("Shown from", text(facts.linkedFile));

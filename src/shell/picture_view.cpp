@@ -237,11 +237,12 @@ void PictureView::SetTitle(std::string_view title) {
 }
 
 const QImage* PictureView::CurrentImage() {
+  const std::span<const std::uint8_t> alpha = doc_.PictureAlpha();
   const PictureKey key{doc_.hDibHeader.data(), doc_.hDibHeader.size(), doc_.hDibBits.data(),
-                       doc_.hDibBits.size()};
+                       doc_.hDibBits.size(), alpha.data()};
   if (cachedKey_ != key) {
     cachedKey_ = key;
-    cachedImage_ = DibToImage(doc_.hDibHeader.bytes(), doc_.hDibBits.bytes());
+    cachedImage_ = DibToImage(doc_.hDibHeader.bytes(), doc_.hDibBits.bytes(), alpha);
     // Reported after the paint: a modal box cannot run inside one.
     if (!cachedImage_)
       QMetaObject::invokeMethod(

@@ -126,6 +126,7 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
     std::size_t headerSize = 0;
     const void* bits = nullptr;
     std::size_t bitsSize = 0;
+    const void* alpha = nullptr;
     bool operator==(const PictureKey&) const = default;
   };
 

@@ -666,7 +666,11 @@ void ViewerWindow::RefreshFacts() {
     return;
   }
   const BitmapFacts facts = facts_.Of(doc_, *shownPosition_);
-  factsLabel_->setText(FactsText(facts, FromLocal(PictureName(MovieOf(doc_), facts.position))));
+  // Named as Export All will name it, with the template and format chosen
+  // there last.
+  const RememberedNaming naming = RememberedExportNaming();
+  factsLabel_->setText(FactsText(
+      facts, FromLocal(TemplatedPictureName(MovieOf(doc_), facts, naming.names, naming.format))));
   statusLabel_->setText(
       QStringLiteral("Position %1 of %2 bitmaps  ·  ID %3  ·  %4×%5  ·  %6-bit  ·  %7  ·  %8 %")
           .arg(facts.position + 1)

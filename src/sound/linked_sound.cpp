@@ -1,29 +1,39 @@
 #include "sound/linked_sound.h"
 
-#include <sndfile.h>
-
 #include <memory>
 #include <vector>
 
 #include "document/block.h"
 #include "document/byte_order.h"
+#include "sound/sndfile_library.h"
 
 namespace vexil {
 
 namespace {
 
 struct FileCloser {
-  void operator()(SNDFILE* f) const { sf_close(f); }
+  const LibSndfile* lib = nullptr;
+  void operator()(SNDFILE* f) const { lib->close(f); }
 };
 
 }  // namespace
 
 bool ReadLinkedSoundFile(const std::string& path, DecodedSound& out) {
+  std::string why;
+  const LibSndfile* lib = LoadLibSndfile(why);
+  if (!lib) {
+    out.facts.problem = "the linked file " + path +
+                        " cannot be read: libsndfile, which reads linked sound files, is not "
+                        "available (" +
+                        why + ")";
+    return false;
+  }
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, FileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+  std::unique_ptr<SNDFILE, FileCloser> file(lib->open(path.c_str(), SFM_READ, &info),
+                                            FileCloser{lib});
   if (!file) {
     out.facts.problem =
-        "the linked file " + path + " cannot be read as sound (" + sf_strerror(nullptr) + ")";
+        "the linked file " + path + " cannot be read as sound (" + lib->strerror(nullptr) + ")";
     return false;
   }
   if (info.channels < 1 || info.channels > 8 || info.samplerate < 1 || info.frames < 0 ||
@@ -34,7 +44,7 @@ bool ReadLinkedSoundFile(const std::string& path, DecodedSound& out) {
   const int subtype = info.format & SF_FORMAT_SUBMASK;
   const bool eightBit = subtype == SF_FORMAT_PCM_U8 || subtype == SF_FORMAT_PCM_S8;
   std::vector<short> pcm(static_cast<std::size_t>(info.frames) * info.channels);
-  const sf_count_t got = sf_readf_short(file.get(), pcm.data(), info.frames);
+  const sf_count_t got = lib->readf_short(file.get(), pcm.data(), info.frames);
   pcm.resize(static_cast<std::size_t>(got) * info.channels);
   SoundFacts& f = out.facts;
   f.storedRate = info.samplerate;

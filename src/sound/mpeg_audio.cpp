@@ -1,36 +1,37 @@
 #include "sound/mpeg_audio.h"
 
-#include <mpg123.h>
-
 #include <array>
 #include <cstring>
 #include <memory>
+
+#include "sound/mpg123_library.h"
 
 namespace vexil {
 
 namespace {
 
 struct HandleCloser {
+  const LibMpg123* lib = nullptr;
   void operator()(mpg123_handle* h) const {
-    mpg123_close(h);
-    mpg123_delete(h);
+    lib->close(h);
+    lib->destroy(h);
   }
 };
 using Handle = std::unique_ptr<mpg123_handle, HandleCloser>;
 
-std::string LibraryProblem(mpg123_handle* h, int code) {
-  const char* text = h ? mpg123_strerror(h) : mpg123_plain_strerror(code);
+std::string LibraryProblem(const LibMpg123& lib, mpg123_handle* h, int code) {
+  const char* text = h ? lib.strerror(h) : lib.plain_strerror(code);
   return std::string("MPEG audio cannot be decoded (libmpg123: ") + (text ? text : "error") + ")";
 }
 
 // Every rate in 16-bit samples, mono and stereo as the stream has them.
-bool AskForSixteenBits(mpg123_handle* h) {
-  if (mpg123_format_none(h) != MPG123_OK) return false;
+bool AskForSixteenBits(const LibMpg123& lib, mpg123_handle* h) {
+  if (lib.format_none(h) != MPG123_OK) return false;
   const long* rates = nullptr;
   std::size_t count = 0;
-  mpg123_rates(&rates, &count);
+  lib.rates(&rates, &count);
   for (std::size_t i = 0; i < count; ++i)
-    if (mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK)
+    if (lib.format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK)
       return false;
   return true;
 }
@@ -40,28 +41,33 @@ bool AskForSixteenBits(mpg123_handle* h) {
 bool DecodeMpegAudio(std::span<const std::uint8_t> stream, std::uint64_t maxBytes, MpegPcm& out,
                      std::string& problem) {
   out = {};
-  int error = MPG123_OK;
-  Handle h(mpg123_new(nullptr, &error));
-  if (!h) {
-    problem = LibraryProblem(nullptr, error);
+  std::string why;
+  const LibMpg123* lib = LoadLibMpg123(why);
+  if (!lib) {
+    problem = "libmpg123, which decodes MP3 and Shockwave Audio, is not available (" + why + ")";
     return false;
   }
-  mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN,
-               0);
-  if (!AskForSixteenBits(h.get()) || mpg123_open_feed(h.get()) != MPG123_OK ||
-      mpg123_feed(h.get(), stream.data(), stream.size()) != MPG123_OK) {
-    problem = LibraryProblem(h.get(), 0);
+  int error = MPG123_OK;
+  Handle h(lib->create(nullptr, &error), HandleCloser{lib});
+  if (!h) {
+    problem = LibraryProblem(*lib, nullptr, error);
+    return false;
+  }
+  lib->param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN, 0);
+  if (!AskForSixteenBits(*lib, h.get()) || lib->open_feed(h.get()) != MPG123_OK ||
+      lib->feed(h.get(), stream.data(), stream.size()) != MPG123_OK) {
+    problem = LibraryProblem(*lib, h.get(), 0);
     return false;
   }
   std::array<unsigned char, 16384> buffer{};
   bool formatKnown = false;
   for (;;) {
     std::size_t done = 0;
-    const int code = mpg123_read(h.get(), buffer.data(), buffer.size(), &done);
+    const int code = lib->read(h.get(), buffer.data(), buffer.size(), &done);
     if (code == MPG123_NEW_FORMAT) {
       long rate = 0;
       int channels = 0, encoding = 0;
-      mpg123_getformat(h.get(), &rate, &channels, &encoding);
+      lib->getformat(h.get(), &rate, &channels, &encoding);
       if (formatKnown && (static_cast<std::uint32_t>(rate) != out.rate ||
                           static_cast<std::uint16_t>(channels) != out.channels)) {
         problem = "the MPEG audio changes its rate or channels part way";
@@ -88,7 +94,7 @@ bool DecodeMpegAudio(std::span<const std::uint8_t> stream, std::uint64_t maxByte
     }
     if (code == MPG123_NEED_MORE || code == MPG123_DONE) break;
     if (code != MPG123_OK && code != MPG123_NEW_FORMAT) {
-      problem = LibraryProblem(h.get(), code);
+      problem = LibraryProblem(*lib, h.get(), code);
       return false;
     }
   }

@@ -252,6 +252,12 @@ std::vector<BitmapFacts> DescribeBitmaps(ViewerDocument& doc) {
   return all;
 }
 
+MovieFacts DescribeMovie(const ViewerDocument& doc) {
+  if (doc.Format == MovieFormat::Rifx)
+    if (std::optional<MovieFacts> facts = DescribeRifxMovie(doc)) return *facts;
+  return {};
+}
+
 BitmapFacts DescribeBitmap(ViewerDocument& doc, int position) {
   BitmapFacts facts;
   facts.position = position;

@@ -18,4 +18,7 @@ std::vector<BitmapFacts> DescribeBitmaps(ViewerDocument& doc);
 // The facts of one position (the same as DescribeBitmaps gives for it).
 BitmapFacts DescribeBitmap(ViewerDocument& doc, int position);
 
+// The version and storage of the open movie, where its kind says them.
+MovieFacts DescribeMovie(const ViewerDocument& doc);
+
 }  // namespace vexil

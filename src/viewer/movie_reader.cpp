@@ -57,7 +57,7 @@ std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink) {
   if (format == MovieFormat::Rifx) {
     const std::int16_t ok = LoadRifxMovie(doc, doc.Source, sink);
     if (!ok)
-      sink.Show("Cannot load the Director 4/5 movie " + doc.FileTitle + ": " + doc.Reason,
+      sink.Show("Cannot load the Director 4 to 10 movie " + doc.FileTitle + ": " + doc.Reason,
                 kAppCaption, MessageStyle::IconHand);
     return ok;
   }
@@ -77,6 +77,8 @@ namespace {
 // source or the movie already open.
 template <typename From>
 std::int16_t BuildFrom(ViewerDocument& doc, From& from, MessageSink& sink) {
+  // Only some builders make alpha: the last picture's must not outlive it.
+  doc.ReleaseAlpha();
   switch (ReaderFormat(doc)) {
     case MovieFormat::Rifx:
       return MakeRifxPicture(doc);

@@ -35,6 +35,10 @@ TEST(IdentifyMovie, FixtureMoviesAndLookalikes) {
   EXPECT_EQ(Identify(tagged("RIFF", "WAVE")), MovieFormat::None);
   EXPECT_EQ(Identify(tagged("RIFX", "MV93")), MovieFormat::Rifx);
   EXPECT_EQ(Identify(tagged("XFIR", "39VM")), MovieFormat::Rifx);
+  // Cast files from Director 5 on may carry their own codec.
+  EXPECT_EQ(Identify(tagged("RIFX", "MC95")), MovieFormat::Rifx);
+  EXPECT_EQ(Identify(tagged("XFIR", "59CM")), MovieFormat::Rifx);
+  EXPECT_EQ(Identify(tagged("RIFX", "MC96")), MovieFormat::None);
   // Compressed movies and casts go to the same reader.
   EXPECT_EQ(Identify(tagged("RIFX", "FGDM")), MovieFormat::Rifx);
   EXPECT_EQ(Identify(tagged("XFIR", "MDGF")), MovieFormat::Rifx);

@@ -186,6 +186,29 @@ class DibImageTest : public QObject {
     QVERIFY(!DibToImage(h, Bytes(64, 0)).has_value());
   }
 
+  void alphaOfTheWholePictureIsKeptStraight() {
+    // 2 x 2, 24-bit, bottom-up; alpha top row first.
+    const Bytes bits = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0, 0,
+                        0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0, 0};
+    const Bytes alpha = {0, 64, 128, 255};
+    const std::optional<QImage> image = DibToImage(Header(2, 2, 24), bits, alpha);
+    QVERIFY(image.has_value());
+    QVERIFY(image->hasAlphaChannel());
+    // Colours as stored, not multiplied by their alpha.
+    QCOMPARE(image->pixel(0, 0), qRgba(0x90, 0x80, 0x70, 0));
+    QCOMPARE(image->pixel(1, 0), qRgba(0xC0, 0xB0, 0xA0, 64));
+    QCOMPARE(image->pixel(0, 1), qRgba(0x30, 0x20, 0x10, 128));
+    QCOMPARE(image->pixel(1, 1), qRgba(0x60, 0x50, 0x40, 255));
+  }
+
+  void alphaThatDoesNotFitIsIgnored() {
+    const Bytes bits(16, 0x55);
+    const std::optional<QImage> image = DibToImage(Header(2, 2, 24), bits, Bytes(3, 0));
+    QVERIFY(image.has_value());
+    QVERIFY(!image->hasAlphaChannel());
+    QCOMPARE(image->pixel(0, 0), qRgb(0x55, 0x55, 0x55));
+  }
+
   void emptyPictureHasNothingToDraw() {
     const std::optional<QImage> image = DibToImage(Header(0, 5, 8), Bytes{});
     QVERIFY(image.has_value());

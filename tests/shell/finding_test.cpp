@@ -152,6 +152,12 @@ class FindingTest : public QObject {
              qPrintable(h.window.statusText()));
     QVERIFY(h.window.factsText().contains("Member: 4 \"Sunrise\""));
     QVERIFY(h.window.factsText().contains("Exported as: named-0003.bmp"));
+    // With the names and format Export All was last given.
+    QSettings().setValue("exportAll/names", "{name}-{pos}");
+    QSettings().setValue("exportAll/format", static_cast<int>(PictureFormat::Png));
+    h.window.ShowBitmap(3);
+    QVERIFY2(h.window.factsText().contains("Exported as: Sunrise-0003.png"),
+             qPrintable(h.window.factsText()));
   }
 
   // Labels carry the names where the movie has them, and the sheet can be

@@ -1,7 +1,7 @@
 // Writes the test movies into a folder, for the checks that run the
 // exporter as a program: the seed movies of both kinds, the stored-forms
-// movie, the large RIFF movie, and a Director 4 and a Director 5 movie of
-// one named member each.
+// movie, the large RIFF movie, a Director 4 and a Director 5 movie of one
+// named member each, and a Director 10 movie of alpha and media.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +10,7 @@
 #include "fixtures/riff_seed_movies.h"
 #include "fixtures/rifx_builder.h"
 #include "fixtures/seed_movies.h"
+#include "fixtures/six_on_movie.h"
 
 namespace {
 
@@ -50,5 +51,6 @@ int main(int argc, char** argv) {
   ok = Write(dir / "LARGE.MMM", vexil::fixtures::BuildLargeRiffMovie()) && ok;
   ok = Write(dir / "NAMED4.DIR", NamedMemberMovie(false)) && ok;
   ok = Write(dir / "NAMED5.DIR", NamedMemberMovie(true)) && ok;
+  ok = Write(dir / "ALPHA.DIR", vexil::fixtures::BuildSixOnMovie()) && ok;
   return ok ? 0 : 1;
 }

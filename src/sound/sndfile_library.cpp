@@ -1,0 +1,22 @@
+#include "sound/sndfile_library.h"
+
+#include "document/shared_library.h"
+
+#ifndef VEXIL_SNDFILE_SONAME
+#define VEXIL_SNDFILE_SONAME "libsndfile.so.1"
+#endif
+
+namespace vexil {
+
+const LibSndfile* LoadLibSndfile(std::string& why) {
+  static const LoadedOnce<LibSndfile> loaded(VEXIL_SNDFILE_SONAME, "libsndfile1",
+                                             [](SharedLibrary& library, LibSndfile& f) {
+                                               library.Find("sf_open", f.open);
+                                               library.Find("sf_close", f.close);
+                                               library.Find("sf_strerror", f.strerror);
+                                               library.Find("sf_readf_short", f.readf_short);
+                                             });
+  return loaded.Get(why);
+}
+
+}  // namespace vexil
