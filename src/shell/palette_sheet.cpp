@@ -24,8 +24,11 @@ QImage PaletteSwatchImage(const std::vector<std::uint32_t>& colours, int edge) {
     painter.drawLine(edge, 0, 0, edge);
     return image;
   }
-  const int columns = PaletteSwatches::kColumns;
   const int count = static_cast<int>(colours.size());
+  // A square of cells, 16 to a row at most as the Colour Table has them, so
+  // that a table of a few colours is not drawn as thin strips.
+  int columns = 1;
+  while (columns < PaletteSwatches::kColumns && columns * columns < count) ++columns;
   const int rows = (count + columns - 1) / columns;
   for (int i = 0; i < count; ++i) {
     const int c = i % columns;

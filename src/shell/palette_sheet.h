@@ -63,7 +63,7 @@ class PaletteSheet : public QWidget {
   std::vector<MoviePalette> palettes_;
 };
 
-// A square of the colours, 16 to a row as the Colour Table lays them out;
+// A square of the colours, entry 0 at the top left and 16 to a row at most;
 // a palette without colours is drawn crossed out.
 QImage PaletteSwatchImage(const std::vector<std::uint32_t>& colours, int edge);
 

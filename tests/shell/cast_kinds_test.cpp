@@ -217,7 +217,7 @@ class CastKindsTest : public QObject {
       QVERIFY(!h.window.paletteSheet().label(row).contains(QStringLiteral("4 colours")));
   }
 
-  void SwatchesLayColoursOutSixteenToARow() {
+  void SwatchesLayColoursOutInASquareOfAtMostSixteenToARow() {
     struct Case {
       std::vector<std::uint32_t> colours;
       QPoint at;
@@ -227,7 +227,10 @@ class CastKindsTest : public QObject {
     for (std::uint32_t i = 0; i < 256; ++i) ramp[i] = i << 16 | i;
     const Case cases[] = {
         {{0x112233, 0x445566}, {0, 0}, 0x112233},
-        {{0x112233, 0x445566}, {4, 63}, 0x445566},
+        {{0x112233, 0x445566}, {40, 63}, 0x445566},
+        // Four colours make two rows of two, not one row of thin strips.
+        {{0x112233, 0x445566, 0x778899, 0xAABBCC}, {40, 10}, 0x445566},
+        {{0x112233, 0x445566, 0x778899, 0xAABBCC}, {10, 40}, 0x778899},
         // 256 colours: entry 17 is the second cell of the second row.
         {ramp, {5, 5}, 0x110011},
         {ramp, {63, 63}, 0xFF00FF},
