@@ -57,6 +57,10 @@ QList<ShortcutLine> ShortcutLines(const QMenuBar& menus) {
                 QStringLiteral("Show the thumbnail's picture (and leave the sheet alone)")});
   lines.append({QStringLiteral("In the Sounds list: Space"),
                 QStringLiteral("Play the chosen sound, or stop it")});
+  lines.append({QStringLiteral("In the cast sheet's sounds: Space"),
+                QStringLiteral("Play the chosen sound, or stop it")});
+  lines.append({QStringLiteral("In the cast sheet's palettes: Enter"),
+                QStringLiteral("Show the palette's colours, to save them")});
   return lines;
 }
 
