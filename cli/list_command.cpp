@@ -274,7 +274,8 @@ void PrintContents(const ExportPlan& plan, std::size_t first,
 int ListMovies(const CliOptions& options) {
   // Each movie is read whole and let go: kept in the heap rather than mapped
   // afresh, the next one reuses its pages instead of faulting in new ones.
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeldMovieLimit));
+  // glibc takes no mapping threshold above 32 MB.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeldMovieLimit));
   const ExportPlan plan = PlanExport(options.inputs, options.exportOptions);
   const bool headed = plan.movies.size() > 1 || (!plan.movies.empty() && plan.movies[0].movie &&
