@@ -18,6 +18,7 @@
 #include "document/message_sink.h"
 #include "export/export_plan.h"
 #include "export/export_run.h"
+#include "export_runs.h"
 #include "fixtures/afterburner_builder.h"
 #include "fixtures/rifx_builder.h"
 #include "viewer/movie_reader.h"
@@ -93,40 +94,20 @@ struct Corpus {
       inputBytes += fs::file_size(path);
     }
     reference = root / "reference";
-    Export(files, reference, 0);
-    for (const auto& entry : fs::recursive_directory_iterator(reference))
-      if (entry.is_regular_file()) {
-        outputBytes += entry.file_size();
-        ++outputFiles;
-      }
+    ExportTree(files, reference, 0);
+    const TreeSize written = SizeOfTree(reference);
+    outputBytes = written.bytes;
+    outputFiles = written.files;
   }
   ~Corpus() {
     std::error_code ec;
     fs::remove_all(root, ec);
-  }
-
-  static ExportSummary Export(const fs::path& input, const fs::path& output, unsigned jobs) {
-    ExportOptions options;
-    options.outputDir = output;
-    options.jobs = jobs;
-    options.recursive = true;
-    options.naming = FileNaming::AtOnce;  // as vexil-export writes
-    return RunExport(PlanExport({input.string()}, options), options, {});
   }
 };
 
 Corpus& Shared() {
   static Corpus corpus;
   return corpus;
-}
-
-// Removes a run's output and lets the disk settle, so that no run pays for
-// the write-back of another.
-void Clear(benchmark::State& state, const fs::path& path) {
-  state.PauseTiming();
-  fs::remove_all(path);
-  ::sync();
-  state.ResumeTiming();
 }
 
 template <typename Run>
@@ -144,18 +125,18 @@ void BM_CompressedCasts_CopyOneWorkerAllCores(benchmark::State& state) {
   double copied = 0, one = 0, all = 0;
   auto exported = [&](unsigned jobs) {
     const double ms = Milliseconds([&] {
-      const ExportSummary summary = Corpus::Export(corpus.files, out, jobs);
+      const ExportSummary summary = ExportTree(corpus.files, out, jobs);
       if (static_cast<std::size_t>(summary.picturesWritten) != corpus.outputFiles)
         state.SkipWithError("pictures missing");
     });
-    Clear(state, out);
+    ClearOutput(state, out);
     return ms;
   };
   for (auto _ : state) {
     copied += Milliseconds([&] {
       if (std::system(copy.c_str()) != 0) state.SkipWithError("cp failed");
     });
-    Clear(state, out);
+    ClearOutput(state, out);
     one += exported(1);
     all += exported(0);
   }

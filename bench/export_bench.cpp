@@ -22,6 +22,7 @@
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/open_planned.h"
+#include "export_runs.h"
 #include "fixtures/large_riff_movie.h"
 #include "viewer/movie_reader.h"
 
@@ -55,40 +56,20 @@ struct Corpus {
     for (int k = 0; k < kCopies; ++k) write(movies / ("MOVIE" + std::to_string(k) + ".MMM"));
     write(oneMovie / "MOVIE.MMM");
     reference = root / "reference";
-    Export(movies, reference, 0);
-    for (const auto& entry : fs::recursive_directory_iterator(reference))
-      if (entry.is_regular_file()) {
-        outputBytes += entry.file_size();
-        ++outputFiles;
-      }
+    ExportTree(movies, reference, 0);
+    const TreeSize written = SizeOfTree(reference);
+    outputBytes = written.bytes;
+    outputFiles = written.files;
   }
   ~Corpus() {
     std::error_code ec;
     fs::remove_all(root, ec);
-  }
-
-  static ExportSummary Export(const fs::path& input, const fs::path& output, unsigned jobs) {
-    ExportOptions options;
-    options.outputDir = output;
-    options.jobs = jobs;
-    options.recursive = true;
-    options.naming = FileNaming::AtOnce;  // as vexil-export writes
-    return RunExport(PlanExport({input.string()}, options), options, {});
   }
 };
 
 Corpus& Shared() {
   static Corpus corpus;
   return corpus;
-}
-
-// Removes an iteration's output and lets the disk settle, so that no
-// iteration pays for the write-back of another.
-void Clear(benchmark::State& state, const fs::path& path) {
-  state.PauseTiming();
-  fs::remove_all(path);
-  ::sync();
-  state.ResumeTiming();
 }
 
 void Finish(benchmark::State& state, std::uintmax_t bytes, std::size_t files) {
@@ -100,10 +81,10 @@ void ExportFolder(benchmark::State& state, unsigned jobs) {
   Corpus& corpus = Shared();
   const fs::path out = corpus.root / "out";
   for (auto _ : state) {
-    const ExportSummary summary = Corpus::Export(corpus.movies, out, jobs);
+    const ExportSummary summary = ExportTree(corpus.movies, out, jobs);
     if (static_cast<std::size_t>(summary.picturesWritten) != corpus.outputFiles)
       state.SkipWithError("pictures missing");
-    Clear(state, out);
+    ClearOutput(state, out);
   }
   state.counters["workers"] = WorkerCount(jobs, kCopies);
   Finish(state, corpus.outputBytes, corpus.outputFiles);
@@ -125,11 +106,11 @@ void BM_ExportFolder_WorkersByTurns(benchmark::State& state) {
   double one = 0, all = 0;
   auto timed = [&](unsigned jobs) {
     const auto start = std::chrono::steady_clock::now();
-    const ExportSummary summary = Corpus::Export(corpus.movies, out, jobs);
+    const ExportSummary summary = ExportTree(corpus.movies, out, jobs);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     if (static_cast<std::size_t>(summary.picturesWritten) != corpus.outputFiles)
       state.SkipWithError("pictures missing");
-    Clear(state, out);
+    ClearOutput(state, out);
     return took.count();
   };
   for (auto _ : state) {
@@ -149,7 +130,7 @@ void BM_CopyFolder_IoFloor(benchmark::State& state) {
   const std::string command = "cp -r '" + corpus.reference.string() + "' '" + out.string() + "'";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
-    Clear(state, out);
+    ClearOutput(state, out);
   }
   Finish(state, corpus.outputBytes, corpus.outputFiles);
 }
@@ -158,8 +139,8 @@ void BM_ExportOneMovie(benchmark::State& state) {
   Corpus& corpus = Shared();
   const fs::path out = corpus.root / "single";
   for (auto _ : state) {
-    Corpus::Export(corpus.oneMovie, out, 1);
-    Clear(state, out);
+    ExportTree(corpus.oneMovie, out, 1);
+    ClearOutput(state, out);
   }
   Finish(state, corpus.outputBytes / kCopies, corpus.outputFiles / kCopies);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace vexil {
 
@@ -30,6 +31,31 @@ class SharedLibrary {
   void* handle_ = nullptr;  // never closed: callers keep its functions
   std::string soname_;
   std::string package_;
+  std::string problem_;
+};
+
+// A library's function table, filled by fill(library, table) the first time
+// it is asked for and kept for the life of the process (readers on every
+// thread use it; the first call is thread-safe). Nothing, and why, when the
+// library or any of its functions is missing.
+template <typename Functions>
+class LoadedOnce {
+ public:
+  template <typename Fill>
+  LoadedOnce(const char* soname, const char* package, Fill&& fill) {
+    SharedLibrary library(soname, package);
+    std::forward<Fill>(fill)(library, functions_);
+    problem_ = library.problem();
+  }
+
+  const Functions* Get(std::string& why) const {
+    if (problem_.empty()) return &functions_;
+    why = problem_;
+    return nullptr;
+  }
+
+ private:
+  Functions functions_{};
   std::string problem_;
 };
 

@@ -24,6 +24,22 @@ std::filesystem::path CommonFolder(const std::filesystem::path& a, const std::fi
   return common;
 }
 
+// What an input is when it cannot be read in place: a movie is read at many
+// offsets, and opening a named pipe would wait for a writer that may never
+// come. Block devices (a disc in its drive) are read as images.
+const char* NotReadInPlace(const std::filesystem::file_status& status) {
+  switch (status.type()) {
+    case std::filesystem::file_type::fifo:
+      return "a pipe";
+    case std::filesystem::file_type::socket:
+      return "a socket";
+    case std::filesystem::file_type::character:
+      return "a character device";
+    default:
+      return nullptr;
+  }
+}
+
 struct Planner {
   Planner(const ExportOptions& o, const MovieFinder& f) : options(o), find(f) {}
   const ExportOptions& options;
@@ -154,6 +170,10 @@ struct Planner {
         AddFolder(path);
       else
         Fail(path, "is a folder (give -r to search it for movies)");
+      return;
+    }
+    if (const char* kind = NotReadInPlace(status)) {
+      Fail(path, std::string("is ") + kind + ", not a file that can be read in place");
       return;
     }
     AddFile(path, false);

@@ -120,8 +120,10 @@ std::optional<ChunkTable> ReadChunkTable(MovieFile& file, std::string& reason) {
     ChunkEntry e{table.U32(body, at), table.U32(body, at + 4), table.U32(body, at + 8)};
     // An entry that points outside the file counts as unused: some writers
     // leave stale entries behind, and nothing may be read through them.
-    if (!IsUnused(e.tag) && std::uint64_t{e.offset} + kHeaderSize + e.size > table.fileSize)
+    if (!IsUnused(e.tag) && std::uint64_t{e.offset} + kHeaderSize + e.size > table.fileSize) {
+      if (e.tag == Tag("BITD")) table.picturesOutside.push_back(i);
       e.tag = Tag("junk");
+    }
     table.entries.push_back(e);
   }
   return table;

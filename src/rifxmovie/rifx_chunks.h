@@ -62,6 +62,9 @@ struct ChunkTable {
   // The chunk number is the index: the mmap's entry number, or a compressed
   // file's resource id (ids the map does not hold are "free").
   std::vector<ChunkEntry> entries;
+  // BITD entries that pointed outside the file and were made junk: in a cut
+  // file these are the pictures it no longer holds.
+  std::vector<std::uint32_t> picturesOutside;
   bool compressed = false;
   // A compressed file's initial load segment and inflated chunks, shared by
   // every copy of the table; safe to read from several threads.

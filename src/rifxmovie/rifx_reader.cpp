@@ -60,8 +60,9 @@ bool FillPaletteIndex(ViewerDocument& doc, const rifx::RifxCast& cast) {
 }
 
 // The BITD chunks of the movie's own chunk table that no bitmap member of
-// its libraries owns. A cast table cut short or pointing elsewhere leaves
-// them unclaimed while the chunk table still lists them.
+// its libraries owns, those past the end of the file included. A cast table
+// cut short or pointing elsewhere leaves them unclaimed while the chunk
+// table still lists them.
 std::size_t UnclaimedPictures(const rifx::ChunkTable& table, const rifx::RifxCast& cast) {
   std::vector<bool> claimed(table.entries.size());
   for (const auto& m : cast.bitmaps)
@@ -73,6 +74,10 @@ std::size_t UnclaimedPictures(const rifx::ChunkTable& table, const rifx::RifxCas
     if (!claimed[n] && table.entries[n].tag == rifx::Tag("BITD") &&
         table.Find(static_cast<std::uint32_t>(n)))
       ++unclaimed;
+  // A cut file's own pictures lie past its end, but its chunk table still
+  // lists them.
+  for (const std::uint32_t n : table.picturesOutside)
+    if (!claimed[n]) ++unclaimed;
   return unclaimed;
 }
 

@@ -8,36 +8,16 @@
 
 namespace vexil::rifx {
 
-namespace {
-
-struct Loaded {
-  TurboJpeg functions{};
-  std::string problem;  // empty when every function was found
-};
-
-Loaded Load() {
-  // Kept for the life of the process: every worker's builds use it.
-  SharedLibrary library(VEXIL_TURBOJPEG_SONAME, "libturbojpeg0");
-  Loaded loaded;
-  TurboJpeg& f = loaded.functions;
-  library.Find("tjInitDecompress", f.initDecompress);
-  library.Find("tjDecompressHeader3", f.decompressHeader3);
-  library.Find("tjDecompress2", f.decompress2);
-  library.Find("tjDestroy", f.destroy);
-  library.Find("tjGetErrorStr2", f.getErrorStr2);
-  loaded.problem = library.problem();
-  return loaded;
-}
-
-}  // namespace
-
 const TurboJpeg* LoadTurboJpeg(std::string& why) {
-  static const Loaded loaded = Load();  // thread-safe, once
-  if (!loaded.problem.empty()) {
-    why = loaded.problem;
-    return nullptr;
-  }
-  return &loaded.functions;
+  static const LoadedOnce<TurboJpeg> loaded(
+      VEXIL_TURBOJPEG_SONAME, "libturbojpeg0", [](SharedLibrary& library, TurboJpeg& f) {
+        library.Find("tjInitDecompress", f.initDecompress);
+        library.Find("tjDecompressHeader3", f.decompressHeader3);
+        library.Find("tjDecompress2", f.decompress2);
+        library.Find("tjDestroy", f.destroy);
+        library.Find("tjGetErrorStr2", f.getErrorStr2);
+      });
+  return loaded.Get(why);
 }
 
 }  // namespace vexil::rifx

@@ -8,33 +8,14 @@
 
 namespace vexil::rifx {
 
-namespace {
-
-struct Loaded {
-  Zlib functions{};
-  std::string problem;  // empty when every function was found
-};
-
-Loaded Load() {
-  // Kept for the life of the process: readers on every thread use it.
-  SharedLibrary library(VEXIL_ZLIB_SONAME, "zlib1g");
-  Loaded loaded;
-  library.Find("inflateInit_", loaded.functions.inflateInit_);
-  library.Find("inflate", loaded.functions.inflate);
-  library.Find("inflateEnd", loaded.functions.inflateEnd);
-  loaded.problem = library.problem();
-  return loaded;
-}
-
-}  // namespace
-
 const Zlib* LoadZlib(std::string& why) {
-  static const Loaded loaded = Load();  // thread-safe, once
-  if (!loaded.problem.empty()) {
-    why = loaded.problem;
-    return nullptr;
-  }
-  return &loaded.functions;
+  static const LoadedOnce<Zlib> loaded(VEXIL_ZLIB_SONAME, "zlib1g",
+                                       [](SharedLibrary& library, Zlib& f) {
+                                         library.Find("inflateInit_", f.inflateInit_);
+                                         library.Find("inflate", f.inflate);
+                                         library.Find("inflateEnd", f.inflateEnd);
+                                       });
+  return loaded.Get(why);
 }
 
 }  // namespace vexil::rifx

@@ -13,43 +13,24 @@
 
 namespace vexil {
 
-namespace {
-
-struct Loaded {
-  LibMpg123 functions{};
-  std::string problem;
-};
-
-Loaded Load() {
-  SharedLibrary library(VEXIL_MPG123_SONAME, "libmpg123-0");
-  Loaded loaded;
-  LibMpg123& f = loaded.functions;
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_new), f.create);
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_delete), f.destroy);
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_close), f.close);
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_strerror), f.strerror);
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_plain_strerror), f.plain_strerror);
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_param), f.param);
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_format_none), f.format_none);
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_rates), f.rates);
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_format), f.format);
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_open_feed), f.open_feed);
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_feed), f.feed);
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_read), f.read);
-  library.Find(VEXIL_SYMBOL_NAME(mpg123_getformat), f.getformat);
-  loaded.problem = library.problem();
-  return loaded;
-}
-
-}  // namespace
-
 const LibMpg123* LoadLibMpg123(std::string& why) {
-  static const Loaded loaded = Load();  // thread-safe, once
-  if (!loaded.problem.empty()) {
-    why = loaded.problem;
-    return nullptr;
-  }
-  return &loaded.functions;
+  static const LoadedOnce<LibMpg123> loaded(
+      VEXIL_MPG123_SONAME, "libmpg123-0", [](SharedLibrary& library, LibMpg123& f) {
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_new), f.create);
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_delete), f.destroy);
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_close), f.close);
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_strerror), f.strerror);
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_plain_strerror), f.plain_strerror);
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_param), f.param);
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_format_none), f.format_none);
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_rates), f.rates);
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_format), f.format);
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_open_feed), f.open_feed);
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_feed), f.feed);
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_read), f.read);
+        library.Find(VEXIL_SYMBOL_NAME(mpg123_getformat), f.getformat);
+      });
+  return loaded.Get(why);
 }
 
 }  // namespace vexil

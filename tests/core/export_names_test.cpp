@@ -1,9 +1,18 @@
 // Names of exported pictures: paths from archives kept inside the output
 // folder, case-blind clashes, and the places a plan gives each movie.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "export/export_plan.h"
 #include "export/export_run.h"
@@ -225,6 +234,39 @@ TEST_F(PlanTest, InputsThatGiveNoMovieSayWhy) {
   ASSERT_EQ(plan.movies.size(), 1u);
   EXPECT_FALSE(plan.movies[0].movie);
   EXPECT_EQ(plan.movies[0].failure, "No such file or directory");
+}
+
+// A named pipe is refused before it is opened: opening it would wait for a
+// writer. Should it be opened all the same, the writer here answers every
+// open, so that the test fails instead of hanging.
+TEST_F(PlanTest, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+  const std::string pipe = At("movie.vwm");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::atomic<bool> planned = false;
+  std::thread writer([&] {
+    // A reader that closes early gives EPIPE here, not the end of the test.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    while (!planned) {
+      const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      const auto ignored = ::write(fd, movie_.data(), std::min<std::size_t>(movie_.size(), 4096));
+      (void)ignored;
+      ::close(fd);
+    }
+  });
+  ExportOptions options;
+  const ExportPlan plan = PlanExport({pipe}, options);
+  planned = true;
+  writer.join();
+  ASSERT_EQ(plan.movies.size(), 1u);
+  EXPECT_FALSE(plan.movies[0].movie);
+  EXPECT_EQ(plan.movies[0].failure, "is a pipe, not a file that can be read in place");
 }
 
 // A disk image as FindMovies reports one: movies with their paths inside,

@@ -82,6 +82,16 @@ const CastTableDamage kCastTableDamage[] = {
        PutU32(m.bytes, list, m.Find("BITD", 1)->number);
        PutU32(m.bytes, list + 4, m.Find("BITD", 2)->number);
      }},
+    // The file is cut before its member list: the list and both pictures lie
+    // past the end, while the chunk table and the owner links are whole.
+    {"CutBeforeTheMemberList",
+     [](BuiltRifx& m) {
+       const std::size_t cut = m.Find("CAS*")->offset;
+       ASSERT_LT(m.Find("KEY*")->offset, cut);
+       ASSERT_GT(m.Find("BITD", 1)->offset, cut);
+       ASSERT_GT(m.Find("BITD", 2)->offset, cut);
+       m.bytes.resize(cut);
+     }},
 };
 
 class RifxCastTable : public ::testing::TestWithParam<std::tuple<CastTableDamage, bool>> {};
