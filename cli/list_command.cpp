@@ -1,7 +1,11 @@
+#include <malloc.h>
+
+#include <charconv>
 #include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli_options.h"
@@ -18,20 +22,49 @@ namespace vexil::cli {
 
 namespace {
 
-// A number column, or "-" when there is no value.
-void Column(std::string& line, int width, const long* value) {
-  char cell[32];
-  if (value)
-    std::snprintf(cell, sizeof cell, " %*ld", width, *value);
-  else
-    std::snprintf(cell, sizeof cell, " %*s", width, "-");
-  line += cell;
+// The table has thousands of cells on a disc: they are formatted here by
+// hand, as snprintf would ("%*ld", "%-*s"), for a fraction of its cost.
+void Pad(std::string& line, std::size_t used, int width) {
+  if (used < static_cast<std::size_t>(width))
+    line.append(static_cast<std::size_t>(width) - used, ' ');
 }
 
+void Right(std::string& line, int width, long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto used = static_cast<std::size_t>(end - digits);
+  Pad(line, used, width);
+  line.append(digits, used);
+}
+
+void Right(std::string& line, int width, std::string_view text) {
+  Pad(line, text.size(), width);
+  line += text;
+}
+
+// Up to the first NUL, as "%s" reads a C string.
+void Left(std::string& line, int width, const std::string& text) {
+  const std::string_view cut(text.c_str());
+  line += cut;
+  Pad(line, cut.size(), width);
+}
+
+// A number column, or "-" when there is no value.
+void Column(std::string& line, int width, const long* value) {
+  line += ' ';
+  if (value)
+    Right(line, width, *value);
+  else
+    Right(line, width, "-");
+}
+
+// A text column, cut where the cell of 128 bytes it had cut it.
 void Text(std::string& line, int width, const std::string& text) {
-  char cell[128];
-  std::snprintf(cell, sizeof cell, " %-*s", width, text.c_str());
-  line += cell;
+  constexpr std::size_t kCell = 127;
+  const std::size_t start = line.size();
+  line += ' ';
+  Left(line, width, text);
+  if (line.size() - start > kCell) line.resize(start + kCell);
 }
 
 void PrintLine(std::string line) {
@@ -51,9 +84,9 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
   // table gives what only they have.
   const bool members = !facts.empty() && facts.front().castLibrary.has_value();
   for (const BitmapFacts& f : facts) {
-    char pos[16];
-    std::snprintf(pos, sizeof pos, "%4d", f.position);
-    std::string line = pos;
+    std::string line;
+    line.reserve(160);
+    Right(line, 4, f.position);
     const long id = f.id, offset = static_cast<long>(f.offset),
                stored = static_cast<long>(f.storedBytes);
     const bool indexed = f.problem != "the bitmap index has no entry for this position";
@@ -74,11 +107,18 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
                 "regx", "regy", "chunk", "library", "name");
   PrintLine(head);
   for (const BitmapFacts& f : facts) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%4d %4d %6d %6d %6d %6s  ", f.position,
-                  f.castLibrary.value_or(0), f.id, f.regX, f.regY,
-                  f.chunk ? std::to_string(*f.chunk).c_str() : "-");
-    std::string text = line;
+    std::string text;
+    text.reserve(160);
+    Right(text, 4, f.position);
+    const long numbers[] = {f.castLibrary.value_or(0), f.id, f.regX, f.regY};
+    const int widths[] = {4, 6, 6, 6};
+    for (int k = 0; k < 4; ++k) {
+      text += ' ';
+      Right(text, widths[k], numbers[k]);
+    }
+    text += ' ';
+    Right(text, 6, f.chunk ? std::to_string(*f.chunk) : std::string("-"));
+    text += "  ";
     Text(text, 20, f.castLibraryName.empty() ? "-" : Printable(f.castLibraryName));
     text += " " + Printable(f.memberName);
     if (!f.linkedPath.empty()) text += "  (linked: " + Printable(f.linkedPath) + ")";
@@ -92,11 +132,20 @@ void PrintTable(const std::vector<BitmapFacts>& facts) {
                 "pixels", "original");
   PrintLine(head);
   for (const BitmapFacts& f : facts) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%4d %-16s %-6s %-12s %s", f.position,
-                  f.paletteRef.empty() ? "-" : f.paletteRef.c_str(), f.alpha.c_str(),
-                  f.pixels.c_str(), f.original.empty() ? "-" : f.original.c_str());
-    PrintLine(line);
+    // Cut where the line of 160 bytes it had cut it.
+    std::string line;
+    line.reserve(160);
+    Right(line, 4, f.position);
+    line += ' ';
+    Left(line, 16, f.paletteRef.empty() ? "-" : f.paletteRef);
+    line += ' ';
+    Left(line, 6, f.alpha);
+    line += ' ';
+    Left(line, 12, f.pixels);
+    line += ' ';
+    line += std::string_view(f.original.empty() ? "-" : f.original.c_str());
+    if (line.size() > 159) line.resize(159);
+    PrintLine(std::move(line));
   }
 }
 
@@ -223,6 +272,11 @@ void PrintContents(const ExportPlan& plan, std::size_t first,
 }  // namespace
 
 int ListMovies(const CliOptions& options) {
+  // Each movie is read whole and let go: kept in the heap rather than mapped
+  // afresh, the next one reuses its pages instead of faulting in new ones.
+  // glibc takes no mapping threshold above 32 MB.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeldMovieLimit));
   const ExportPlan plan = PlanExport(options.inputs, options.exportOptions);
   const bool headed = plan.movies.size() > 1 || (!plan.movies.empty() && plan.movies[0].movie &&
                                                  !plan.movies[0].movie->innerPath.empty());

@@ -197,6 +197,15 @@ out=$("$exporter" --list --palette 777 "$fx/depth8.vwm" 2>"$work/err")
 check "palette the movie lacks: --list problem column" 4 \
   "$(printf '%s\n' "$out" | grep -c ' the movie has no palette 777$')"
 check "palette the movie lacks: --list says it once" 1 "$(grep -c 'no palette 777' "$work/err")"
+# A cell of the table holds at most 126 characters: a chosen palette named
+# by a long path is cut there, and the row goes on with the problem column.
+long="$work/$(printf 'd%.0s' $(seq 60))/$(printf 'e%.0s' $(seq 60))"
+mkdir -p "$long" && cp "$fx/depth8.vwm" "$long/"
+palette="CLUT 1028 of $long/depth8.vwm (chosen)"
+out=$("$exporter" --list --palette "$long/depth8.vwm:1028" "$fx/depth8.vwm" 2>/dev/null)
+check "palette named by a long path: its cell is cut" \
+  "   0   1024        256     21     11       22     8    -2      242 raw 8-bit          ${palette:0:126}" \
+  "$(printf '%s\n' "$out" | sed -n 2p)"
 
 # --list with --json is the JSON report; junk gives status 2 and still a
 # document that parses.

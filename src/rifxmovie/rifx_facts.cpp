@@ -115,6 +115,7 @@ std::vector<BitmapFacts> DescribeRifxBitmaps(const ViewerDocument& doc) {
   std::vector<BitmapFacts> out;
   const rifx::RifxState* state = rifx::StateOf(doc);
   if (!state) return out;
+  out.reserve(state->cast.bitmaps.size());
   for (std::size_t i = 0; i < state->cast.bitmaps.size(); ++i)
     out.push_back(Describe(*state, doc, i));
   return out;

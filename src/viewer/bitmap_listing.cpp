@@ -244,6 +244,7 @@ std::vector<BitmapFacts> DescribeBitmaps(ViewerDocument& doc) {
   } else {
     const CastValuesKept kept(doc);
     MovieFile file(doc.Source);
+    all.reserve(static_cast<std::size_t>(std::max<int>(doc.BitmapCount, 0)));
     for (int position = 0; position < doc.BitmapCount; ++position)
       all.push_back(Describe(doc, file, position));
   }
