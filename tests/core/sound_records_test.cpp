@@ -22,7 +22,7 @@ namespace {
 
 using fixtures::Bytes;
 using fixtures::SndHeaderKind;
-using fixtures::SndRecordSpec;
+using fixtures::SndRecordFields;
 
 // 16-bit big-endian samples as WAV keeps them.
 Bytes Swapped(Bytes b) {
@@ -36,7 +36,7 @@ Bytes Cut(const Bytes& b, std::size_t n) {
 
 struct RecordCase {
   const char* name;
-  SndRecordSpec spec;
+  SndRecordFields fields;
   // Expected on success (problem empty).
   std::uint64_t frames;
   std::uint16_t channels, bits;
@@ -49,7 +49,7 @@ class SndRecords : public testing::TestWithParam<RecordCase> {};
 
 TEST_P(SndRecords, DecodeAsStoredOrRefuseWithReason) {
   const RecordCase& c = GetParam();
-  const DecodedSound s = DecodeSndRecord(fixtures::SndRecord(c.spec));
+  const DecodedSound s = DecodeSndRecord(fixtures::SndRecord(c.fields));
   if (*c.problem) {
     EXPECT_NE(s.facts.problem.find(c.problem), std::string::npos) << s.facts.problem;
     EXPECT_TRUE(s.samples.empty());
@@ -61,7 +61,7 @@ TEST_P(SndRecords, DecodeAsStoredOrRefuseWithReason) {
   EXPECT_EQ(s.facts.channels, c.channels);
   EXPECT_EQ(s.facts.bits, c.bits);
   EXPECT_EQ(s.facts.writtenRate, c.rate);
-  EXPECT_DOUBLE_EQ(s.facts.storedRate, c.spec.fixedRate / 65536.0);
+  EXPECT_DOUBLE_EQ(s.facts.storedRate, c.fields.fixedRate / 65536.0);
   EXPECT_EQ(s.samples, c.samples);
 }
 
