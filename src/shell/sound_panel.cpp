@@ -79,10 +79,7 @@ void SoundPanel::SetMovie(const ViewerDocument& doc) {
   std::optional<MovieSounds> sounds =
       doc.Format == MovieFormat::None ? std::nullopt : ReadMovieSounds(doc, reason);
   if (sounds) {
-    for (std::size_t i = 0; i < sounds->sounds.size(); ++i) {
-      const SoundMember& m = sounds->sounds[i];
-      rows_.push_back({static_cast<int>(i), m.library, m.member, m.name, DecodeMember(m).facts});
-    }
+    rows_ = DescribeSoundMembers(sounds->sounds);
     members_ = std::move(sounds->sounds);
   }
   table_->setRowCount(static_cast<int>(rows_.size()));

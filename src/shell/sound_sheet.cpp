@@ -81,10 +81,7 @@ void SoundSheet::Refresh() {
   std::optional<MovieSounds> sounds =
       doc_->Format == MovieFormat::None ? std::nullopt : ReadMovieSounds(*doc_, reason);
   if (sounds) {
-    for (std::size_t i = 0; i < sounds->sounds.size(); ++i) {
-      const SoundMember& m = sounds->sounds[i];
-      rows_.push_back({static_cast<int>(i), m.library, m.member, m.name, DecodeMember(m).facts});
-    }
+    rows_ = DescribeSoundMembers(sounds->sounds);
     members_ = std::move(sounds->sounds);
   }
   const QIcon speaker = style()->standardIcon(QStyle::SP_MediaVolume);

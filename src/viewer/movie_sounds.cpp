@@ -24,21 +24,21 @@ std::optional<MovieSounds> ReadMovieSounds(const ViewerDocument& doc, std::strin
   return std::nullopt;
 }
 
+std::vector<SoundRow> DescribeSoundMembers(const std::vector<SoundMember>& members) {
+  std::vector<SoundRow> rows;
+  rows.reserve(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const SoundMember& m = members[i];
+    rows.push_back({static_cast<int>(i), m.library, m.member, m.name, DecodeMember(m).facts});
+  }
+  return rows;
+}
+
 std::optional<std::vector<SoundRow>> DescribeSounds(const ViewerDocument& doc,
                                                     std::string& reason) {
   const std::optional<MovieSounds> sounds = ReadMovieSounds(doc, reason);
   if (!sounds) return std::nullopt;
-  std::vector<SoundRow> rows;
-  for (std::size_t i = 0; i < sounds->sounds.size(); ++i) {
-    const SoundMember& m = sounds->sounds[i];
-    SoundRow& row = rows.emplace_back();
-    row.position = static_cast<int>(i);
-    row.library = m.library;
-    row.member = m.member;
-    row.name = m.name;
-    row.facts = DecodeMember(m).facts;
-  }
-  return rows;
+  return DescribeSoundMembers(sounds->sounds);
 }
 
 }  // namespace vexil

@@ -24,6 +24,10 @@ struct SoundRow {
   SoundFacts facts;
 };
 
+// The rows of sound members already read, in their order (each decoded once,
+// so that MPEG frame counts are the decoder's).
+std::vector<SoundRow> DescribeSoundMembers(const std::vector<SoundMember>& members);
+
 // Every sound of the movie with its facts (each sound decoded once, so that
 // MPEG frame counts are the decoder's). Nothing and a reason as for
 // ReadMovieSounds.
