@@ -148,14 +148,9 @@ class MovieExport {
             GetIndexEntry(doc_.hBitmapIndex, static_cast<std::size_t>(position)))
       picture.id = entry->id();
     picture.file = folderPath_ / FileNameOf(position, picture.id);
-    std::error_code ec;
     // A link in the picture's place is there too: it is kept, not looked
     // through.
-    if (options_.keepExisting &&
-        std::filesystem::exists(std::filesystem::symlink_status(picture.file, ec))) {
-      picture.outcome = PictureOutcome::Kept;
-      return true;
-    }
+    if (output_->KeepExisting(picture)) return true;
     doc_.CurIndex = static_cast<std::int16_t>(position);
     doc_.Reason.clear();
     if (!BuildPicture(doc_, sink_)) {

@@ -46,14 +46,12 @@ constexpr std::array<std::string_view, 4> kNameFields{"movie", "pos", "id", "nam
 // Room for "~NNN" and an extension within the 255 bytes file systems allow.
 constexpr std::size_t kMostStemBytes = 200;
 
-bool UnsafeInName(char c) {
-  return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-}
-
+// A member's name as one part of a file name: no path separator or ':'
+// besides what SafeFileName replaces.
 std::string SafeName(std::string_view name) {
-  std::string safe(name);
-  for (char& c : safe)
-    if (UnsafeInName(c)) c = '_';
+  std::string safe = SafeFileName(std::string(name));
+  std::replace_if(
+      safe.begin(), safe.end(), [](char c) { return c == '/' || c == '\\' || c == ':'; }, '_');
   if (!safe.empty() && safe.find_first_not_of('.') == std::string::npos) safe = "_";
   return safe;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "export/output_names.h"
@@ -48,7 +49,8 @@ bool ExportPalettes(ViewerDocument& doc, MessageSink& sink, const std::string& s
       return false;
     }
     const MoviePalette& p = palettes[i];
-    for (const char* extension : {".act", ".gpl"}) {
+    for (const auto& [format, extension] :
+         {std::pair{PaletteFileFormat::Act, ".act"}, std::pair{PaletteFileFormat::Gpl, ".gpl"}}) {
       PictureResult& file = result.pictures.emplace_back();
       file.kind = FileKind::Palette;
       file.position = static_cast<int>(i);
@@ -61,13 +63,7 @@ bool ExportPalettes(ViewerDocument& doc, MessageSink& sink, const std::string& s
         file.reason = p.problem;
         continue;
       }
-      std::vector<std::uint8_t> bytes;
-      if (extension[1] == 'a') {
-        bytes = ActFileBytes(p.colours);
-      } else {
-        const std::string text = GplFileText(p.colours, p.name);
-        bytes.assign(text.begin(), text.end());
-      }
+      const std::vector<std::uint8_t> bytes = PaletteFileBytes(format, p.colours, p.name);
       if (!output.Write(file, bytes)) return false;
     }
     if (onFile) onFile();
