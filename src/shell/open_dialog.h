@@ -20,7 +20,6 @@ class SupportedFilesProxy : public QSortFilterProxyModel {
  public:
   using QSortFilterProxyModel::QSortFilterProxyModel;
   void setActive(bool active);
-  bool active() const { return active_; }
 
  protected:
   bool filterAcceptsRow(int row, const QModelIndex& parent) const override;

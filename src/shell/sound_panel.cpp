@@ -43,7 +43,6 @@ SoundPanel::SoundPanel(QWidget* parent) : QWidget(parent) {
   layout->addWidget(play_);
 
   player_ = new SoundPlayer(this);
-  canPlay_ = player_->canPlay();
   connect(player_, &SoundPlayer::stopped, this, [this] { play_->setText(QStringLiteral("Play")); });
   play_->setEnabled(false);
   connect(play_, &QPushButton::clicked, this, &SoundPanel::TogglePlay);
@@ -113,18 +112,27 @@ QString SoundPanel::factsText() const {
 void SoundPanel::ShowChosen() {
   const int r = table_->currentRow();
   if (r < 0 || r >= static_cast<int>(rows_.size())) {
-    facts_->setText(canPlay_ ? QStringLiteral("No sound chosen.")
-                             : QStringLiteral("No audio device: sounds are listed, not played."));
+    facts_->setText(player_->canPlay()
+                        ? QStringLiteral("No sound chosen.")
+                        : QStringLiteral("No audio device: sounds are listed, not played."));
     play_->setEnabled(false);
     return;
   }
   const SoundRow& row = rows_[static_cast<std::size_t>(r)];
-  facts_->setText(SoundFactsText(row, canPlay_));
-  play_->setEnabled(canPlay_ && row.facts.problem.empty() && row.facts.frames > 0);
+  facts_->setText(SoundFactsText(row, player_->canPlay()));
+  play_->setEnabled(player_->canPlay() && row.facts.problem.empty() && row.facts.frames > 0);
+}
+
+bool SoundPanel::canPlay() const {
+  return player_->canPlay();
 }
 
 bool SoundPanel::playing() const {
   return player_->playing();
+}
+
+bool SoundPanel::started() const {
+  return player_->started();
 }
 
 void SoundPanel::Stop() {

@@ -35,8 +35,10 @@ class SoundPanel : public QWidget {
   QTableWidget& table() { return *table_; }
   QString factsText() const;
   // False when the machine has no audio output.
-  bool canPlay() const { return canPlay_; }
+  bool canPlay() const;
   bool playing() const;
+  // A sound was started and has not been stopped yet.
+  bool started() const;
   // Plays the chosen sound, or stops the one playing.
   void TogglePlay();
 
@@ -54,7 +56,6 @@ class SoundPanel : public QWidget {
   QTableWidget* table_ = nullptr;
   QLabel* facts_ = nullptr;
   QPushButton* play_ = nullptr;
-  bool canPlay_ = false;
   std::vector<SoundRow> rows_;
   // The stored parts; a sound is decoded again when played, so that a movie
   // of many long sounds holds one decoded at a time.

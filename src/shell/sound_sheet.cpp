@@ -119,6 +119,10 @@ bool SoundSheet::playing() const {
   return player_->playing();
 }
 
+bool SoundSheet::started() const {
+  return player_->started();
+}
+
 void SoundSheet::ShowChosen() {
   const int r = list_->currentIndex().row();
   if (r < 0 || r >= static_cast<int>(rows_.size())) {

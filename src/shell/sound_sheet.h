@@ -37,6 +37,8 @@ class SoundSheet : public QWidget {
   QString factsText() const;
   bool canPlay() const;
   bool playing() const;
+  // A sound was started and has not been stopped yet.
+  bool started() const;
   // Plays the chosen sound, or stops the one playing.
   void TogglePlay();
   void Stop();

@@ -160,7 +160,9 @@ class CastKindsTest : public QObject {
     // Space is the sheet's, not the window's next picture.
     QCOMPARE(Shown(h), shown);
     if (sounds.canPlay()) {
+      QVERIFY(sounds.started());
       QTest::keyClick(&cells, Qt::Key_Space);
+      QVERIFY(!sounds.started());
       QVERIFY(!sounds.playing());
     } else {
       QVERIFY(sounds.factsText().contains(QStringLiteral("No audio device")));

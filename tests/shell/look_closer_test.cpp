@@ -4,6 +4,7 @@
 // slideshow.
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -242,6 +243,19 @@ class LookCloserTest : public QObject {
     QCOMPARE(table.swatches().entryAt({shell::PaletteSwatches::kCell * 3 + 2, 1}),
              std::optional<int>(3));
     QCOMPARE(table.swatches().entryAt({2, shell::PaletteSwatches::kCell * 16 + 2}), std::nullopt);
+    // The entry under the pointer is named with its colour.
+    {
+      const QPointF at(shell::PaletteSwatches::kCell * 3 + 2, 1);
+      QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(const_cast<shell::PaletteSwatches*>(&table.swatches()), &move);
+      const std::uint32_t rgb = colours[3];
+      QCOMPARE(table.entryText(),
+               QStringLiteral("Index 3: RGB %1, %2, %3 (#%4)")
+                   .arg(rgb >> 16 & 0xFF)
+                   .arg(rgb >> 8 & 0xFF)
+                   .arg(rgb & 0xFF)
+                   .arg(QString::number(rgb & 0xFFFFFF, 16).rightJustified(6, '0').toUpper()));
+    }
 
     const TempDir dir;
     for (const auto& [file, format] :

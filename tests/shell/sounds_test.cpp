@@ -76,7 +76,7 @@ class SoundsTest : public QObject {
     QTest::keyClick(&panel.table(), Qt::Key_Space);
     QCOMPARE(h.window.document().CurIndex, shown);
     if (panel.canPlay()) {
-      QVERIFY(panel.playing() || panel.factsText().contains(QStringLiteral("pcm8u")));
+      QVERIFY(panel.started());
       QTest::keyClick(&panel.table(), Qt::Key_Space);
       QVERIFY(!panel.playing());
     } else {
