@@ -23,15 +23,6 @@ bool IsUnused(std::uint32_t tag) {
 
 }  // namespace
 
-std::string TagText(std::uint32_t tag) {
-  std::string text(4, ' ');
-  for (int i = 0; i < 4; ++i) {
-    const auto c = static_cast<char>(tag >> (24 - 8 * i));
-    text[static_cast<std::size_t>(i)] = c >= 0x20 && c < 0x7F ? c : '?';
-  }
-  return text;
-}
-
 std::uint16_t ChunkTable::U16(std::span<const std::uint8_t> s, std::size_t at) const {
   return littleEndian ? ReadLE16(s, at) : ReadBE16(s, at);
 }

@@ -15,19 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "document/four_char_code.h"
 #include "document/movie_file.h"
 
 namespace vexil::rifx {
 
-// A four-character code as the big-endian number of its characters; an
-// XFIR file's reversed tags read as the same number in its byte order.
-constexpr std::uint32_t Tag(std::string_view four) {
-  return (std::uint32_t{static_cast<std::uint8_t>(four[0])} << 24) |
-         (std::uint32_t{static_cast<std::uint8_t>(four[1])} << 16) |
-         (std::uint32_t{static_cast<std::uint8_t>(four[2])} << 8) |
-         std::uint32_t{static_cast<std::uint8_t>(four[3])};
-}
-std::string TagText(std::uint32_t tag);
+using ::vexil::Tag;
+using ::vexil::TagText;
 
 // How a chunk is kept in its file. A plain file's chunks follow an 8-byte
 // header; a compressed file's are deflated, stored as they are, or in a form

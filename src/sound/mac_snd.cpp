@@ -1,6 +1,7 @@
 #include "sound/mac_snd.h"
 
 #include "document/byte_order.h"
+#include "document/four_char_code.h"
 #include "sound/ima4.h"
 #include "sound/pcm_samples.h"
 
@@ -18,13 +19,6 @@ constexpr std::uint16_t kBufferCmd = 0x8051;
 // Sizes of the three sound headers before their samples.
 constexpr std::size_t kStandardHeader = 22;
 constexpr std::size_t kLongHeader = 64;
-
-constexpr std::uint32_t FourCharCode(const char (&s)[5]) {
-  return (std::uint32_t{static_cast<std::uint8_t>(s[0])} << 24) |
-         (std::uint32_t{static_cast<std::uint8_t>(s[1])} << 16) |
-         (std::uint32_t{static_cast<std::uint8_t>(s[2])} << 8) |
-         std::uint32_t{static_cast<std::uint8_t>(s[3])};
-}
 
 std::optional<std::size_t> CommandsAt(ByteSpan r, std::string& reason) {
   if (r.size() < 4) {
@@ -51,15 +45,6 @@ std::optional<std::size_t> CommandsAt(ByteSpan r, std::string& reason) {
     }
   }
   return 4 + std::size_t{types} * 6;
-}
-
-std::string FormatText(std::uint32_t code) {
-  std::string s;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    const auto c = static_cast<char>((code >> shift) & 0xFF);
-    s += c >= 0x20 && c < 0x7F ? c : '?';
-  }
-  return s;
 }
 
 }  // namespace
@@ -173,16 +158,16 @@ DecodedSound DecodeSndRecord(ByteSpan r) {
     return out;
   }
   // MACE is named in either field, and IMA4 only by its format.
-  const bool mace3 = h->compressionId == 3 || h->format == FourCharCode("MAC3");
-  const bool mace6 = h->compressionId == 4 || h->format == FourCharCode("MAC6");
+  const bool mace3 = h->compressionId == 3 || h->format == Tag("MAC3");
+  const bool mace6 = h->compressionId == 4 || h->format == Tag("MAC6");
   if (mace3 || mace6) {
     out.facts.encoding = mace3 ? "MACE3" : "MACE6";
     out.facts.problem = "MACE-compressed sound: not supported";
     return out;
   }
-  if (h->format != FourCharCode("ima4")) {
-    out.facts.encoding = FormatText(h->format);
-    out.facts.problem = "sound compressed as '" + FormatText(h->format) + "' (compression " +
+  if (h->format != Tag("ima4")) {
+    out.facts.encoding = TagText(h->format);
+    out.facts.problem = "sound compressed as '" + TagText(h->format) + "' (compression " +
                         std::to_string(h->compressionId) + "): not supported";
     return out;
   }
