@@ -76,7 +76,7 @@ BitmapFacts Describe(const rifx::RifxState& state, const ViewerDocument& doc, st
   f.height = static_cast<std::int16_t>(m.height());
   f.rowBytes = static_cast<std::int16_t>(m.rowBytes);
   f.depth = m.depth;
-  f.clutId = m.namesPalette ? m.palette : cast.config.moviePalette;
+  f.clutId = rifx::StoredPalette(cast, m);
   std::string reason;
   if (const auto colours = rifx::ChosenPaletteOf(cast, m, choice, reason)) {
     f.palette = colours->description + (colours->verified ? "" : " (unverified)");

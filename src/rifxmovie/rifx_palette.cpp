@@ -18,10 +18,7 @@ bool KnownFromSixOn(std::int16_t stored) {
   return (stored <= 0 && stored >= -6) || stored == -100 || stored == -101;
 }
 
-// The stored palette value of the member, and the library it names.
-std::int16_t StoredPalette(const RifxCast& cast, const BitmapMember& m) {
-  return m.namesPalette ? m.palette : cast.config.moviePalette;
-}
+// The library a member's palette names.
 int PaletteLibrary(const BitmapMember& m) {
   // -1 (and 0) in a D5 or later record: the member's own library.
   return m.paletteLibrary > 0 ? m.paletteLibrary - 1 : m.library;
@@ -181,6 +178,10 @@ std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const Bitmap
       break;
   }
   return MoviePaletteOf(cast, m, reason);
+}
+
+std::int16_t StoredPalette(const RifxCast& cast, const BitmapMember& m) {
+  return m.namesPalette ? m.palette : cast.config.moviePalette;
 }
 
 }  // namespace vexil::rifx

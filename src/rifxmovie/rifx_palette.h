@@ -42,4 +42,8 @@ std::optional<PictureColours> OtherMoviePalette(const MovieSource& movie, std::i
 // the high byte counts, at most 256 entries.
 std::vector<std::uint32_t> ClutColours(std::span<const std::uint8_t> clut);
 
+// The palette value the member's picture is built with: its record's, or
+// the movie's for a record without one (the ClutId of facts and pictures).
+std::int16_t StoredPalette(const RifxCast& cast, const BitmapMember& m);
+
 }  // namespace vexil::rifx

@@ -243,7 +243,6 @@ bool BuildRgbDib(int width, int height, std::span<const std::uint8_t> rgb, Viewe
   doc.PicWidth = static_cast<std::int16_t>(width);
   doc.PicHeight = static_cast<std::int16_t>(height);
   doc.PicDepth = 32;
-  doc.RowBytes = static_cast<std::int16_t>(std::min<std::size_t>(w * 4, 0x3FFF));
   return true;
 }
 

@@ -161,7 +161,7 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
       return Fail(doc, Outcome::Damaged, reason);
     }
     doc.RowBytes = static_cast<std::int16_t>(m.rowBytes);
-    doc.ClutId = m.namesPalette ? m.palette : state->cast.config.moviePalette;
+    doc.ClutId = rifx::StoredPalette(state->cast, m);
     return 1;
   }
   if (!m.bitdChunk) return Fail(doc, Outcome::Damaged, "the member holds no picture data");
@@ -186,7 +186,7 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
     doc.hDibBits.Release();
     return Fail(doc, Outcome::Damaged, reason);
   }
-  doc.ClutId = m.namesPalette ? m.palette : state->cast.config.moviePalette;
+  doc.ClutId = rifx::StoredPalette(state->cast, m);
   return 1;
 }
 
