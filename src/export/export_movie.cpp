@@ -91,20 +91,10 @@ class MovieExport {
   // The name the run's template gives the position; a clash with an earlier
   // picture of the movie gets a suffix and a notice.
   std::string FileNameOf(int position, std::uint32_t id) {
-    PictureNameFields fields;
-    fields.movie = planned_.stem;
-    fields.position = position;
-    fields.id = static_cast<std::int32_t>(id);
-    std::string memberName;
-    if (NameTemplateUsesName(options_.names)) {
-      memberName = DescribeBitmap(doc_, position).memberName;
-      fields.name = memberName;
-    }
-    const std::string asked =
-        TemplatePictureName(options_.names, fields, ExtensionFor(options_.format));
-    bool renamed = false;
-    std::string taken = names_.Claim(asked, renamed);
-    if (renamed)
+    std::string asked;
+    std::string taken = ClaimPictureName(doc_, planned_.stem, options_.names, options_.format,
+                                         position, static_cast<std::int32_t>(id), names_, asked);
+    if (taken != asked)
       result_.notices.push_back("position " + std::to_string(position) + " is written as " + taken +
                                 ": an earlier picture of the movie has the name " + asked);
     return taken;
@@ -239,6 +229,23 @@ class MovieExport {
 MovieResult ExportMovie(const PlannedMovie& planned, const ExportOptions& options,
                         std::stop_token stop, const std::function<void()>& onPicture) {
   return MovieExport(planned, options, std::move(stop), onPicture).Run();
+}
+
+std::string ClaimPictureName(ViewerDocument& doc, std::string_view stem, std::string_view names,
+                             PictureFormat format, int position, std::int32_t id,
+                             PictureNameSet& taken, std::string& asked) {
+  PictureNameFields fields;
+  fields.movie = stem;
+  fields.position = position;
+  fields.id = id;
+  std::string memberName;
+  if (NameTemplateUsesName(names)) {
+    memberName = DescribeBitmap(doc, position).memberName;
+    fields.name = memberName;
+  }
+  asked = TemplatePictureName(names, fields, ExtensionFor(format));
+  bool renamed = false;
+  return taken.Claim(asked, renamed);
 }
 
 }  // namespace vexil

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/index_entry.h"
+#include "export/export_movie.h"
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/output_names.h"
@@ -123,21 +124,14 @@ PlannedFiles PlannedFilesOf(const ExportJob& job, ViewerDocument& doc) {
   PictureNameSet taken;
   for (int position = 0; position < doc.BitmapCount; ++position) {
     if (!job.positions.empty() && !std::ranges::binary_search(job.positions, position)) continue;
-    PictureNameFields fields;
-    fields.movie = movie->stem;
-    fields.position = position;
+    std::int32_t id = 0;
     if (const std::optional<IndexEntry> entry =
             GetIndexEntry(doc.hBitmapIndex, static_cast<std::size_t>(position)))
-      fields.id = entry->id();
-    std::string memberName;
-    if (NameTemplateUsesName(job.names)) {
-      memberName = DescribeBitmap(doc, position).memberName;
-      fields.name = memberName;
-    }
-    bool renamed = false;
-    planned.files.push_back(
-        planned.folder /
-        taken.Claim(TemplatePictureName(job.names, fields, ExtensionFor(job.format)), renamed));
+      id = static_cast<std::int32_t>(entry->id());
+    std::string asked;
+    planned.files.push_back(planned.folder / ClaimPictureName(doc, movie->stem, job.names,
+                                                              job.format, position, id, taken,
+                                                              asked));
   }
   return planned;
 }
