@@ -15,7 +15,6 @@
 #include "shell/palette_window.h"
 #include "shell/sound_sheet.h"
 #include "shell_harness.h"
-#include "viewer/show_position.h"
 
 namespace {
 
@@ -50,12 +49,6 @@ Bytes PicturesOnly() {
   RifxLibrary lib;
   lib.bitmaps = {{.member = 1, .width = 2, .height = 2, .depth = 8, .bitd = Bytes(4, 3)}};
   return BuildRifxMovie({.libraries = {lib}}).bytes;
-}
-
-// The position built last.
-int Shown(const Harness& h) {
-  const ViewerDocument& doc = h.window.document();
-  return doc.PicturePresent() ? ShownPosition(doc) : -1;
 }
 
 QRgb At(const QImage& image, int x, int y) {
@@ -124,7 +117,7 @@ class CastKindsTest : public QObject {
     for (const auto& [key, shown] : steps) {
       QTest::keyClick(&sheet, key);
       QCOMPARE(sheet.currentIndex().row(), shown);
-      QCOMPARE(Shown(h), shown);
+      QCOMPARE(h.builtPosition(), shown);
     }
     QCOMPARE(h.window.selectedPositions(), std::vector<int>{2});
   }
@@ -152,13 +145,13 @@ class CastKindsTest : public QObject {
     h.Open(file, "KINDS.DIR");
     h.window.castKindBox().setCurrentIndex(kSounds);
     h.window.ShowBitmap(1);
-    const int shown = Shown(h);
+    const int shown = h.builtPosition();
     shell::SoundSheet& sounds = h.window.soundSheet();
     QListView& cells = sounds.list();
     cells.setFocus();
     QTest::keyClick(&cells, Qt::Key_Space);
     // Space is the sheet's, not the window's next picture.
-    QCOMPARE(Shown(h), shown);
+    QCOMPARE(h.builtPosition(), shown);
     if (sounds.canPlay()) {
       QVERIFY(sounds.started());
       QTest::keyClick(&cells, Qt::Key_Space);

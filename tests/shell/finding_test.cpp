@@ -24,7 +24,6 @@
 #include "shell/shortcuts_dialog.h"
 #include "shell/start_position.h"
 #include "shell_harness.h"
-#include "viewer/show_position.h"
 
 namespace {
 
@@ -70,12 +69,6 @@ BitmapFacts Facts(int position, std::int32_t id, const char* name, std::int16_t 
 
 const std::vector<BitmapFacts> kFacts = {Facts(0, 1025, "Sunset"), Facts(1, 1026, "Sea"),
                                          Facts(2, 1027, "Tree", 16, 1), Facts(3, 1028, "sea")};
-
-// The position built last, for movies of any pixels.
-int Shown(const Harness& h) {
-  const ViewerDocument& doc = h.window.document();
-  return doc.PicturePresent() ? ShownPosition(doc) : -1;
-}
 
 void KeyOnSheet(Harness& h, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
   QTest::keyClick(&h.window.castList(), key, modifiers);
@@ -147,7 +140,7 @@ class FindingTest : public QObject {
     QCOMPARE(h.window.action(shell::kCmGoTo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     h.Key(Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(given.size(), std::size_t{6});
-    QCOMPARE(Shown(h), 3);
+    QCOMPARE(h.builtPosition(), 3);
     QVERIFY2(h.window.statusText().startsWith("Position 4 of 6 bitmaps"),
              qPrintable(h.window.statusText()));
     QVERIFY(h.window.factsText().contains("Member: 4 \"Sunrise\""));
@@ -191,33 +184,33 @@ class FindingTest : public QObject {
     for (const Step& step : steps) {
       KeyOnSheet(h, step.key);
       QCOMPARE(sheet.currentIndex().row(), step.shown);
-      QCOMPARE(Shown(h), step.shown);
+      QCOMPARE(h.builtPosition(), step.shown);
     }
     // Typing finds by name, then a key typed again goes on to the next.
     KeyOnSheet(h, Qt::Key_Home);
     QTest::keyClicks(&sheet, "tr");
-    QCOMPARE(Shown(h), 2);
+    QCOMPARE(h.builtPosition(), 2);
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     QTest::keyClicks(&sheet, "s");
-    QCOMPARE(Shown(h), 3);  // Sunrise, the next from Tree
+    QCOMPARE(h.builtPosition(), 3);  // Sunrise, the next from Tree
     QTest::keyClicks(&sheet, "s");
-    QCOMPARE(Shown(h), 5);  // Seal
+    QCOMPARE(h.builtPosition(), 5);  // Seal
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     QTest::keyClicks(&sheet, "5");
-    QCOMPARE(Shown(h), 4);  // position 5 counted from 1
+    QCOMPARE(h.builtPosition(), 4);  // position 5 counted from 1
     // Backspace takes back a letter just typed, and otherwise steps back.
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     QTest::keyClicks(&sheet, "t");
     KeyOnSheet(h, Qt::Key_Backspace);
-    QCOMPARE(Shown(h), 2);
+    QCOMPARE(h.builtPosition(), 2);
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     KeyOnSheet(h, Qt::Key_Backspace);
-    QCOMPARE(Shown(h), 1);
+    QCOMPARE(h.builtPosition(), 1);
     // Away from the sheet the keys step the picture as they always have.
     h.window.view().setFocus();
     h.window.ShowBitmap(0);
     h.Key(Qt::Key_Right);
-    QCOMPARE(Shown(h), 1);
+    QCOMPARE(h.builtPosition(), 1);
   }
 
   void theFilterKeepsMatchingRows() {

@@ -18,6 +18,7 @@
 #include "fixtures/temp_file.h"
 #include "shell/viewer_window.h"
 #include "viewer/menu_commands.h"
+#include "viewer/show_position.h"
 
 namespace vexil::testing {
 
@@ -101,6 +102,11 @@ struct Harness {
       if (menu->title() == title) emit menu->aboutToShow();
   }
   int shown() const { return fixtures::PictureShown(window.document()); }
+  // The position built last, for movies of any pixels; -1 before any.
+  int builtPosition() const {
+    const ViewerDocument& doc = window.document();
+    return doc.PicturePresent() ? ShownPosition(doc) : -1;
+  }
 
   shell::ViewerWindow window;
   std::vector<Message> messages;
