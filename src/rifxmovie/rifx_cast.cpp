@@ -274,6 +274,7 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
                  int libraryIndex, CastLibrary& lib, std::vector<bool>& seen, RifxCast& cast) {
   const bool d5 = config.isD5();
   const ChunkTable& table = *lib.table;
+  // Marked by where each chunk stands in the table: its numbers may be sparse.
   seen.resize(table.entries.size());
   const std::optional<std::uint32_t> list = links.Child(lib.resourceId, Tag("CAS*"));
   if (!list) {
@@ -281,11 +282,12 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
     return;
   }
   // Each member list is read once, however many libraries name it.
-  if (*list < seen.size() && seen[*list]) {
+  const std::optional<std::size_t> listAt = table.entries.IndexOf(*list);
+  if (listAt && seen[*listAt]) {
     lib.problem = "its member list (CAS*) is another library's";
     return;
   }
-  if (*list < seen.size()) seen[*list] = true;
+  if (listAt) seen[*listAt] = true;
   std::string reason;
   const auto slots = ReadChunk(file, table, *list, Tag("CAS*"), reason);
   if (!slots) {
@@ -296,8 +298,9 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
     const std::uint32_t chunk = ReadBE32(*slots, i);
     const std::size_t member = lib.firstMember + i / 4;
     if (member > 0xFFFF) break;  // member numbers are 16-bit
-    if (chunk == 0 || chunk >= seen.size() || seen[chunk]) continue;
-    seen[chunk] = true;
+    const std::optional<std::size_t> at = chunk == 0 ? std::nullopt : table.entries.IndexOf(chunk);
+    if (!at || seen[*at]) continue;
+    seen[*at] = true;
     std::string problem;
     const auto data = ReadChunk(file, table, chunk, Tag("CASt"), problem);
     std::optional<CastRecordParts> parts;

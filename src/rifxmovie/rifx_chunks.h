@@ -17,6 +17,7 @@
 
 #include "document/four_char_code.h"
 #include "document/movie_file.h"
+#include "rifxmovie/chunk_entries.h"
 
 namespace vexil::rifx {
 
@@ -44,6 +45,8 @@ struct ChunkEntry {
   }
 };
 
+using ChunkEntries = NumberedEntries<ChunkEntry>;
+
 class CompressedChunks;
 
 struct ChunkTable {
@@ -53,9 +56,9 @@ struct ChunkTable {
   std::uint32_t codec = 0;
   std::uint32_t mapVersion = 0;  // the imap's version word: 0 in D4 files
   std::uint64_t fileSize = 0;
-  // The chunk number is the index: the mmap's entry number, or a compressed
-  // file's resource id (ids the map does not hold are "free").
-  std::vector<ChunkEntry> entries;
+  // By chunk number: the mmap's entry number, or a compressed file's
+  // resource id (ids the map does not hold have no entry).
+  ChunkEntries entries;
   // BITD entries that pointed outside the file and were made junk: in a cut
   // file these are the pictures it no longer holds.
   std::vector<std::uint32_t> picturesOutside;

@@ -64,20 +64,20 @@ bool FillPaletteIndex(ViewerDocument& doc, const rifx::RifxCast& cast) {
 // cut short or pointing elsewhere leaves them unclaimed while the chunk
 // table still lists them.
 std::size_t UnclaimedPictures(const rifx::ChunkTable& table, const rifx::RifxCast& cast) {
+  // Marked by where each chunk stands in the table.
   std::vector<bool> claimed(table.entries.size());
   for (const auto& m : cast.bitmaps)
-    if (m.bitdChunk && *m.bitdChunk < claimed.size() &&
-        cast.libraries[static_cast<std::size_t>(m.library)].path.empty())
-      claimed[*m.bitdChunk] = true;
+    if (m.bitdChunk && cast.libraries[static_cast<std::size_t>(m.library)].path.empty())
+      if (const auto i = table.entries.IndexOf(*m.bitdChunk)) claimed[*i] = true;
   std::size_t unclaimed = 0;
-  for (std::size_t n = 0; n < table.entries.size(); ++n)
-    if (!claimed[n] && table.entries[n].tag == rifx::Tag("BITD") &&
-        table.Find(static_cast<std::uint32_t>(n)))
+  for (std::size_t i = 0; i < table.entries.size(); ++i)
+    if (!claimed[i] && table.entries[i].entry.tag == rifx::Tag("BITD") &&
+        table.Find(table.entries[i].number))
       ++unclaimed;
   // A cut file's own pictures lie past its end, but its chunk table still
   // lists them.
   for (const std::uint32_t n : table.picturesOutside)
-    if (!claimed[n]) ++unclaimed;
+    if (const auto i = table.entries.IndexOf(n); i && !claimed[*i]) ++unclaimed;
   return unclaimed;
 }
 
