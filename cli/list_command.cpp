@@ -1,5 +1,6 @@
 #include <malloc.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <new>
@@ -234,6 +235,22 @@ ListedMovie DescribeUnguarded(const PlannedMovie& planned, const CliOptions& opt
   return out;
 }
 
+// True when the listing reports what an export of the movie would count as
+// missing or damaged: it ends the run with status 1, as -o would.
+bool ReportsDamage(const ListedMovie& listed, const ExportKinds& kinds) {
+  if (kinds.bitmaps) {
+    if (!listed.missingPictures.empty() || !listed.missingPalette.empty()) return true;
+    for (const BitmapFacts& f : listed.facts)
+      if (!f.problem.empty()) return true;
+  }
+  if (kinds.sounds) {
+    if (!listed.sounds) return true;
+    for (const SoundRow& r : *listed.sounds)
+      if (!r.facts.problem.empty()) return true;
+  }
+  return false;
+}
+
 // Memory running out is that movie's reason, said with its name.
 ListedMovie Describe(const PlannedMovie& planned, const CliOptions& options) {
   try {
@@ -333,6 +350,7 @@ int ListMovies(const CliOptions& options) {
     }
     PrintMovieFacts(listed.movie);
     std::fflush(stdout);
+    if (ReportsDamage(listed, kinds)) status = std::max(status, 1);
   }
   return status;
 }

@@ -95,8 +95,10 @@ for held in 1 0; do
     "vexil-export: $work/cast2held$held.vwm: the cast lists 2 bitmaps, the file holds $held" "$(cat "$work/err")"
 done
 
+# The listing ends as an export of the movie would: a position that cannot
+# be built and a count that disagrees are status 1.
 out=$("$exporter" --list "$work/movie.vwm" 2>"$work/err"); rc=$?
-check "list status" 0 "$rc"
+check "list status" 1 "$rc"
 check "list rows" "$(printf '%s\n' \
   ' pos     id     offset  width height rowbytes depth  clut   stored decoder            palette              problem' \
   '   0      1        264      8      2        2     1     0        4 raw 1-bit          mono (white, black)' \
@@ -142,7 +144,7 @@ b = open(sys.argv[1], "rb").read()
 print(b[:4].decode(), b[8:12].decode(), struct.unpack("<I", b[24:28])[0], struct.unpack("<I", b[40:44])[0], b[44:49].hex())
 ' "$work/snd/sounds-sound-0000.wav")"
 out=$("$exporter" --list --kinds sounds "$work/sounds.vwm" 2>"$work/err"); rc=$?
-check "sounds list: status" 0 "$rc"
+check "sounds list: status, as the export's" 1 "$rc"
 check "sounds list: rows" "$(printf '%s\n' \
   ' snd  lib member storage    encoding       rate    wav  ch bits    frames  seconds loop               cues name / problem' \
   '   0    1      1 snd        pcm8u     22254.545  22254   1    8         5    0.000 no                    0' \
@@ -218,6 +220,15 @@ check "--json of junk: status" 2 "$rc"
 check "--json of junk: a document naming the input" "not loaded" "$(/usr/bin/python3 -c '
 import json, sys
 print(json.load(open(sys.argv[1]))["movies"][0]["status"])' "$work/json3" 2>&1)"
+# A position that fails, as -o would count it: status 1, and --list alike
+# for the pictures a cast lists and a file lacks.
+"$exporter" --json "$work/movie.vwm" >"$work/json4" 2>/dev/null; rc=$?
+check "--json of a failing position: status" 1 "$rc"
+check "--json of a failing position: what it says" "builds fails" "$(/usr/bin/python3 -c '
+import json, sys
+print(*(p["status"] for p in json.load(open(sys.argv[1]))["movies"][0]["positions"]))' "$work/json4" 2>&1)"
+"$exporter" --list "$work/cast2held0.vwm" >/dev/null 2>&1; rc=$?
+check "--list of a cast whose file holds none of its bitmaps: status" 1 "$rc"
 
 "$exporter" -q -o "$work/o2" "$fx/depth8.vwm" "$work/none.vwm" "$work/movie.vwm" 2>/dev/null; rc=$?
 check "the worst situation decides the status" 2 "$rc"
