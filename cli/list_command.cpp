@@ -209,7 +209,7 @@ struct ListedMovie {
   MovieFacts movie;         // the version that saved it, whether compressed
   bool soundsOnly = false;  // no bitmaps, but sounds were asked for
   std::optional<std::vector<SoundRow>> sounds;
-  std::string soundsReason;  // why they cannot be read
+  std::string soundsReason;  // why they cannot be read, or cannot all be
 };
 
 ListedMovie DescribeUnguarded(const PlannedMovie& planned, const CliOptions& options) {
@@ -244,7 +244,7 @@ bool ReportsDamage(const ListedMovie& listed, const ExportKinds& kinds) {
       if (!f.problem.empty()) return true;
   }
   if (kinds.sounds) {
-    if (!listed.sounds) return true;
+    if (!listed.sounds || !listed.soundsReason.empty()) return true;
     for (const SoundRow& r : *listed.sounds)
       if (!r.facts.problem.empty()) return true;
   }
@@ -342,6 +342,10 @@ int ListMovies(const CliOptions& options) {
     if (kinds.sounds) {
       if (listed.sounds) {
         if (kinds.bitmaps) std::puts("");
+        if (!listed.soundsReason.empty()) {
+          std::fflush(stdout);
+          Report(planned.label, "its sounds cannot all be read: " + listed.soundsReason);
+        }
         PrintSounds(*listed.sounds);
       } else {
         std::fflush(stdout);

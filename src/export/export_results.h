@@ -63,7 +63,8 @@ struct MovieResult {
   std::vector<std::string> notices;
   std::vector<PictureResult> pictures;
   std::vector<ViewerMessage> viewerMessages;
-  // True when the cast lists bitmaps that the file does not hold.
+  // True when the cast lists bitmaps that the file does not hold, or the
+  // movie's sounds were asked for and their list cannot all be read.
   bool picturesMissing = false;
   // A reason that many pictures share (the chosen palette is not in the
   // movie), said once among the notices instead of once per picture.

@@ -6,6 +6,7 @@
 
 #include "document/byte_order.h"
 #include "rifxmovie/cast_file_finder.h"
+#include "rifxmovie/shared_data.h"
 
 namespace vexil::rifx {
 
@@ -306,10 +307,17 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
     std::optional<CastRecordParts> parts;
     if (data) parts = SplitCastRecord(*data, d5, problem);
     if (!parts) {
-      // A record that cannot be read may still have been a bitmap: its
-      // position is kept only when the KEY* says it owns picture data.
+      // A record that cannot be read may still have been a bitmap or a
+      // sound: its position is kept only when the KEY* says it owns picture
+      // or sound data.
       const std::optional<std::uint32_t> picture = links.Child(chunk, Tag("BITD"));
-      if (!picture) continue;
+      if (!picture) {
+        if (links.Child(chunk, Tag("snd ")) || links.Child(chunk, Tag("sndH")) ||
+            links.Child(chunk, Tag("sndS")))
+          cast.sounds.push_back(DamagedSoundMember(libraryIndex, static_cast<std::uint16_t>(member),
+                                                   "its cast record: " + problem));
+        continue;
+      }
       BitmapMember m;
       m.library = libraryIndex;
       m.member = static_cast<std::uint16_t>(member);
@@ -467,6 +475,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
   std::stable_sort(cast.sounds.begin(), cast.sounds.end(), [](const auto& a, const auto& b) {
     return a.library != b.library ? a.library < b.library : a.member < b.member;
   });
+  RefuseSharedData(cast);
   return cast;
 }
 
