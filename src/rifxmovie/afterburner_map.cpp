@@ -16,7 +16,7 @@ namespace vexil::rifx {
 namespace {
 
 constexpr std::uint64_t kSectionsStart = 12;
-constexpr std::uint32_t kSegmentId = 2;
+constexpr std::uint32_t kSegmentId = kInitialLoadSegment;
 // Resources kept inside the initial load segment carry this offset.
 constexpr std::uint32_t kInSegment = 0xFFFF'FFFFu;
 // The compressors' list: a 16-bit count, then as many 16-byte GUIDs (their

@@ -42,6 +42,14 @@ std::optional<std::uint32_t> ChunkTable::First(std::uint32_t tag) const {
   return std::nullopt;
 }
 
+std::uint64_t FileBytesOf(const ChunkTable& table, const ChunkEntry& e) {
+  if (e.storage == ChunkStorage::Plain) return e.size;
+  if (!e.initialLoad) return e.storedSize;
+  const ChunkEntry* segment = table.Find(kInitialLoadSegment);
+  if (!segment || segment->size == 0) return e.size;
+  return (std::uint64_t{e.size} * segment->storedSize + segment->size - 1) / segment->size;
+}
+
 std::optional<ChunkTable> ReadChunkTable(MovieFile& file, std::string& reason) {
   ChunkTable table;
   table.fileSize = file.Size();

@@ -76,6 +76,12 @@ struct ChunkTable {
   std::optional<std::uint32_t> First(std::uint32_t tag) const;
 };
 
+// The bytes the file keeps a chunk's data in, which bound what the data may
+// decode to: its own size in a plain file; in a compressed one its stored
+// size, or for a chunk of the initial load segment its share of the
+// segment's stored bytes.
+std::uint64_t FileBytesOf(const ChunkTable& table, const ChunkEntry& e);
+
 // Reads the header, the imap and the mmap. Every entry's offset and size is
 // checked against the file here, so later reads need not fear them. On
 // failure, nothing and a reason.

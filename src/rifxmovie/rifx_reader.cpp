@@ -169,6 +169,14 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
       rifx::ChosenPaletteOf(state->cast, m, doc.Palette, reason);
   if (!colours) return Fail(doc, Outcome::Damaged, reason);
 
+  // A compressed file's data is inflated before anything is built from it:
+  // a stream that states more than the rows can take is refused first.
+  if (lib.table->compressed && m.storedBytes > rifx::MostStoredBytes(m))
+    return Fail(doc, Outcome::Damaged,
+                "its picture data, chunk " + std::to_string(*m.bitdChunk) + " (BITD), claims " +
+                    std::to_string(m.storedBytes) + " bytes, more than its rows of " +
+                    std::to_string(std::uint64_t{m.rowBytes} * std::max(0, m.height())) +
+                    " bytes can take");
   MovieFile file(lib.source);
   if (!file.is_open())
     return Fail(doc, Outcome::CannotRead, "the file holding the member cannot be opened");

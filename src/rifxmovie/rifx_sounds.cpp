@@ -14,17 +14,6 @@ namespace vexil::rifx {
 namespace {
 
 constexpr std::uint32_t kNoLoopFlag = 0x10;
-// A compressed file's initial load segment.
-constexpr std::uint32_t kSegmentResource = 2;
-
-// The bytes a compressed file keeps a chunk in: its deflated size, or for
-// a chunk of the initial load segment its share of the segment's.
-std::uint64_t FileBytesOf(const ChunkTable& table, const ChunkEntry& e) {
-  if (!e.initialLoad) return e.storedSize;
-  const ChunkEntry* segment = table.Find(kSegmentResource);
-  if (!segment || segment->size == 0) return e.size;
-  return (std::uint64_t{e.size} * segment->storedSize + segment->size - 1) / segment->size;
-}
 
 // Reads one owned chunk into `into`; an absent chunk leaves it empty. False
 // and the reason in the member when the chunk cannot be read. A chunk kept
@@ -35,8 +24,7 @@ bool ReadPart(MovieFile& file, const ChunkTable& table, const std::optional<std:
   // Publishing strips chunks that the owner links still name: absent.
   const ChunkEntry* entry = number ? table.Find(*number) : nullptr;
   if (!entry) return true;
-  const std::uint64_t fileBytes =
-      entry->storage == ChunkStorage::Plain ? entry->size : FileBytesOf(table, *entry);
+  const std::uint64_t fileBytes = FileBytesOf(table, *entry);
   // A sound decodes to at least about as many bytes as it inflates to: one
   // that would inflate beyond what its stored bytes may make as a sound is
   // refused before anything is inflated.

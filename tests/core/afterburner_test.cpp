@@ -476,8 +476,20 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"InflateBomb",
                 [](auto& p) { FirstPicture(p).stored = fixtures::Deflate(Bytes(8 << 20, 0)); },
                 nullptr, false, "it inflates to more than the 256 bytes its map states"},
-        Hostile{"InflateClaimsTooMuch", [](auto& p) { FirstPicture(p).statedSize = 0xFFFFFFFF; },
-                nullptr, false, "claims 4294967295 bytes from"},
+        // Refused before it is inflated: the picture's rows are 256 bytes.
+        Hostile{"PictureClaimsMoreThanItsRows",
+                [](auto& p) {
+                  FirstPicture(p).stored = fixtures::Deflate(Bytes(8 << 20, 0));
+                  FirstPicture(p).statedSize = 8 << 20;
+                },
+                nullptr, false, "(BITD), claims 8388608 bytes, more than its rows of 256 bytes"},
+        // Within what the rows take, beyond what one stored byte inflates to.
+        Hostile{"InflateClaimsTooMuch",
+                [](auto& p) {
+                  FirstPicture(p).stored = Bytes{0x78};
+                  FirstPicture(p).statedSize = 1500;
+                },
+                nullptr, false, "claims 1500 bytes from 1 stored, more than can be inflated"},
         Hostile{"InflatesToFewer", [](auto& p) { FirstPicture(p).statedSize = 300; }, nullptr,
                 false, "(BITD) cannot be inflated: it inflates to 256 bytes, fewer than the 300"},
         Hostile{"StreamCutShort",

@@ -318,6 +318,34 @@ TEST(RifxSixOnMedia, AJpegClaimingAHugeFrameIsRefusedBeforeDecoding) {
   EXPECT_NE(movie.doc.Reason.find("more than its"), std::string::npos) << movie.doc.Reason;
 }
 
+// Deflated, a JPEG padded with zeros after its end inflates to a thousand
+// times its stored bytes: its frame is weighed against those, not against
+// what they inflate to.
+TEST(RifxSixOnMedia, ACompressedJpegIsWeighedAgainstItsStoredBytes) {
+  Bytes jpeg = fixtures::EncodeJpeg(8, 8, Smooth);
+  std::size_t sof = 0;
+  for (std::size_t k = 0; k + 9 < jpeg.size(); ++k)
+    if (jpeg[k] == 0xFF && jpeg[k + 1] == 0xC0) {
+      sof = k;
+      break;
+    }
+  ASSERT_NE(sof, 0u);
+  jpeg[sof + 5] = 0x07, jpeg[sof + 6] = 0xD0;  // 2000 rows
+  jpeg[sof + 7] = 0x07, jpeg[sof + 8] = 0xD0;  // of 2000 pixels: 12 MB
+  jpeg.resize(jpeg.size() + (4 << 20), 0);
+  RifxBitmap b{.member = 1, .width = 2000, .height = 2000, .depth = 32};
+  b.media = jpeg;
+  fixtures::AfterburnerPlan plan = fixtures::PlanAfterburner(
+      fixtures::BuildRifxMovie(SixOn({b})).bytes, {.outside = {"BITD", "CLUT", "ediM"}});
+  Movie movie(fixtures::WriteAfterburner(plan), "MOVIE.DCR");
+  ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
+  EXPECT_EQ(movie.Build(0), 0);
+  EXPECT_NE(movie.doc.Reason.find("the JPEG claims 2000 x 2000 pixels, more than its"),
+            std::string::npos)
+      << movie.doc.Reason;
+  EXPECT_NE(movie.doc.Reason.find(" stored bytes can hold"), std::string::npos) << movie.doc.Reason;
+}
+
 // Every cut of a movie of alpha and media members loads or says why, and
 // every picture it still lists builds or says why.
 TEST(RifxSixOnMedia, EveryPrefixLoadsOrFailsWithAReason) {
