@@ -296,22 +296,25 @@ TEST(RifxSixOnMedia, MediaThatCannotBeThePictureIsNamedInTheReason) {
   }
 }
 
+// An 8 x 8 JPEG whose frame header says it is width x height.
+Bytes JpegClaiming(std::uint16_t width, std::uint16_t height) {
+  Bytes jpeg = fixtures::EncodeJpeg(8, 8, Smooth);
+  // The baseline frame header: FF C0, length, precision, height, width.
+  for (std::size_t k = 0; k + 9 < jpeg.size(); ++k)
+    if (jpeg[k] == 0xFF && jpeg[k + 1] == 0xC0) {
+      jpeg[k + 5] = std::uint8_t(height >> 8), jpeg[k + 6] = std::uint8_t(height);
+      jpeg[k + 7] = std::uint8_t(width >> 8), jpeg[k + 8] = std::uint8_t(width);
+      return jpeg;
+    }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
 // A JPEG whose frame claims far more pixels than its bytes can hold is not
 // decoded: nothing that large is obtained for it.
 TEST(RifxSixOnMedia, AJpegClaimingAHugeFrameIsRefusedBeforeDecoding) {
-  Bytes jpeg = fixtures::EncodeJpeg(8, 8, Smooth);
-  // The baseline frame header: FF C0, length, precision, height, width.
-  std::size_t sof = 0;
-  for (std::size_t k = 0; k + 9 < jpeg.size(); ++k)
-    if (jpeg[k] == 0xFF && jpeg[k + 1] == 0xC0) {
-      sof = k;
-      break;
-    }
-  ASSERT_NE(sof, 0u);
-  jpeg[sof + 5] = 0x75, jpeg[sof + 6] = 0x30;  // 30000 rows
-  jpeg[sof + 7] = 0x0F, jpeg[sof + 8] = 0xA0;  // of 4000 pixels
   RifxBitmap b{.member = 1, .width = 4000, .height = 30000, .depth = 32};
-  b.media = jpeg;
+  b.media = JpegClaiming(4000, 30000);
   Movie movie(SixOn({b}));
   ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
   EXPECT_EQ(movie.Build(0), 0);
@@ -322,16 +325,7 @@ TEST(RifxSixOnMedia, AJpegClaimingAHugeFrameIsRefusedBeforeDecoding) {
 // times its stored bytes: its frame is weighed against those, not against
 // what they inflate to.
 TEST(RifxSixOnMedia, ACompressedJpegIsWeighedAgainstItsStoredBytes) {
-  Bytes jpeg = fixtures::EncodeJpeg(8, 8, Smooth);
-  std::size_t sof = 0;
-  for (std::size_t k = 0; k + 9 < jpeg.size(); ++k)
-    if (jpeg[k] == 0xFF && jpeg[k + 1] == 0xC0) {
-      sof = k;
-      break;
-    }
-  ASSERT_NE(sof, 0u);
-  jpeg[sof + 5] = 0x07, jpeg[sof + 6] = 0xD0;  // 2000 rows
-  jpeg[sof + 7] = 0x07, jpeg[sof + 8] = 0xD0;  // of 2000 pixels: 12 MB
+  Bytes jpeg = JpegClaiming(2000, 2000);  // 12 MB of pixels
   jpeg.resize(jpeg.size() + (4 << 20), 0);
   RifxBitmap b{.member = 1, .width = 2000, .height = 2000, .depth = 32};
   b.media = jpeg;
