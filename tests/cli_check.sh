@@ -151,6 +151,30 @@ check "sounds list: rows" "$(printf '%s\n' \
   '   1    1      3 snd        MACE3     22254.545  22254   1    0         0    0.000 no                    0   [MACE-compressed sound: not supported]')" "$out"
 "$exporter" -q --kinds sounds -o "$work/snd2" "$work/nobitmaps.vwm" 2>"$work/err"; rc=$?
 check "sounds of a movie with none: status" 0 "$rc"
+# The same sounds, the map's list of them pointing past its end: a damaged
+# list of sounds is a fault of -o, --list and --json alike.
+/usr/bin/python3 - "$work/sounds.vwm" "$work/soundlist.vwm" <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+map_at = struct.unpack(">I", b[4:8])[0]
+types = map_at + struct.unpack(">H", b[map_at + 24:map_at + 26])[0]
+for i in range(struct.unpack(">H", b[types:types + 2])[0] + 1):
+    at = types + 2 + 8 * i
+    if b[at:at + 4] == b"snd ":
+        b[at + 6:at + 8] = b"\xff\xf0"
+open(sys.argv[2], "wb").write(b)
+PY
+"$exporter" -q --kinds sounds -o "$work/snd3" "$work/soundlist.vwm" 2>"$work/err"; rc=$?
+check "damaged list of sounds: -o status" 1 "$rc"
+"$exporter" --list --kinds sounds "$work/soundlist.vwm" >/dev/null 2>"$work/err"; rc=$?
+check "damaged list of sounds: --list status" 1 "$rc"
+check "damaged list of sounds: --list message" \
+  "vexil-export: $work/soundlist.vwm: its sounds cannot all be read: the resource map's list of 'snd ' resources runs past its end" \
+  "$(cat "$work/err")"
+"$exporter" --json --kinds sounds "$work/soundlist.vwm" >"$work/json5" 2>/dev/null; rc=$?
+check "damaged list of sounds: --json status" 1 "$rc"
+check "damaged list of sounds: --json says why" "the resource map's list of 'snd ' resources runs past its end" \
+  "$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["movies"][0]["soundsProblem"])' "$work/json5" 2>&1)"
 
 # Exit status and messages of each situation.
 fx=$work/fixtures
