@@ -86,7 +86,7 @@ RgbaPicture Area(std::span<const std::uint8_t> rgba, std::uint32_t width, std::u
 void FittedSize(std::uint32_t width, std::uint32_t height, std::uint32_t edge,
                 std::uint32_t& fittedWidth, std::uint32_t& fittedHeight) {
   const std::uint32_t longer = std::max(width, height);
-  if (longer == 0 || edge == 0) {
+  if (width == 0 || height == 0 || edge == 0) {
     fittedWidth = fittedHeight = 0;
     return;
   }
