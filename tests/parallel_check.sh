@@ -18,13 +18,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$2" "$work/fixtures" || exit 1
-passed=0
-failed=0
-ok() { passed=$((passed + 1)); }
-bad() {
-  echo "FAILED: $*"
-  failed=$((failed + 1))
-}
+# shellcheck source=tally.sh
+. "$(dirname "$0")/tally.sh"
 
 # The images, at the top and in folders below, some real when present.
 mkdir -p "$work/archive/disc 1" "$work/archive/disc2/data"
@@ -86,5 +81,4 @@ spread
 [ -f "$lost" ] && cmp -s "$lost" "$work/one/${lost#"$work/pictures/"}" && ok || bad "-n did not write the lost picture"
 [ "$(cat "$kept")" = kept ] && ok || bad "-n wrote a picture that was there"
 
-echo "parallel check: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+tally "parallel check"

@@ -11,13 +11,8 @@ shared=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$2" "$work/fixtures" || exit 1
-passed=0
-failed=0
-ok() { passed=$((passed + 1)); }
-bad() {
-  echo "FAILED: $*"
-  failed=$((failed + 1))
-}
+# shellcheck source=tally.sh
+. "$(dirname "$0")/tally.sh"
 
 # The entry's command, the installed program's name replaced by the one
 # built here.
@@ -106,5 +101,4 @@ else
   echo "thumbnail check: the shared real files are absent: their cases are skipped"
 fi
 
-echo "thumbnail check: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+tally "thumbnail check"
