@@ -7,6 +7,8 @@ usage: installed_check.py SHARED_DIR LOADED_LIBRARIES
   its own name and renamed, by xdg-mime (shared-mime-info through
   File::MimeInfo) and by GIO (as GNOME's file manager sees it); a Shockwave
   .dcr is not taken for a Kodak raw picture, and projectors stay executables;
+  so is each form no shared file has (RIFF movies, MC95 and FGDC casts), made
+  here from its first bytes, and a Kodak raw .dcr stays one;
 - the viewer is the default application of each Director type;
 - the command of the .thumbnailer file writes a PNG whose longer side is the
   size asked for, of a movie, a cast and a Shockwave movie, and nothing (with
@@ -126,6 +128,28 @@ def check_file_types(work):
                 check("%s: %s is no Kodak raw picture" % (how, path.name), "kodak" not in got, got)
 
 
+# Forms no shared real file has, by their first bytes alone (all the type
+# rules read): name, bytes, the type expected under that name.
+SYNTHETIC = [
+    ("HCKRSPC7.MMM;1", b"RIFF\x00\x10\x00\x00RMMPimap", MOVIE),
+    ("WIN.CST", b"XFIR\x00\x10\x00\x0059CMimap", CAST),
+    ("mac cast", b"RIFX\x00\x00\x10\x00MC95pami", CAST),
+    ("art.cct", b"XFIR\x00\x10\x00\x00CDGFreVF", SHOCKWAVE_CAST),
+    ("mac.cct", b"RIFX\x00\x00\x10\x00FGDCFver", SHOCKWAVE_CAST),
+    # A Kodak raw picture (a TIFF file) keeps its name's type.
+    ("camera.dcr", b"II*\x00\x08\x00\x00\x00", "image/x-kodak-dcr"),
+]
+
+
+def check_synthetic_types(work):
+    for name, head, expected in SYNTHETIC:
+        path = work / name
+        path.write_bytes(head + bytes(256))
+        for how, query in (("xdg-mime", xdg_mime), ("gio", gio_type)):
+            got = query(path)
+            check("%s names %s" % (how, name), got == expected, "%s, not %s" % (got, expected))
+
+
 def check_default_application():
     for mime in sorted(OURS):
         got = run(["xdg-mime", "query", "default", mime]).stdout.strip()
@@ -164,6 +188,8 @@ def check_thumbnails(work, entry):
 
 
 def check_type_lists(entry):
+    if not check("the type description is installed", MIME_XML.exists(), str(MIME_XML)):
+        return
     declared = {t.get("type") for t in ET.parse(MIME_XML).getroot()
                 if t.tag.endswith("mime-type")}
     check("the type description declares the Director types", declared == OURS, str(declared))
@@ -202,12 +228,15 @@ def check_loaded_libraries():
 def main():
     entry = configparser.ConfigParser(interpolation=None)
     entry.optionxform = str
-    entry.read(THUMBNAILER)
+    if not entry.read(THUMBNAILER):
+        print("installed check: %s is not installed" % THUMBNAILER)
+        return 1
     entry = entry["Thumbnailer Entry"]
     with tempfile.TemporaryDirectory() as work:
         work = pathlib.Path(work)
         check_type_lists(entry)
         check_file_types(work)
+        check_synthetic_types(work)
         check_default_application()
         check_thumbnails(work, entry)
         check_loaded_libraries()
