@@ -25,7 +25,7 @@ if [ ! -d "$shared/realdata-d6" ]; then
 fi
 
 # A package build is a full build: bounded, so that a hang cannot eat CI.
-timeout 1800 bash scripts/build-deb.sh
+timeout 1800 bash scripts/build-deb.sh "${JOBS:-$(nproc)}"
 version=$(dpkg-parsechangelog -SVersion)
 lintian --fail-on error "build-deb/vexil_${version}_$(dpkg --print-architecture).changes" ||
   fail "lintian found errors"
