@@ -195,7 +195,7 @@ TEST(RifxPalettes, ThePersonsChoiceReplacesTheMovies) {
       {builtIn("grayscale"), 0xFEFEFE, ""},
       {builtIn("System"), 0xFFFFCC, ""},
       {member(9), 0x000000, ""},
-      {builtIn("sepia"), 0, "no built-in palette is named sepia"},
+      {builtIn("sepia"), 0, "no built-in palette named sepia has a table at 8 bits"},
       {member(8), 0, "palette member 8 is not in the cast"},
   };
   for (const Case& c : cases) {
@@ -399,12 +399,32 @@ TEST(RifxFacts, ALinkedMemberIsListedWithItsPathAndExplained) {
   EXPECT_EQ(facts[1].problem, movie.doc.Reason);
 }
 
-TEST(RifxFacts, BuiltInTablesNobodyCheckedAreMarked) {
-  RifxBitmap four{.member = 1, .width = 2, .height = 1, .depth = 4, .palette = -3};
-  four.bitd = Bytes{0x12, 0};
-  Movie movie(RifxMovieContents{.libraries = {RifxLibrary{.bitmaps = {four}}}});
-  ASSERT_EQ(movie.loaded, 1);
-  EXPECT_EQ(DescribeRifxBitmaps(movie.doc).at(0).palette, "builtin -3 pastels (unverified)");
+// Every compiled table is confirmed at its own depth; an 8-bit table serving
+// a smaller depth is a guess and marked so; VGA has a table at 4 bits only.
+TEST(RifxFacts, OnlyATableOfAnotherDepthIsMarkedUnverified) {
+  struct Case {
+    std::int16_t depth, palette;
+    const char* shown;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {4, -3, "builtin -3 pastels", ""},
+      {2, -3, "builtin -3 pastels (unverified)", ""},
+      {2, -101, "builtin -101 systemWin", ""},
+      {4, -7, "builtin -7 VGA", ""},
+      {8, -7, "missing", "built-in palette -7 (VGA) has no known table at 8 bits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.depth) + " bits, palette " + std::to_string(c.palette));
+    RifxBitmap b{.member = 1, .width = 2, .height = 1, .depth = c.depth, .palette = c.palette};
+    b.bitd = Bytes{0x12, 0};
+    Movie movie(RifxMovieContents{.libraries = {RifxLibrary{.bitmaps = {b}}}});
+    ASSERT_EQ(movie.loaded, 1);
+    const BitmapFacts f = DescribeRifxBitmaps(movie.doc).at(0);
+    EXPECT_EQ(f.palette, c.shown);
+    EXPECT_EQ(f.problem, c.problem);
+    EXPECT_EQ(movie.Build(0), *c.problem ? 0 : 1) << movie.doc.Reason;
+  }
 }
 
 TEST(RifxMovies, ACompressedMovieWithoutItsSectionsSaysWhichIsMissing) {
