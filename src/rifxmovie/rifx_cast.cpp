@@ -58,6 +58,8 @@ class OwnerLinks {
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> children_;
 };
 
+// The version is the word at byte 36: the one at offset 2 reads 0x163C in
+// movies bound into projectors and in protected files.
 MovieConfig ReadConfig(MovieFile& file, const ChunkTable& table, const OwnerLinks& links) {
   MovieConfig config;
   // "VWCF" up to Director 5, "DRCF" from 6 on; the same layout.
@@ -415,7 +417,9 @@ bool OpenExternal(const MovieSource& movie, CastFolder& folder, CastLibrary& lib
 }  // namespace
 
 std::string DirectorVersionName(std::uint16_t v) {
-  if (v >= MovieConfig::kDirectorEleven) return "Director 11 or later";
+  if (v >= MovieConfig::kDirectorTwelve) return "Director 12 (read with the layout of 11.5)";
+  if (v >= MovieConfig::kDirectorElevenFive) return "Director 11.5";
+  if (v >= MovieConfig::kDirectorEleven) return "Director 11";
   if (v >= 1851) return "Director 10";
   if (v >= 1700) return "Director 8.5";
   if (v >= 1410) return "Director 8";

@@ -104,9 +104,6 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
                 "codec " + rifx::TagText(table->codec) + " is not a Director movie or cast");
   std::optional<rifx::RifxCast> cast = rifx::ReadCast(file, source, *table, reason);
   if (!cast) return Fail(doc, Outcome::Damaged, reason);
-  // Nothing shows how version 11 lays out its records: refused, not guessed.
-  if (cast->config.isD11OrLater())
-    return Fail(doc, Outcome::Unsupported, "Director 11 and later: not supported yet");
   if (cast->bitmaps.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
     return Fail(doc, Outcome::Refused,
                 "the movie has " + std::to_string(cast->bitmaps.size()) +

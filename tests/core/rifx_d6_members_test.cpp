@@ -425,30 +425,65 @@ TEST(RifxSixOnPalettes, ByLibraryAndMemberOrByBuiltInCode) {
   }
 }
 
-TEST(RifxSixOnVersions, TheConfigVersionNamesTheToolAndElevenIsRefused) {
-  struct Case {
-    std::uint16_t version;
-    const char* name;  // nullptr: refused
-  };
-  const Case cases[] = {{1217, "Director 5"},  {1223, "Director 6"},   {1406, "Director 7"},
-                        {1600, "Director 8"},  {1800, "Director 8.5"}, {1850, "Director 8.5"},
-                        {1858, "Director 10"}, {1920, "Director 10"},  {1921, nullptr},
-                        {2000, nullptr}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.version);
+TEST(RifxSixOnVersions, TheConfigVersionNamesTheTool) {
+  const std::pair<std::uint16_t, const char*> cases[] = {
+      {1217, "Director 5"},
+      {1223, "Director 6"},
+      {1406, "Director 7"},
+      {1600, "Director 8"},
+      {1800, "Director 8.5"},
+      {1850, "Director 8.5"},
+      {1858, "Director 10"},
+      {1920, "Director 10"},
+      {1921, "Director 11"},
+      {1922, "Director 11.5"},
+      {1923, "Director 11.5"},
+      {1924, "Director 12 (read with the layout of 11.5)"},
+      {2000, "Director 12 (read with the layout of 11.5)"}};
+  for (const auto& [version, name] : cases) {
+    SCOPED_TRACE(version);
     RifxBitmap b{.member = 1, .width = 2, .height = 1, .depth = 8};
     b.bitd = Bytes{0, 1};
     Movie movie(RifxMovieContents{
-        .directorFive = true, .version = c.version, .libraries = {RifxLibrary{.bitmaps = {b}}}});
-    if (!c.name) {
-      EXPECT_EQ(movie.loaded, 0);
-      EXPECT_EQ(movie.doc.Reason, "Director 11 and later: not supported yet");
-      continue;
-    }
+        .directorFive = true, .version = version, .libraries = {RifxLibrary{.bitmaps = {b}}}});
     ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
-    EXPECT_EQ(DescribeMovie(movie.doc).version, c.name);
+    EXPECT_EQ(DescribeMovie(movie.doc).version, name);
     EXPECT_FALSE(DescribeMovie(movie.doc).compressed);
     EXPECT_EQ(movie.Build(0), 1) << movie.doc.Reason;
+  }
+}
+
+// As Director 11.5 writes them: a 100-byte config whose first version word
+// reads 0x163C (bound and protected files) while byte 36 keeps the version,
+// and, compressed, zlib named "Adobe ziplib" under the GUID of before.
+TEST(RifxSixOnVersions, ElevenFiveFilesPlainAndCompressed) {
+  RifxBitmap alpha{.member = 1, .width = 3, .height = 2, .depth = 32, .updateFlags = kUseAlpha};
+  alpha.bitd = fixtures::RifxPackedRows(3, 2, 32, Argb);
+  RifxBitmap eight{.member = 2, .width = 2, .height = 1, .depth = 8, .palette = -2};
+  eight.bitd = Bytes{0, 1};
+  const Bytes plain =
+      fixtures::BuildRifxMovie({.littleEndian = true,
+                                .version = 1923,
+                                .configLength = 100,
+                                .configWordAtTwo = 0x163C,
+                                .libraries = {RifxLibrary{.bitmaps = {alpha, eight}}}})
+          .bytes;
+  fixtures::AfterburnerPlan plan = fixtures::PlanAfterburner(plain);
+  plan.zlibName = "Adobe ziplib compression, version 1.0";
+  for (const bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "compressed" : "plain");
+    Movie movie(compressed ? fixtures::WriteAfterburner(plan) : plain,
+                compressed ? "MOVIE.DCR" : "MOVIE.DIR");
+    ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
+    EXPECT_EQ(DescribeMovie(movie.doc).version, "Director 11.5");
+    EXPECT_EQ(DescribeMovie(movie.doc).compressed, compressed);
+    ASSERT_EQ(movie.doc.BitmapCount, 2);
+    ASSERT_EQ(movie.Build(0), 1) << movie.doc.Reason;
+    EXPECT_EQ(movie.doc.PicAlpha, AlphaSource::Plane);
+    EXPECT_EQ(fixtures::DibValue(movie.doc, 2, 1), Argb(2, 1) & 0xFFFFFF);
+    EXPECT_EQ(movie.doc.PictureAlpha()[5], PlaneAlpha(2, 1));
+    ASSERT_EQ(movie.Build(1), 1) << movie.doc.Reason;
+    EXPECT_EQ(fixtures::DibColour(movie.doc, 1, 0), 0xFEFEFEu);
   }
 }
 
