@@ -326,7 +326,18 @@ TEST(RifxCastLibraries, ACastFileIsNotLookedForBesideAMovieInsideAnotherFile) {
 
 // A hostile library table can name one member list or cast file for many
 // libraries: each is read once, and the repeats are reported.
-TEST(RifxCastLibraries, AMemberListOrCastFileNamedTwiceIsReadOnce) {
+void WriteFiles(const std::filesystem::path& dir,
+                const std::vector<std::pair<std::string, Bytes>>& files) {
+  for (const auto& [name, bytes] : files)
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// A member list two libraries of one file name is read once (hostile ids);
+// a cast file two libraries name is read once and numbered for each, as a
+// real movie's cast table names one file as two libraries.
+TEST(RifxCastLibraries, AMemberListIsReadOnceAndACastFileNamedTwiceIsTwoLibraries) {
   RifxLibrary second{.name = "Second", .bitmaps = {SmallEight(1, 0)}};
   RifxLibrary third{.name = "Third", .path = "A.CST", .bitmaps = {SmallEight(1, 0)}};
   RifxLibrary fourth{.name = "Fourth", .path = "a.cst", .bitmaps = {SmallEight(1, 0)}};
@@ -343,20 +354,47 @@ TEST(RifxCastLibraries, AMemberListOrCastFileNamedTwiceIsReadOnce) {
   ASSERT_LT(at + 4, built.bytes.size());
   built.bytes[at + 3] = 0x00;
   fixtures::TempDir dir;
-  for (const auto& [name, bytes] : {std::pair{std::string("movie.dir"), built.bytes},
-                                    std::pair{std::string("A.CST"), built.castFiles[0].second}})
-    std::ofstream(dir.path() / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+  WriteFiles(dir.path(), {{"movie.dir", built.bytes}, {"A.CST", built.castFiles[0].second}});
   ViewerDocument doc;
   fixtures::RecordingSink sink;
   SetFileNames(doc, (dir.path() / "movie.dir").string());
   ASSERT_EQ(LoadMovie(doc, sink), 1) << doc.Reason;
-  EXPECT_EQ(doc.BitmapCount, 2);
   const std::vector<std::string> expected = {
-      "cast library 2 (Second): its member list (CAS*) is another library's",
-      "cast library 4 (Fourth): its cast file A.CST is another library's"};
+      "cast library 2 (Second): its member list (CAS*) is another library's"};
   EXPECT_EQ(RifxLoadWarnings(doc), expected);
+  const std::vector<BitmapFacts> facts = DescribeRifxBitmaps(doc);
+  ASSERT_EQ(facts.size(), 3u);
+  for (const int position : {1, 2}) {
+    SCOPED_TRACE(position);
+    EXPECT_EQ(facts[static_cast<std::size_t>(position)].castLibrary, position + 2);
+    EXPECT_EQ(facts[static_cast<std::size_t>(position)].id, 1);
+    doc.CurIndex = static_cast<std::int16_t>(position);
+    EXPECT_EQ(BuildPicture(doc, sink), 1) << doc.Reason;
+    EXPECT_EQ(fixtures::DibValue(doc, 3, 0), 3u);
+  }
+}
+
+// Libraries naming one cast file again and again stop being numbered where
+// the positions a movie can have end, with a warning for each left out.
+TEST(RifxCastLibraries, ACastFileNamedByManyLibrariesStopsAtThePositionsAMovieCanHave) {
+  RifxLibrary big{.name = "Big", .path = "Big.cst"};
+  for (std::uint16_t n = 1; n <= 200; ++n) big.bitmaps.push_back(SmallEight(n, 0));
+  RifxMovieContents contents{.directorFive = true, .libraries = {RifxLibrary{}, big}};
+  for (int n = 0; n < 170; ++n)
+    contents.libraries.push_back(RifxLibrary{.name = "Again", .path = "Big.cst"});
+  const BuiltRifx built = fixtures::BuildRifxMovie(contents);
+  fixtures::TempDir dir;
+  WriteFiles(dir.path(), {{"movie.dir", built.bytes}, {"Big.cst", built.castFiles[0].second}});
+  ViewerDocument doc;
+  fixtures::RecordingSink sink;
+  SetFileNames(doc, (dir.path() / "movie.dir").string());
+  ASSERT_EQ(LoadMovie(doc, sink), 1) << doc.Reason;
+  EXPECT_EQ(doc.BitmapCount, 163 * 200);
+  const std::vector<std::string> warnings = RifxLoadWarnings(doc);
+  ASSERT_EQ(warnings.size(), 171u - 163u);
+  EXPECT_EQ(warnings[0],
+            "cast library 165 (Again): its cast file Big.cst is another library's, and its "
+            "members again would make more than 32767 positions");
 }
 
 TEST(RifxFacts, ALinkedMemberIsListedWithItsPathAndExplained) {
