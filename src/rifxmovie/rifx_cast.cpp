@@ -310,7 +310,10 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
       // A record that cannot be read may still have been a bitmap: its
       // position is kept only when the KEY* says it owns picture data.
       const std::optional<std::uint32_t> picture = links.Child(chunk, Tag("BITD"));
-      if (!picture) continue;
+      if (!picture) {
+        ++cast.unreadableRecords;
+        continue;
+      }
       BitmapMember m;
       m.library = libraryIndex;
       m.member = static_cast<std::uint16_t>(member);
@@ -369,7 +372,8 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
       const std::string path =
           JoinStoredPath(InfoString(parts->info, 2), InfoString(parts->info, 3));
       if (!path.empty()) m.linkedPath = path;
-      if (m.problem.empty())
+      m.empty = m.linkedPath.empty() && m.width() == 0 && m.height() == 0;
+      if (!m.empty)
         m.problem = m.linkedPath.empty() ? "the member holds no picture data"
                                          : "linked to the external file " + m.linkedPath +
                                                "; the movie holds no picture data";

@@ -82,6 +82,9 @@ struct BitmapMember {
   std::uint32_t mediaBytes = 0;
   std::string linkedPath;  // linked media: folder and file from the info
   std::string problem;     // why the record cannot be used, if it cannot
+  // A 0 x 0 member without data (the authoring tool's new, never drawn
+  // bitmap): nothing to show, and no fault.
+  bool empty = false;
 
   // The flag that makes the picture's alpha count; without it the picture
   // is opaque whatever its ALFA chunk or A plane holds.
@@ -119,6 +122,10 @@ struct RifxCast {
   std::vector<RifxSound> sounds;
   // Things that go wrong without ending the load (a missing cast file).
   std::vector<std::string> warnings;
+  // Member list slots whose record could not be read and left no position.
+  std::size_t unreadableRecords = 0;
+  // What loading found that loses nothing (a BITD no member owns).
+  std::vector<std::string> notices;
 };
 
 // Reads the cast of the movie at `source` whose chunk table has been read.

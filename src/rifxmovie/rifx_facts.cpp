@@ -132,7 +132,7 @@ std::optional<MovieFacts> DescribeRifxMovie(const ViewerDocument& doc) {
   const rifx::RifxState* state = rifx::StateOf(doc);
   if (!state) return std::nullopt;
   return MovieFacts{rifx::DirectorVersionName(state->cast.config.directorVersion),
-                    state->cast.compressed};
+                    state->cast.compressed, state->cast.notices};
 }
 
 std::vector<std::string> RifxLoadWarnings(const ViewerDocument& doc) {

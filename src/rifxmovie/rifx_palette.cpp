@@ -180,6 +180,16 @@ std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const Bitmap
   return MoviePaletteOf(cast, m, reason);
 }
 
+bool NamesMissingPaletteMember(const RifxCast& cast, const BitmapMember& m) {
+  if (m.depth == 1 || m.depth > 8) return false;
+  const std::int16_t stored = StoredPalette(cast, m);
+  if (stored <= 0) return false;
+  const auto library = static_cast<std::size_t>(PaletteLibrary(m));
+  if (library >= cast.libraries.size()) return true;
+  const CastLibrary& lib = cast.libraries[library];
+  return lib.available && !lib.palettes.contains(static_cast<std::uint16_t>(stored));
+}
+
 std::int16_t StoredPalette(const RifxCast& cast, const BitmapMember& m) {
   return m.namesPalette ? m.palette : cast.config.moviePalette;
 }

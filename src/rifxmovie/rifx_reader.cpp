@@ -59,25 +59,30 @@ bool FillPaletteIndex(ViewerDocument& doc, const rifx::RifxCast& cast) {
   return true;
 }
 
+struct Unclaimed {
+  std::size_t pictures = 0;  // BITD chunks no member owns
+  std::size_t outside = 0;   // of them, past the end of a cut file
+};
+
 // The BITD chunks of the movie's own chunk table that no bitmap member of
 // its libraries owns, those past the end of the file included. A cast table
 // cut short or pointing elsewhere leaves them unclaimed while the chunk
 // table still lists them.
-std::size_t UnclaimedPictures(const rifx::ChunkTable& table, const rifx::RifxCast& cast) {
+Unclaimed UnclaimedPictures(const rifx::ChunkTable& table, const rifx::RifxCast& cast) {
   std::vector<bool> claimed(table.entries.size());
   for (const auto& m : cast.bitmaps)
     if (m.bitdChunk && *m.bitdChunk < claimed.size() &&
         cast.libraries[static_cast<std::size_t>(m.library)].path.empty())
       claimed[*m.bitdChunk] = true;
-  std::size_t unclaimed = 0;
+  Unclaimed unclaimed;
   for (std::size_t n = 0; n < table.entries.size(); ++n)
     if (!claimed[n] && table.entries[n].tag == rifx::Tag("BITD") &&
         table.Find(static_cast<std::uint32_t>(n)))
-      ++unclaimed;
+      ++unclaimed.pictures;
   // A cut file's own pictures lie past its end, but its chunk table still
   // lists them.
   for (const std::uint32_t n : table.picturesOutside)
-    if (!claimed[n]) ++unclaimed;
+    if (!claimed[n]) ++unclaimed.pictures, ++unclaimed.outside;
   return unclaimed;
 }
 
@@ -116,10 +121,18 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
   doc.BitmapCount = static_cast<std::int16_t>(cast->bitmaps.size());
   doc.CastBitmapCount = doc.BitmapCount;
   doc.CurIndex = 0;
-  if (const std::size_t unclaimed = UnclaimedPictures(*table, *cast); unclaimed > 0) {
+  const Unclaimed unclaimed = UnclaimedPictures(*table, *cast);
+  const std::string unowned = "the chunk table lists " + CountOf(unclaimed.pictures, "BITD chunk") +
+                              " that no bitmap member of the cast owns";
+  // Beside a whole cast a picture chunk nobody owns is left over from
+  // editing and loses nothing; beside a damaged or cut one it is a picture
+  // the cast lost.
+  if (unclaimed.pictures > 0 && cast->warnings.empty() && cast->unreadableRecords == 0 &&
+      unclaimed.outside == 0) {
+    cast->notices.push_back(unowned);
+  } else if (unclaimed.pictures > 0) {
     doc.Result = Outcome::Partial;
-    doc.Reason = "the chunk table lists " + CountOf(unclaimed, "BITD chunk") +
-                 " that no bitmap member of the cast owns";
+    doc.Reason = unowned;
     if (cast->warnings.empty())
       sink.Show("Some pictures of " + doc.FileTitle + " are missing: " + doc.Reason,
                 kLoadRifxCaption, MessageStyle::IconHand);
@@ -146,6 +159,12 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
   if (rifx::IsLinkedWithoutData(m))
     return rifx::MakeLinkedPicture(doc, m, state->LinkedFilesBeside(doc.FilePath));
 
+  if (m.empty) {
+    // Nothing of the last picture stays on show in its place.
+    doc.hDibHeader.Release();
+    doc.hDibBits.Release();
+    return Fail(doc, Outcome::Empty, "an empty member: no size and no picture data");
+  }
   std::string reason = rifx::RecordProblem(m);
   if (!reason.empty()) return Fail(doc, Outcome::Damaged, reason);
   if ((!m.bitdChunk || m.storedBytes == 0) && m.mediaChunk) {
@@ -164,7 +183,13 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
   if (!m.bitdChunk) return Fail(doc, Outcome::Damaged, "the member holds no picture data");
   const std::optional<rifx::PictureColours> colours =
       rifx::ChosenPaletteOf(state->cast, m, doc.Palette, reason);
-  if (!colours) return Fail(doc, Outcome::Damaged, reason);
+  if (!colours)
+    return Fail(doc,
+                doc.Palette.kind == PaletteOverride::Kind::MovieChoice &&
+                        rifx::NamesMissingPaletteMember(state->cast, m)
+                    ? Outcome::PaletteMissing
+                    : Outcome::Damaged,
+                reason);
 
   MovieFile file(lib.source);
   if (!file.is_open())
