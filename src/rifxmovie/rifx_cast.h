@@ -1,4 +1,4 @@
-// The cast of a Director 4 to 10 movie as far as pictures need it: the movie
+// The cast of a Director 4 to 12 movie as far as pictures need it: the movie
 // settings (config chunk), the cast libraries, and per library its bitmap
 // and palette members with the chunks that hold their data.
 #pragma once
