@@ -9,10 +9,12 @@
 #include "fixtures/fake_host.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/rifx_builder.h"
+#include "fixtures/sound_builder.h"
 #include "fixtures/temp_file.h"
 #include "rifxmovie/builtin_palettes.h"
 #include "rifxmovie/rifx_facts.h"
 #include "viewer/movie_reader.h"
+#include "viewer/movie_sounds.h"
 #include "viewer/opening.h"
 #include "viewer/stepping.h"
 
@@ -340,6 +342,11 @@ void WriteFiles(const std::filesystem::path& dir,
 TEST(RifxCastLibraries, AMemberListIsReadOnceAndACastFileNamedTwiceIsTwoLibraries) {
   RifxLibrary second{.name = "Second", .bitmaps = {SmallEight(1, 0)}};
   RifxLibrary third{.name = "Third", .path = "A.CST", .bitmaps = {SmallEight(1, 0)}};
+  third.sounds = {
+      {.member = 2,
+       .name = "chime",
+       .chunks = {{"snd ",
+                   fixtures::SndRecord({.frames = 16, .samples = fixtures::RampSamples(16, 1)})}}}};
   RifxLibrary fourth{.name = "Fourth", .path = "a.cst", .bitmaps = {SmallEight(1, 0)}};
   BuiltRifx built = fixtures::BuildRifxMovie(
       {.directorFive = true,
@@ -372,6 +379,14 @@ TEST(RifxCastLibraries, AMemberListIsReadOnceAndACastFileNamedTwiceIsTwoLibrarie
     EXPECT_EQ(BuildPicture(doc, sink), 1) << doc.Reason;
     EXPECT_EQ(fixtures::DibValue(doc, 3, 0), 3u);
   }
+  // The file's sound is each library's too.
+  std::string reason;
+  const std::optional<MovieSounds> sounds = ReadMovieSounds(doc, reason);
+  ASSERT_TRUE(sounds) << reason;
+  ASSERT_EQ(sounds->sounds.size(), 2u);
+  EXPECT_EQ(sounds->sounds[0].library, 3);
+  EXPECT_EQ(sounds->sounds[1].library, 4);
+  EXPECT_EQ(sounds->sounds[1].name, "chime");
 }
 
 // Libraries naming one cast file again and again stop being numbered where
