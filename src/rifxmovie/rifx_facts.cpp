@@ -85,7 +85,8 @@ BitmapFacts Describe(const rifx::RifxState& state, const ViewerDocument& doc, st
   }
   f.decoder = rifx::EncodingName(m, m.storedBytes);
   f.problem = rifx::RecordProblem(m);
-  if (f.problem.empty() && !reason.empty()) f.problem = reason;
+  // An empty member's palette colours nothing.
+  if (f.problem.empty() && !reason.empty() && !m.empty) f.problem = reason;
   f.castLibrary = m.library + 1;
   f.castLibraryName = lib.name;
   f.memberName = m.name;
