@@ -63,9 +63,11 @@ json Position(ViewerDocument& doc, const BitmapFacts& f, MessageSink& sink) {
   doc.CurIndex = static_cast<std::int16_t>(f.position);
   doc.Reason.clear();
   const bool built = BuildPicture(doc, sink) && doc.PicturePresent();
-  p["status"] = built ? "builds" : "fails";
-  p["problem"] = built ? (f.problem.empty() ? json(nullptr) : json(f.problem))
-                       : json(BuildFailureReason(doc, f));
+  // An empty member holds nothing to build, and nothing is wrong with it.
+  const bool empty = !built && doc.Result == Outcome::Empty;
+  p["status"] = built ? "builds" : empty ? "empty" : "fails";
+  p["problem"] = built || empty ? (f.problem.empty() ? json(nullptr) : json(f.problem))
+                                : json(BuildFailureReason(doc, f));
   return p;
 }
 

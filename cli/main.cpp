@@ -17,7 +17,7 @@ using vexil::cli::CliOptions;
 
 constexpr const char* kDescription =
     "Lists or writes the bitmaps of Macromedia Director movies: Director 2 and 3\n"
-    "(Macintosh resource forks, Windows RIFF), Director 4 to 10 (RIFX/XFIR .dir .dxr,\n"
+    "(Macintosh resource forks, Windows RIFF), Director 4 to 12 (RIFX/XFIR .dir .dxr,\n"
     "with their .cst casts), compressed Shockwave (.dcr .cct .cxt) and projectors\n"
     "(.exe, Macintosh), bare or inside wrappers (MacBinary, AppleSingle/AppleDouble,\n"
     "BinHex, resource-fork sidecars), HFS and ISO 9660 disk images, zip archives and,\n"

@@ -212,6 +212,11 @@ check "palette of a missing movie: message" "vexil-export: $work/none.MMM: No su
 check "palette the other movie lacks: status" 2 "$rc"
 check "palette the other movie lacks: message" "vexil-export: $fx/depth8.vwm: the movie has no palette 4242" "$(cat "$work/err")"
 check "palette the other movie lacks: nothing written" "" "$(ls "$work/o3" 2>/dev/null)"
+# Members never drawn are no fault: counted once in the summary.
+"$exporter" -o "$work/o5" "$fx/EMPTY.DIR" 2>"$work/err"; rc=$?
+check "empty members: status" 0 "$rc"
+check "empty members: counted once" \
+  'vexil-export: 1 picture written from 1 movie, 2 empty members' "$(cat "$work/err")"
 # A palette ID the movie lacks is said once for the movie, and --list puts
 # it in the problem column of each picture it would colour.
 "$exporter" -o "$work/o4" --palette 777 "$fx/depth8.vwm" 2>"$work/err"; rc=$?

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -55,6 +56,16 @@ ChunkStorage StorageOf(const Guid& guid) {
   for (const KnownCompressor& k : kCompressors)
     if (k.guid == guid) return k.storage;
   return ChunkStorage::Unknown;
+}
+
+// "AC99E904-0070-0B36-0000-080007377A34", as GUIDs are written.
+std::string GuidText(const Guid& g) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X",
+                static_cast<unsigned>(g.a), unsigned{g.b}, unsigned{g.c}, unsigned{g.d[0]},
+                unsigned{g.d[1]}, unsigned{g.d[2]}, unsigned{g.d[3]}, unsigned{g.d[4]},
+                unsigned{g.d[5]}, unsigned{g.d[6]}, unsigned{g.d[7]});
+  return text;
 }
 
 // One section: its tag and its body, read from the file at `at`.
@@ -115,8 +126,12 @@ class SectionReader {
   std::uint64_t at_ = kSectionsStart;
 };
 
+// Compressors are known by GUID only: their names change between versions
+// ("Macromedia ziplib", "Adobe ziplib"). Those not known are named in
+// `unknown`, with the name the list gives them.
 std::optional<std::vector<ChunkStorage>> ReadCompressors(std::span<const std::uint8_t> body,
-                                                         bool littleEndian, std::string& reason) {
+                                                         bool littleEndian, std::string& unknown,
+                                                         std::string& reason) {
   std::string why;
   const auto list = InflateFirst(body, kMostGuidListBytes, why);
   if (!list) {
@@ -130,6 +145,7 @@ std::optional<std::vector<ChunkStorage>> ReadCompressors(std::span<const std::ui
     return std::nullopt;
   }
   std::vector<ChunkStorage> out;
+  std::vector<Guid> guids;
   for (std::uint16_t i = 0; i < *count; ++i) {
     Guid g;
     g.a = *cursor.U32(littleEndian);
@@ -138,6 +154,20 @@ std::optional<std::vector<ChunkStorage>> ReadCompressors(std::span<const std::ui
     const auto rest = *cursor.Take(8);
     std::copy(rest.begin(), rest.end(), g.d.begin());
     out.push_back(StorageOf(g));
+    guids.push_back(g);
+  }
+  // Then one NUL-terminated name each, in the same order; a list cut short
+  // leaves names out.
+  const auto names = *cursor.Take(cursor.Left());
+  auto at = names.begin();
+  for (std::uint16_t i = 0; i < *count; ++i) {
+    const auto nul = std::find(at, names.end(), std::uint8_t{0});
+    // A name is a few words; a longer one is cut for the reason.
+    const std::string name(at, nul - at > 64 ? at + 64 : nul);
+    at = nul == names.end() ? nul : nul + 1;
+    if (out[i] != ChunkStorage::Unknown) continue;
+    unknown += (unknown.empty() ? "" : ", ") + GuidText(guids[i]);
+    if (!name.empty()) unknown += " \"" + name + "\"";
   }
   return out;
 }
@@ -350,7 +380,8 @@ bool ReadCompressedTable(MovieFile& file, ChunkTable& table, std::string& reason
   if (!sections.Head(Tag("Fcdr"), length, reason)) return false;
   const auto fcdr = sections.Body(Tag("Fcdr"), length, reason);
   if (!fcdr) return false;
-  const auto compressors = ReadCompressors(*fcdr, table.littleEndian, reason);
+  const auto compressors =
+      ReadCompressors(*fcdr, table.littleEndian, table.unknownCompressors, reason);
   if (!compressors) return false;
   if (!sections.Head(Tag("ABMP"), length, reason)) return false;
   const auto abmp = sections.Body(Tag("ABMP"), length, reason);

@@ -63,6 +63,9 @@ struct ChunkTable {
   // file these are the pictures it no longer holds.
   std::vector<std::uint32_t> picturesOutside;
   bool compressed = false;
+  // A compressed file's compressors that this program does not know, by
+  // GUID and name, for the reasons of chunks kept with them.
+  std::string unknownCompressors;
   // A compressed file's initial load segment and inflated chunks, shared by
   // every copy of the table; safe to read from several threads.
   std::shared_ptr<CompressedChunks> chunks;

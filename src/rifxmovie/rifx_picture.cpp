@@ -83,6 +83,7 @@ std::uint64_t MostStoredBytes(const BitmapMember& m) {
 }
 
 std::string EncodingName(const BitmapMember& m, std::uint64_t storedBytes) {
+  if (m.empty) return "empty";
   if (storedBytes == 0) return m.linkedPath.empty() ? "no data" : "linked";
   return std::string(IsRawPicture(m, storedBytes) ? "raw " : "packed ") + std::to_string(m.depth) +
          "-bit";
@@ -90,6 +91,7 @@ std::string EncodingName(const BitmapMember& m, std::uint64_t storedBytes) {
 
 std::string RecordProblem(const BitmapMember& m) {
   if (!m.problem.empty()) return m.problem;
+  if (m.empty) return {};
   switch (m.depth) {
     case 1:
     case 2:

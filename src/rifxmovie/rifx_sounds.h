@@ -1,4 +1,4 @@
-// Sound members of Director 4 to 10 movies and casts: where their chunks
+// Sound members of Director 4 to 12 movies and casts: where their chunks
 // are (the KEY* children of their cast record, found by tag), and the
 // movie's sounds with those chunks read.
 #pragma once

@@ -512,6 +512,16 @@ INSTANTIATE_TEST_SUITE_P(
                   FirstPicture(p).compressor = static_cast<fixtures::AfterburnerCompressor>(9);
                 },
                 nullptr, false, "compressed by a method this program does not know"},
+        // A compressor the list names by a GUID no known one has is named
+        // by its GUID and name.
+        Hostile{"UnknownCompressorListed",
+                [](auto& p) {
+                  p.unknownCompressorName = "Acme squeeze";
+                  FirstPicture(p).compressor = fixtures::AfterburnerCompressor::Unknown;
+                },
+                nullptr, false,
+                "compressed by a method this program does not know (the file names "
+                "12345678-9ABC-DEF0-0102-030405060708 \"Acme squeeze\")"},
         // Published files drop chunks their KEY* still names.
         Hostile{"PictureMissingFromTheMap",
                 [](auto& p) {
