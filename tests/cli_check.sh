@@ -111,7 +111,7 @@ check "list -v adds the viewer's message" "LoadResFile: VWCRとBITDの数が一�
 "$exporter" --list "$work/junk.vwm" >/dev/null 2>"$work/err"; rc=$?
 check "list of a non-movie: status" 2 "$rc"
 check "list of a non-movie: message" \
-  "vexil-export: $work/junk.vwm: not a Director movie that this program reads (none of: a Director 2 or 3 resource fork or RIFF \"RMMP\" movie, a Director 4 to 10 RIFX or Shockwave movie, a projector, a Macintosh wrapper, a disk image or an archive holding one)" \
+  "vexil-export: $work/junk.vwm: not a Director movie that this program reads (none of: a Director 2 or 3 resource fork or RIFF \"RMMP\" movie, a Director 4 to 12 RIFX or Shockwave movie, a projector, a Macintosh wrapper, a disk image or an archive holding one)" \
   "$(cat "$work/err")"
 
 "$exporter" -q -o "$work/out" "$work/junk.mmm" 2>"$work/err"; rc=$?
