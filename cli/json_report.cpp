@@ -152,8 +152,9 @@ json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded)
 // count as missing or damaged: status 1, as -o gives.
 bool ReportsDamage(const json& movie) {
   if (!movie["problem"].is_null()) return true;
+  // An empty member is drawn as nothing and loses nothing.
   for (const json& p : movie["positions"])
-    if (p["status"] != "builds") return true;
+    if (p["status"] != "builds" && p["status"] != "empty") return true;
   if (movie.contains("sounds")) {
     if (!movie["soundsProblem"].is_null()) return true;
     for (const json& s : movie["sounds"])

@@ -217,6 +217,10 @@ check "palette the other movie lacks: nothing written" "" "$(ls "$work/o3" 2>/de
 check "empty members: status" 0 "$rc"
 check "empty members: counted once" \
   'vexil-export: 1 picture written from 1 movie, 2 empty members' "$(cat "$work/err")"
+for mode in --list --json; do
+  "$exporter" "$mode" "$fx/EMPTY.DIR" >/dev/null 2>&1; rc=$?
+  check "empty members: $mode status" 0 "$rc"
+done
 # A palette ID the movie lacks is said once for the movie, and --list puts
 # it in the problem column of each picture it would colour.
 "$exporter" -o "$work/o4" --palette 777 "$fx/depth8.vwm" 2>"$work/err"; rc=$?

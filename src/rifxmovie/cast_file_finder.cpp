@@ -12,28 +12,54 @@ std::string_view StoredFileName(std::string_view storedPath) {
   return cut == std::string_view::npos ? storedPath : storedPath.substr(cut + 1);
 }
 
-std::optional<std::string> CastFolder::Find(std::string_view storedPath) {
+namespace {
+
+// The name as stored first; then its stem with each extension a cast file
+// has (plain, protected, compressed): a published movie names its casts as
+// they were while it was made.
+std::vector<std::string> WantedNames(std::string_view storedPath) {
   const std::string_view name = StoredFileName(storedPath);
-  if (name.empty()) return std::nullopt;
+  if (name.empty()) return {};
+  std::vector<std::string> wanted = {std::string(name)};
+  const std::string_view stem = name.substr(0, std::min(name.rfind('.'), name.size()));
+  for (const char* extension : {".cst", ".cxt", ".cct"})
+    wanted.push_back(std::string(stem) + extension);
+  if (stem != name) wanted.push_back(std::string(name) + ".cst");
+  return wanted;
+}
+
+}  // namespace
+
+std::string CastFolder::Folder() const {
+  const std::filesystem::path folder = std::filesystem::path(moviePath_).parent_path();
+  return folder.empty() ? std::string(".") : folder.string();
+}
+
+std::string CastFolder::LookedFor(std::string_view storedPath) const {
+  // Names are matched ignoring case: each is said once.
+  std::vector<std::string> names;
+  for (const std::string& each : WantedNames(storedPath))
+    if (std::ranges::none_of(names, [&](const auto& n) { return SameIgnoringAsciiCase(n, each); }))
+      names.push_back(each);
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return text + " in " + Folder();
+}
+
+std::optional<std::string> CastFolder::Find(std::string_view storedPath) {
+  const std::vector<std::string> wanted = WantedNames(storedPath);
+  if (wanted.empty()) return std::nullopt;
   if (!listed_) {
     listed_ = true;
-    std::filesystem::path folder = std::filesystem::path(moviePath_).parent_path();
-    if (folder.empty()) folder = ".";
     std::error_code ec;
+    const std::filesystem::path folder = Folder();
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
       std::error_code typeError;
       if (it->is_regular_file(typeError)) files_.push_back(it->path().string());
     }
   }
-  // The name as stored first; then its stem with each extension a cast file
-  // has (plain, protected, compressed): a published movie names its casts
-  // as they were while it was made.
-  std::vector<std::string> wanted = {std::string(name)};
-  const std::string_view stem = name.substr(0, std::min(name.rfind('.'), name.size()));
-  for (const char* extension : {".cst", ".cxt", ".cct"})
-    wanted.push_back(std::string(stem) + extension);
-  if (stem != name) wanted.push_back(std::string(name) + ".cst");
   for (const std::string& each : wanted)
     for (const std::string& file : files_)
       if (SameIgnoringAsciiCase(std::filesystem::path(file).filename().string(), each)) return file;

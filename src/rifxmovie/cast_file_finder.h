@@ -23,7 +23,13 @@ class CastFolder {
   // listed once, at the first call.
   std::optional<std::string> Find(std::string_view storedPath);
 
+  // Where Find looks and for which names, for a person told that it found
+  // nothing: "LOST.CST, LOST.cst, LOST.cxt or LOST.cct in /discs/game".
+  std::string LookedFor(std::string_view storedPath) const;
+
  private:
+  std::string Folder() const;
+
   std::string moviePath_;
   bool listed_ = false;
   std::vector<std::string> files_;  // full paths of the folder's plain files
