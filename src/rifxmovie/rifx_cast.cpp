@@ -6,6 +6,7 @@
 
 #include "document/byte_order.h"
 #include "rifxmovie/cast_file_finder.h"
+#include "rifxmovie/cast_info.h"
 
 namespace vexil::rifx {
 
@@ -53,6 +54,15 @@ class OwnerLinks {
     return it->second;
   }
 
+  // Every child of a parent, by tag.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> Children(std::uint32_t parent) const {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+    for (auto it = children_.lower_bound({parent, 0});
+         it != children_.end() && it->first.first == parent; ++it)
+      out.emplace_back(it->first.second, it->second);
+    return out;
+  }
+
  private:
   // (parent, tag) -> child chunk.
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> children_;
@@ -81,6 +91,7 @@ MovieConfig ReadConfig(MovieFile& file, const ChunkTable& table, const OwnerLink
   const std::size_t paletteAt = config.isD5() ? 78 : 70;
   if (d.size() >= paletteAt + 2)
     config.moviePalette = static_cast<std::int16_t>(ReadBE16(d, paletteAt));
+  if (d.size() >= 58) config.platform = static_cast<std::int16_t>(ReadBE16(d, 56));
   return config;
 }
 
@@ -116,12 +127,6 @@ std::optional<std::vector<ByteSpan>> LibraryItems(ByteSpan d, std::uint32_t& lib
   return out;
 }
 
-std::string PascalString(ByteSpan s) {
-  if (s.empty()) return {};
-  const std::size_t n = std::min<std::size_t>(s[0], s.size() - 1);
-  return std::string(s.begin() + 1, s.begin() + 1 + static_cast<std::ptrdiff_t>(n));
-}
-
 // The libraries of a D5 movie's MCsL, or the one internal library.
 bool ReadLibraries(MovieFile& file, const ChunkTable& table, const OwnerLinks& links,
                    RifxCast& cast, std::string& reason) {
@@ -148,8 +153,8 @@ bool ReadLibraries(MovieFile& file, const ChunkTable& table, const OwnerLinks& l
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::size_t base = 1 + std::size_t{i} * perLibrary;
     CastLibrary lib;
-    lib.name = PascalString((*items)[base]);
-    lib.path = PascalString((*items)[base + 1]);
+    lib.name = PascalText((*items)[base]);
+    lib.path = PascalText((*items)[base + 1]);
     const ByteSpan range = (*items)[base + 3];
     lib.firstMember = ReadBE16(range, 0);
     lib.resourceId = ReadBE32(range, 4);
@@ -160,31 +165,6 @@ bool ReadLibraries(MovieFile& file, const ChunkTable& table, const OwnerLinks& l
     return false;
   }
   return true;
-}
-
-// String `index` of a cast record's info, as a Pascal string: the info
-// starts with the offset of a table of u16 count and count + 1 offsets.
-std::string InfoString(ByteSpan info, std::size_t index) {
-  const std::uint32_t tableAt = ReadBE32(info, 0);
-  if (info.size() < 4 || tableAt > info.size() - 2) return {};
-  const std::uint16_t count = ReadBE16(info, tableAt);
-  if (index >= count) return {};
-  const std::size_t stringsAt = tableAt + 2 + (std::size_t{count} + 1) * 4;
-  if (stringsAt > info.size()) return {};
-  const std::uint32_t from = ReadBE32(info, tableAt + 2 + index * 4);
-  const std::uint32_t to = ReadBE32(info, tableAt + 2 + (index + 1) * 4);
-  if (from > to || to > info.size() - stringsAt) return {};
-  return PascalString(info.subspan(stringsAt + from, to - from));
-}
-
-std::string JoinStoredPath(const std::string& folder, const std::string& name) {
-  if (folder.empty() || name.empty()) return folder + name;
-  const char last = folder.back();
-  if (last == '\\' || last == ':' || last == '/') return folder + name;
-  const char separator = folder.find('\\') != std::string::npos  ? '\\'
-                         : folder.find(':') != std::string::npos ? ':'
-                                                                 : '/';
-  return folder + separator + name;
 }
 
 void ParseBitmapRecord(ByteSpan r, bool d5, bool d6, BitmapMember& m) {
@@ -306,7 +286,14 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
       // A record that cannot be read may still have been a bitmap: its
       // position is kept only when the KEY* says it owns picture data.
       const std::optional<std::uint32_t> picture = links.Child(chunk, Tag("BITD"));
-      if (!picture) continue;
+      if (!picture) {
+        OtherMember& o = cast.others.emplace_back();
+        o.library = libraryIndex;
+        o.member = static_cast<std::uint16_t>(member);
+        o.children = links.Children(chunk);
+        o.problem = problem;
+        continue;
+      }
       BitmapMember m;
       m.library = libraryIndex;
       m.member = static_cast<std::uint16_t>(member);
@@ -327,7 +314,16 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
           [&](std::uint32_t tag) { return links.Child(chunk, tag); }));
       continue;
     }
-    if (parts->type != kBitmapType) continue;
+    if (parts->type != kBitmapType) {
+      OtherMember& o = cast.others.emplace_back();
+      o.library = libraryIndex;
+      o.member = static_cast<std::uint16_t>(member);
+      o.type = parts->type;
+      o.specific.assign(parts->specific.begin(), parts->specific.end());
+      o.info.assign(parts->info.begin(), parts->info.end());
+      o.children = links.Children(chunk);
+      continue;
+    }
     BitmapMember m;
     m.library = libraryIndex;
     m.member = static_cast<std::uint16_t>(member);
@@ -462,6 +458,9 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
     return a.library != b.library ? a.library < b.library : a.member < b.member;
   });
   std::stable_sort(cast.sounds.begin(), cast.sounds.end(), [](const auto& a, const auto& b) {
+    return a.library != b.library ? a.library < b.library : a.member < b.member;
+  });
+  std::stable_sort(cast.others.begin(), cast.others.end(), [](const auto& a, const auto& b) {
     return a.library != b.library ? a.library < b.library : a.member < b.member;
   });
   return cast;

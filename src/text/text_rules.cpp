@@ -1,0 +1,55 @@
+#include "text/text_rules.h"
+
+#include <algorithm>
+
+namespace vexil::text {
+
+namespace {
+
+// The next code point of well-formed UTF-8 at i, moving i past it.
+char32_t NextCodePoint(const std::string& s, std::size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  std::size_t n = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+  char32_t c = n == 0 ? b : b & (0x3F >> n);
+  for (std::size_t k = 1; k <= n && i + k < s.size(); ++k)
+    c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += n + 1;
+  return c;
+}
+
+bool IsJapaneseLetter(char32_t c) {
+  return (c >= 0x3040 && c <= 0x30FF)      // hiragana, katakana
+         || (c >= 0x4E00 && c <= 0x9FFF)   // kanji
+         || (c >= 0xFF00 && c <= 0xFFEF);  // full-width forms
+}
+
+}  // namespace
+
+TextEncoding EncodingFor(const MovieTextFacts& facts, const std::optional<TextEncoding>& chosen) {
+  if (chosen) return *chosen;
+  TextEncoding e;
+  if (facts.version11OrLater) {
+    e.charset = Charset::Utf8;
+    e.fallback = facts.japaneseFonts ? Charset::ShiftJis : Charset::MacRoman;
+  } else if (facts.japaneseFonts) {
+    e.charset = Charset::ShiftJis;
+  } else {
+    e.charset = facts.platform == 2 ? Charset::Windows1252 : Charset::MacRoman;
+  }
+  return e;
+}
+
+bool IsJapaneseFontName(std::span<const std::uint8_t> name) {
+  if (std::ranges::none_of(name, [](std::uint8_t b) { return b >= 0x80; })) return false;
+  const DecodedText d = Decode(name, TextEncoding{Charset::ShiftJis, {}, {}});
+  if (d.unreadable > 0) return false;
+  for (std::size_t i = 0; i < d.utf8.size();)
+    if (IsJapaneseLetter(NextCodePoint(d.utf8, i))) return true;
+  return false;
+}
+
+bool AnyJapaneseFontName(const std::vector<std::vector<std::uint8_t>>& names) {
+  return std::ranges::any_of(names, [](const auto& n) { return IsJapaneseFontName(n); });
+}
+
+}  // namespace vexil::text
