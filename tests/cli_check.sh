@@ -279,7 +279,8 @@ for args in "" "--list" "$work/movie.vwm" "--frobnicate $work/movie.vwm" "--list
     "-o $work/o --palette nowhere: $work/movie.vwm" "-o $work/o --transparent white $work/movie.vwm" \
     "-o $work/o --format png --transparent index:256 $work/movie.vwm" \
     "-o $work/o --kinds sound $work/movie.vwm" "-o $work/o --kinds bitmaps, $work/movie.vwm" \
-    "-o $work/o --names {size} $work/movie.vwm" "-o $work/o --names a/{pos} $work/movie.vwm"; do
+    "-o $work/o --names {size} $work/movie.vwm" "-o $work/o --names a\\{pos} $work/movie.vwm" \
+    "-o $work/o --encoding NO-SUCH-SET $work/movie.vwm"; do
   # shellcheck disable=SC2086
   "$exporter" $args >/dev/null 2>&1; rc=$?
   check "usage status of '$args'" 64 "$rc"
@@ -288,6 +289,17 @@ done
 check "help: status" 0 "$rc"
 check "help: on standard output" "yes" "$(grep -q 'Exit status' "$work/out.txt" && [ ! -s "$work/err" ] && echo yes)"
 check "version" "vexil-export" "$("$exporter" --version 2>/dev/null | cut -d' ' -f1)"
+
+# A '/' of the name template makes folders below the movie's, never outside
+# it, and a link in a folder's place is refused, not followed.
+"$exporter" -q -o "$work/folders" --names '../sub/./{movie}/{pos}' "$fx/depth8.vwm"; rc=$?
+check "names with folders: status" 0 "$rc"
+check "names with folders: file" "sub/depth8/0000.bmp" \
+  "$(cd "$work/folders" && find . -type f -name 0000.bmp | sed "s|^\./||")"
+mkdir -p "$work/linked/out" "$work/elsewhere"; ln -s "$work/elsewhere" "$work/linked/out/sub"
+"$exporter" -q -o "$work/linked/out" --names 'sub/{pos}' "$fx/depth8.vwm" 2>/dev/null; rc=$?
+check "names with folders: a link in the way" 3 "$rc"
+check "names with folders: nothing written through the link" "" "$(ls "$work/elsewhere")"
 
 # Names: one input keeps <stem>-NNNN; several mirror their paths below the
 # folder they share, each movie in a folder of its own; a case-blind clash gets a suffix and a notice; -- ends options.

@@ -104,7 +104,7 @@ bool CheckNameTemplate(std::string_view nameTemplate, std::string& error) {
     const std::string_view literal =
         nameTemplate.substr(at, open == std::string_view::npos ? open : open - at);
     if (literal.find('\\') != std::string_view::npos) {
-      error = "a name template makes folders with '/' only, not '\\'";
+      error = "a name template cannot hold the path separator '\\' (folders are made with '/')";
       return false;
     }
     if (open == std::string_view::npos) break;

@@ -44,8 +44,8 @@ struct PictureNameFields {
   int position = 0;
   std::int32_t id = 0;
   std::string_view name;
-  std::string_view kind;
-  std::string_view library;
+  std::string_view kind = {};
+  std::string_view library = {};
 };
 
 // Whether the template can make names: every brace opens a known field and

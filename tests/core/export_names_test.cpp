@@ -111,7 +111,8 @@ TEST(NameTemplate, OnlyKnownClosedFieldsAndNoSeparatorsAreTaken) {
       {"{pos", "not closed"},
       {"pos}", "closes no field"},
       {"{}", "{} is not a field"},
-      {"a/{pos}", "path separator"},
+      {"a/{pos}", nullptr},  // a folder
+      {"{movie}/{library}/{kind}/{name}", nullptr},
       {"a\\{pos}", "path separator"},
   };
   for (const auto& c : cases) {

@@ -300,7 +300,7 @@ TEST(ExportKinds, ParsedFromAList) {
   ExportKinds kinds;
   std::string error;
   ASSERT_TRUE(ParseKinds("all", kinds, error));
-  EXPECT_EQ(kinds, (ExportKinds{true, true, true}));
+  EXPECT_EQ(kinds, ExportKinds::All());
   ASSERT_TRUE(ParseKinds("sounds,palettes", kinds, error));
   EXPECT_EQ(kinds, (ExportKinds{false, true, true}));
   EXPECT_FALSE(ParseKinds("sound", kinds, error));
