@@ -21,7 +21,7 @@ enum class Charset : std::uint8_t {
 
 struct TextEncoding {
   Charset charset = Charset::MacRoman;
-  std::string name;  // the iconv name, for Named
+  std::string name = {};  // the iconv name, for Named
   // For Utf8: the set a string that is not valid UTF-8 is read in.
   Charset fallback = Charset::MacRoman;
 

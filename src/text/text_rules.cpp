@@ -17,10 +17,12 @@ char32_t NextCodePoint(const std::string& s, std::size_t& i) {
   return c;
 }
 
+// Half-width katakana are left out: each is one byte (0xA1-0xDF) that a
+// Western name in Mac Roman or Windows-1252 may hold as a letter of its own.
 bool IsJapaneseLetter(char32_t c) {
   return (c >= 0x3040 && c <= 0x30FF)      // hiragana, katakana
          || (c >= 0x4E00 && c <= 0x9FFF)   // kanji
-         || (c >= 0xFF00 && c <= 0xFFEF);  // full-width forms
+         || (c >= 0xFF01 && c <= 0xFF5E);  // full-width forms
 }
 
 }  // namespace
