@@ -1,11 +1,12 @@
 // Member texts: the character sets and their rules, line ends, the field
 // text's style runs, the Text Xtra's sections, the font map and RTF.
+#include "members/member_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fixtures/member_builder.h"
-#include "members/member_text.h"
 #include "text/font_map.h"
 #include "text/rich_text.h"
 #include "text/stxt.h"
@@ -67,12 +68,9 @@ TEST(TextRules, ThePlatformVersionAndFontsDecide) {
     text::MovieTextFacts facts;
     Charset expected;
   } cases[] = {
-      {{1, false, false}, Charset::MacRoman},
-      {{2, false, false}, Charset::Windows1252},
-      {{0, false, false}, Charset::MacRoman},
-      {{2, false, true}, Charset::ShiftJis},
-      {{1, true, false}, Charset::Utf8},
-      {{2, true, true}, Charset::Utf8},
+      {{1, false, false}, Charset::MacRoman}, {{2, false, false}, Charset::Windows1252},
+      {{0, false, false}, Charset::MacRoman}, {{2, false, true}, Charset::ShiftJis},
+      {{1, true, false}, Charset::Utf8},      {{2, true, true}, Charset::Utf8},
   };
   for (const auto& c : cases)
     EXPECT_EQ(text::EncodingFor(c.facts, std::nullopt).charset, c.expected) << c.facts.platform;
@@ -158,7 +156,11 @@ TEST(XmedText, SectionsThatDoNotFitAreRefusedWithAReason) {
   }
   // A piece whose offset is not where the text so far ends.
   Bytes moved = good;
-  const std::size_t second = std::string(good.begin(), good.end()).find("\x03" "0002", 40);
+  const std::size_t second = std::string(good.begin(), good.end())
+                                 .find(
+                                     "\x03"
+                                     "0002",
+                                     40);
   ASSERT_NE(second, std::string::npos);
   moved[second + 20] = '9';
   EXPECT_FALSE(text::ReadXmedText(moved, reason));
@@ -191,12 +193,13 @@ TEST(FontMap, IdsGiveNamesAndEntriesOutsideTheDataAreDropped) {
 
 TEST(StyledText, RunsSplitTheTextAndRtfKeepsFontsSizesStylesAndColours) {
   std::string reason;
-  const auto stored = text::ReadStxt(
-      fixtures::StxtBytes("Bold\rK\x8A" "se", {{0, 3, 1, 24}, {5, 9, 2, 10, 0xFFFF, 0x8000, 0}}),
-      reason);
+  const auto stored =
+      text::ReadStxt(fixtures::StxtBytes("Bold\rK\x8A"
+                                         "se",
+                                         {{0, 3, 1, 24}, {5, 9, 2, 10, 0xFFFF, 0x8000, 0}}),
+                     reason);
   ASSERT_TRUE(stored);
-  const text::RichText rich =
-      members::StyledText(*stored, {Charset::MacRoman}, {{3, "Geneva"}});
+  const text::RichText rich = members::StyledText(*stored, {Charset::MacRoman}, {{3, "Geneva"}});
   ASSERT_EQ(rich.spans.size(), 2u);
   EXPECT_EQ(rich.plain(), "Bold\nKäse");
   EXPECT_EQ(rich.spans[0].style->font, "Geneva");
