@@ -58,10 +58,11 @@ std::string Plural(int count, std::string_view noun) {
 std::string SummaryLine(const ExportSummary& s) {
   // Pictures are named even at 0 unless other files were written instead.
   std::vector<std::string> parts;
-  if (s.picturesWritten || (!s.soundsWritten && !s.palettesWritten))
+  if (s.picturesWritten || (!s.soundsWritten && !s.palettesWritten && !s.membersWritten))
     parts.push_back(Plural(s.picturesWritten, "picture"));
   if (s.soundsWritten) parts.push_back(Plural(s.soundsWritten, "sound file"));
   if (s.palettesWritten) parts.push_back(Plural(s.palettesWritten, "palette file"));
+  if (s.membersWritten) parts.push_back(Plural(s.membersWritten, "member file"));
   std::string line;
   for (const std::string& part : parts) line += (line.empty() ? "" : ", ") + part;
   line += " written from " + Plural(s.movies - s.moviesNotLoaded, "movie");

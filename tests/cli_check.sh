@@ -273,6 +273,44 @@ for sig in TERM:143 HUP:129; do
   check "SIG${sig%:*}: nothing half written" "" "$("$work/not_whole.sh" "$out")"
 done
 
+# The other members: texts (UTF-8 and RTF), scripts and shapes as files, a
+# compiled-only script listed and not written, a damaged run table said
+# (status 1) while the text still comes out, and --index listing them all.
+"$exporter" -q -o "$work/cast" --kinds all "$fx/CAST7.DIR" 2>"$work/err"; rc=$?
+check "members: status with a damaged run table" 1 "$rc"
+check "members: the damage said" \
+  "vexil-export: $fx/CAST7.DIR: member 1:7 (field), CAST7-text-0002.rtf: its style table claims 40 runs, more than its 22 bytes hold" \
+  "$(cat "$work/err")"
+check "members: files" "$(printf '%s\n' CAST7-0000.bmp CAST7-script-0000.ls CAST7-shape-0000.svg \
+  CAST7-text-0000.rtf CAST7-text-0000.txt CAST7-text-0001.rtf CAST7-text-0001.txt CAST7-text-0002.txt)" \
+  "$(cd "$work/cast" && ls | grep -v palette | LC_ALL=C sort)"
+check "members: Mac Roman text as UTF-8" "Grüße" "$(cat "$work/cast/CAST7-text-0000.txt")"
+check "members: Text Xtra pieces joined" "About this movie" "$(cat "$work/cast/CAST7-text-0001.txt")"
+check "members: script source, LF line ends" "$(printf 'on exitFrame\n  go the frame\nend')" \
+  "$(cat "$work/cast/CAST7-script-0000.ls")"
+check "members: RTF font" yes "$(grep -q 'Helvetica;' "$work/cast/CAST7-text-0000.rtf" && echo yes)"
+"$exporter" -q -o "$work/cast1252" --kinds text --encoding CP1252 "$fx/CAST7.DIR" 2>/dev/null
+check "members: --encoding overrides the platform" "GrŸ§e" "$(cat "$work/cast1252/CAST7-text-0000.txt")"
+"$exporter" -q -o "$work/sorted" --kinds text,scripts --names '{library}/{kind}/{name}' "$fx/CAST7.DIR" \
+  2>/dev/null
+check "members: sorted into folders" "$(printf '%s\n' Internal/field/Broken.txt Internal/field/Greeting.rtf \
+  Internal/field/Greeting.txt Internal/script/Hold.ls Internal/text/About.rtf Internal/text/About.txt)" \
+  "$(cd "$work/sorted" && find . -type f | sed "s|^\./||" | LC_ALL=C sort)"
+"$exporter" --index "$work/cast.csv" --kinds all "$fx/CAST7.DIR"; rc=$?
+check "members: --index alone: status" 0 "$rc"
+check "members: --index header" \
+  "movie,library,libraryName,member,kind,type,name,kept,encoding,problem,notes,files" \
+  "$(head -n 1 "$work/cast.csv")"
+check "members: --index rows" 6 "$(($(wc -l <"$work/cast.csv") - 1))"
+check "members: --index compiled only" yes \
+  "$(grep -q ',4,script,script,Protected,compiled only,,,script type movie,$' "$work/cast.csv" && echo yes)"
+# Director 11: its pictures are not read, its UTF-8 texts are.
+"$exporter" -q -o "$work/eleven" --kinds text "$fx/CAST11.DIR" 2>/dev/null; rc=$?
+check "members: Director 11 texts: status" 0 "$rc"
+check "members: Director 11 texts are UTF-8" "Grüße" "$(cat "$work/eleven/CAST11-text-0000.txt")"
+"$exporter" -q -o "$work/eleven2" "$fx/CAST11.DIR" 2>/dev/null; rc=$?
+check "members: Director 11 pictures alone: not loaded" 2 "$rc"
+
 # Usage: wrong usage is 64, help and version go to standard output.
 for args in "" "--list" "$work/movie.vwm" "--frobnicate $work/movie.vwm" "--list -o $work/o $work/movie.vwm" \
     "-o $work/o --format gif $work/movie.vwm" "-o $work/o -j 0 $work/movie.vwm" \

@@ -1,6 +1,7 @@
 #include "members/film_loop_score.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "document/block.h"
@@ -91,7 +92,13 @@ bool ReadFilmLoopScore(std::span<const std::uint8_t> d, FilmLoopFacts& loop, std
              std::to_string(loop.channels) + " channels) cannot be read";
     return false;
   }
-  std::vector<std::uint8_t> buffer(std::size_t{loop.channels} * loop.spriteSize);
+  // A change's u16 offset and u16 size reach no further than this, so the
+  // records beyond it stay empty whatever the header claims.
+  constexpr std::size_t kReachable = 2 * std::size_t{0xFFFF};
+  std::vector<std::uint8_t> buffer(
+      std::min(std::size_t{loop.channels} * loop.spriteSize, kReachable));
+  // The channels a change has touched: only they can show a sprite.
+  std::set<std::size_t> touched;
   // The header's second word is its own length (20): the frames follow it.
   const std::uint32_t headerLength = ReadBE32(frames, 4);
   if (headerLength < kFrameHeader || headerLength > end) {
@@ -127,15 +134,28 @@ bool ReadFilmLoopScore(std::span<const std::uint8_t> d, FilmLoopFacts& loop, std
         return false;
       }
       std::copy_n(frames.begin() + static_cast<std::ptrdiff_t>(in), size, buffer.begin() + offset);
+      for (std::size_t c = offset / loop.spriteSize;
+           size > 0 && c * loop.spriteSize < offset + size; ++c)
+        if (c >= main && (c + 1) * loop.spriteSize <= buffer.size()) touched.insert(c);
       in += size;
     }
     at += length;
     std::vector<LoopSprite>& shown = loop.frames.emplace_back();
-    for (std::size_t c = main; c < loop.channels; ++c) {
+    for (auto it = touched.begin(); it != touched.end();) {
+      const std::size_t c = *it;
       const auto record =
           std::span<const std::uint8_t>(buffer).subspan(c * loop.spriteSize, loop.spriteSize);
       const LoopSprite s = SpriteOf(record, loop.spriteSize, table, static_cast<int>(c - main + 1));
-      if (s.member != 0) shown.push_back(s);
+      if (s.member != 0) {
+        shown.push_back(s);
+        ++it;
+      } else {
+        // Emptied again: it shows nothing until a change touches it.
+        if (std::ranges::all_of(record, [](std::uint8_t b) { return b == 0; }))
+          it = touched.erase(it);
+        else
+          ++it;
+      }
     }
     listed += shown.size();
     if (listed > kMostSprites) {
