@@ -192,16 +192,24 @@ class RifxMemberReader {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
   }
 
-  void FieldText(const rifx::OtherMember& o, CastMember& m) {
-    std::string reason;
-    const auto data = Owned(o, Tag("STXT"), reason);
+  // The chunk holding a member's text. Without one the text is empty, and
+  // a chunk that cannot be read is damage.
+  std::optional<std::vector<std::uint8_t>> TextChunk(const rifx::OtherMember& o, std::uint32_t tag,
+                                                     CastMember& m, std::string& reason) {
     m.encoding = encoding_.label();
+    auto data = Owned(o, tag, reason);
     if (!data) {
       m.text = text::RichText{};
       m.kept = "text 0 bytes";
       if (!reason.empty()) Damaged(m, reason);
-      return;
     }
+    return data;
+  }
+
+  void FieldText(const rifx::OtherMember& o, CastMember& m) {
+    std::string reason;
+    const auto data = TextChunk(o, Tag("STXT"), m, reason);
+    if (!data) return;
     const std::optional<text::StoredText> stored = text::ReadStxt(*data, reason);
     if (!stored) return Damaged(m, reason);
     m.text = StyledText(*stored, encoding_, fonts_);
@@ -213,14 +221,8 @@ class RifxMemberReader {
 
   void XtraText(const rifx::OtherMember& o, CastMember& m) {
     std::string reason;
-    const auto data = Owned(o, Tag("XMED"), reason);
-    m.encoding = encoding_.label();
-    if (!data) {
-      m.text = text::RichText{};
-      m.kept = "text 0 bytes";
-      if (!reason.empty()) Damaged(m, reason);
-      return;
-    }
+    const auto data = TextChunk(o, Tag("XMED"), m, reason);
+    if (!data) return;
     const std::optional<text::XmedText> stored = text::ReadXmedText(*data, reason);
     if (!stored) return Damaged(m, reason);
     m.text = PlainText(stored->bytes, encoding_);
@@ -237,14 +239,8 @@ class RifxMemberReader {
 
   void RichText(const rifx::OtherMember& o, CastMember& m) {
     std::string reason;
-    const auto data = Owned(o, Tag("RTE1"), reason);
-    m.encoding = encoding_.label();
-    if (!data) {
-      m.text = text::RichText{};
-      m.kept = "text 0 bytes";
-      if (!reason.empty()) Damaged(m, reason);
-      return;
-    }
+    const auto data = TextChunk(o, Tag("RTE1"), m, reason);
+    if (!data) return;
     m.text = PlainText(*data, encoding_);
     m.kept = "text " + std::to_string(data->size()) + " bytes";
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/utf8.h"
+
 namespace vexil::text {
 
 namespace {
@@ -13,12 +15,7 @@ constexpr std::uint8_t kUnderline = 0x04;
 
 void AppendEscaped(std::string& out, const std::string& utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    std::size_t n = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-    char32_t c = n == 0 ? b : b & (0x3F >> n);
-    for (std::size_t k = 1; k <= n && i + k < utf8.size(); ++k)
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    i += n + 1;
+    const char32_t c = NextCodePoint(utf8, i);
     if (c == '\\' || c == '{' || c == '}') {
       out += '\\';
       out += static_cast<char>(c);

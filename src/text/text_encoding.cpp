@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+#include "text/utf8.h"
+
 namespace vexil::text {
 
 namespace {
@@ -16,24 +18,6 @@ constexpr std::string_view kMacRoman = "MACINTOSH";
 constexpr std::string_view kWindows1252 = "CP1252";
 constexpr std::string_view kShiftJis = "CP932";
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendCodePoint(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 struct IconvCloser {
   void operator()(iconv_t cd) const { iconv_close(cd); }
@@ -53,7 +37,7 @@ DecodedText Convert(std::span<const std::uint8_t> bytes, std::string_view from) 
   const Converter cd = OpenToUtf8(from);
   if (!cd) {
     out.unreadable = bytes.size();
-    for (std::size_t i = 0; i < bytes.size(); ++i) AppendCodePoint(out.utf8, kReplacement);
+    for (std::size_t i = 0; i < bytes.size(); ++i) AppendUtf8(out.utf8, kReplacement);
     return out;
   }
   // iconv takes a non-const input pointer it never writes through.
@@ -69,7 +53,7 @@ DecodedText Convert(std::span<const std::uint8_t> bytes, std::string_view from) 
     if (done != static_cast<std::size_t>(-1)) break;
     if (errno == E2BIG) continue;
     // EILSEQ, or EINVAL for a sequence cut off at the end: one byte is lost.
-    AppendCodePoint(out.utf8, kReplacement);
+    AppendUtf8(out.utf8, kReplacement);
     ++out.unreadable;
     ++inAt;
     --inLeft;
@@ -90,12 +74,9 @@ ByteTable MakeTable(Charset charset) {
     const DecodedText d = Convert(std::span(&byte, 1), from);
     char32_t c = kReplacement;
     if (d.unreadable == 0 && !d.utf8.empty()) {
-      // One character back; read its UTF-8 form.
-      const auto* u = reinterpret_cast<const unsigned char*>(d.utf8.data());
-      const std::size_t n = d.utf8.size();
-      if (n == 1) c = u[0];
-      if (n == 2) c = char32_t((u[0] & 0x1F) << 6) | (u[1] & 0x3F);
-      if (n == 3) c = char32_t((u[0] & 0x0F) << 12) | char32_t((u[1] & 0x3F) << 6) | (u[2] & 0x3F);
+      // One character back, in its UTF-8 form.
+      std::size_t at = 0;
+      c = NextCodePoint(d.utf8, at);
     }
     table[b] = c;
   }
@@ -124,7 +105,7 @@ DecodedText FromTable(std::span<const std::uint8_t> bytes, Charset charset) {
   out.utf8.reserve(bytes.size());
   for (const std::uint8_t b : bytes) {
     if (table[b] == kReplacement) ++out.unreadable;
-    AppendCodePoint(out.utf8, table[b]);
+    AppendUtf8(out.utf8, table[b]);
   }
   return out;
 }

@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
+#include "text/utf8.h"
+
 namespace vexil::text {
 
 namespace {
-
-// The next code point of well-formed UTF-8 at i, moving i past it.
-char32_t NextCodePoint(const std::string& s, std::size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  std::size_t n = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-  char32_t c = n == 0 ? b : b & (0x3F >> n);
-  for (std::size_t k = 1; k <= n && i + k < s.size(); ++k)
-    c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  i += n + 1;
-  return c;
-}
 
 // Half-width katakana are left out: each is one byte (0xA1-0xDF) that a
 // Western name in Mac Roman or Windows-1252 may hold as a letter of its own.
