@@ -246,10 +246,14 @@ std::string ClaimPictureName(ViewerDocument& doc, std::string_view stem, std::st
   fields.movie = stem;
   fields.position = position;
   fields.id = id;
-  std::string memberName;
-  if (NameTemplateUsesName(names)) {
-    memberName = DescribeBitmap(doc, position).memberName;
+  fields.kind = "bitmap";
+  std::string memberName, libraryName;
+  if (NameTemplateUsesName(names) || names.find("{library}") != std::string_view::npos) {
+    const BitmapFacts facts = DescribeBitmap(doc, position);
+    memberName = facts.memberName;
+    libraryName = facts.castLibraryName;
     fields.name = memberName;
+    fields.library = libraryName;
   }
   asked = TemplatePictureName(names, fields, ExtensionFor(format));
   bool renamed = false;

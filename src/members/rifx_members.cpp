@@ -126,7 +126,7 @@ class RifxMemberReader {
   std::optional<CastMember> Member(const rifx::OtherMember& o) {
     CastMember m;
     m.library = o.library + 1;
-    m.libraryName = LibraryOf(o.library).name;
+    m.libraryName = text::Decode(AsBytes(LibraryOf(o.library).name), encoding_).utf8;
     m.member = o.member;
     if (!o.problem.empty()) {
       m.kind = MemberKind::OtherXtra;

@@ -69,9 +69,11 @@ std::string RtfOf(const RichText& text) {
   }
   std::string out = "{\\rtf1\\ansi\\uc1";
   if (!fonts.empty()) {
-    out += "\\deff0{\\fonttbl";
+    // Font 0 is unnamed, the reader's own: text whose font is not known
+    // stays in it rather than taking the first font named.
+    out += "\\deff0{\\fonttbl{\\f0\\fnil;}";
     for (std::size_t i = 0; i < fonts.size(); ++i) {
-      out += "{\\f" + std::to_string(i) + " ";
+      out += "{\\f" + std::to_string(i + 1) + "\\fnil ";
       AppendEscaped(out, fonts[i]);
       out += ";}";
     }
@@ -91,7 +93,7 @@ std::string RtfOf(const RichText& text) {
     if (s.style) {
       const TextStyle& st = *s.style;
       if (!st.font.empty())
-        out += "\\f" + std::to_string(std::ranges::find(fonts, st.font) - fonts.begin());
+        out += "\\f" + std::to_string(std::ranges::find(fonts, st.font) - fonts.begin() + 1);
       if (st.size > 0) out += "\\fs" + std::to_string(std::uint32_t{st.size} * 2);
       if (st.style & kBold) out += "\\b";
       if (st.style & kItalic) out += "\\i";

@@ -100,7 +100,7 @@ TEST(RifxMembers, EveryKindComesOutAsItsChunksKeepIt) {
   EXPECT_EQ(field->name, "Greeting");
   EXPECT_EQ(field->kept, "text 17 bytes, 1 runs");
   EXPECT_EQ(FileText(*field, ".txt"), "Silver Oaks®\nNext");
-  EXPECT_NE(FileText(*field, ".rtf").find("{\\f0 Arial;}"), std::string::npos);
+  EXPECT_NE(FileText(*field, ".rtf").find("{\\f1\\fnil Arial;}"), std::string::npos);
 
   const CastMember* script = Find(list, 2, MemberKind::Script);
   ASSERT_TRUE(script);

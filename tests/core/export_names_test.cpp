@@ -99,6 +99,27 @@ TEST(NameTemplate, FieldsAreFilledAndMemberNamesCannotLeaveTheFolder) {
   EXPECT_TRUE(cut.ends_with("é.png")) << cut;
 }
 
+TEST(NameTemplate, ASlashMakesFoldersThatStayInsideTheMoviesFolder) {
+  const struct {
+    const char* nameTemplate;
+    const char* memberName;
+    const char* expected;
+  } cases[] = {
+      {"{movie}/{library}/{kind}/{name}", "Sky", "Intro/Art/field/Sky.txt"},
+      {"{kind}/{pos}", "Sky", "field/0007.txt"},
+      {"../{name}", "Sky", "Sky.txt"},                // no way up
+      {"/abs/./{name}", "Sky", "abs/Sky.txt"},        // no root
+      {"a//b/{name}", "Sky", "a/b/Sky.txt"},          // no empty part
+      {"{name}/x", "../..", ".._../x.txt"},           // a name is one part
+      {"{kind}/{name}", "", "field/Intro-0007.txt"},  // the file part falls back
+      {"{library}/{name}", "", "Art/Intro-0007.txt"},
+  };
+  for (const auto& c : cases) {
+    const PictureNameFields fields{"Intro", 7, 1030, c.memberName, "field", "Art"};
+    EXPECT_EQ(TemplatePictureName(c.nameTemplate, fields, ".txt"), c.expected) << c.nameTemplate;
+  }
+}
+
 TEST(NameTemplate, OnlyKnownClosedFieldsAndNoSeparatorsAreTaken) {
   const struct {
     const char* nameTemplate;

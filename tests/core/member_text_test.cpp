@@ -206,14 +206,15 @@ TEST(StyledText, RunsSplitTheTextAndRtfKeepsFontsSizesStylesAndColours) {
   EXPECT_TRUE(rich.spans[1].style->font.empty());  // id 9 is not in the map: left plain
   const std::string rtf = text::RtfOf(rich);
   EXPECT_TRUE(rtf.starts_with("{\\rtf1"));
-  EXPECT_NE(rtf.find("{\\fonttbl{\\f0 Geneva;}}"), std::string::npos) << rtf;
-  EXPECT_NE(rtf.find("\\f0\\fs48\\b"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil;}{\\f1\\fnil Geneva;}}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\f1\\fs48\\b"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("\\fs20\\i"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("\\red255\\green128\\blue0;"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("Bold\\par\n"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("K\\u228?se"), std::string::npos) << rtf;
   // Font id 9 names no font, so that span has no \f.
-  EXPECT_EQ(rtf.find("\\f1"), std::string::npos) << rtf;
+  EXPECT_EQ(rtf.find("\\f2"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\plain\\fs20\\i"), std::string::npos) << rtf;
 }
 
 TEST(StyledText, RtfEscapesWhatItMust) {
