@@ -33,19 +33,26 @@ constexpr std::size_t kReferenceEntry = 12;
 // The Director 2/3 cast record types.
 constexpr std::uint8_t kFilmLoop = 2, kField = 3, kButton = 7, kShape = 8, kMovie = 9;
 
-const MovieResource* Find(const std::vector<MovieResource>& all, std::uint32_t type,
-                          std::uint32_t id) {
-  for (const MovieResource& r : all)
-    if (r.type == type && r.id == id) return &r;
-  return nullptr;
-}
+// The resources by type and id, the first of each kept: every member looks
+// up a few, so a fork of many resources is searched once.
+class ResourceIndex {
+ public:
+  explicit ResourceIndex(const std::vector<MovieResource>& all) {
+    for (const MovieResource& r : all) byKey_.emplace(std::pair{r.type, r.id}, &r);
+  }
+  const MovieResource* Find(std::uint32_t type, std::uint32_t id) const {
+    const auto it = byKey_.find({type, id});
+    return it == byKey_.end() ? nullptr : it->second;
+  }
+  // The one of the type with the lowest id.
+  const MovieResource* First(std::uint32_t type) const {
+    const auto it = byKey_.lower_bound({type, 0});
+    return it == byKey_.end() || it->first.first != type ? nullptr : it->second;
+  }
 
-const MovieResource* First(const std::vector<MovieResource>& all, std::uint32_t type) {
-  const MovieResource* best = nullptr;
-  for (const MovieResource& r : all)
-    if (r.type == type && (!best || r.id < best->id)) best = &r;
-  return best;
-}
+ private:
+  std::map<std::pair<std::uint32_t, std::uint32_t>, const MovieResource*> byKey_;
+};
 
 std::string Name(ByteSpan info, const text::TextEncoding& encoding) {
   const std::string name = rifx::InfoString(info, 1);
@@ -83,11 +90,12 @@ MovieMembers MembersOfResources(const std::vector<MovieResource>& all,
                                 const text::TextEncoding& encoding) {
   MovieMembers out;
   out.encoding = encoding.label();
-  const MovieResource* table = First(all, Tag("VWCR"));
+  const ResourceIndex index(all);
+  const MovieResource* table = index.First(Tag("VWCR"));
   if (!table) return out;
   const std::uint32_t base = table->id;
-  const MovieResource* config = Find(all, Tag("VWCF"), base);
-  if (!config) config = First(all, Tag("VWCF"));
+  const MovieResource* config = index.Find(Tag("VWCF"), base);
+  if (!config) config = index.First(Tag("VWCF"));
   const std::uint16_t first = config ? ReadBE16(config->bytes, 12) : 1;
   const ByteSpan records(table->bytes);
   std::size_t at = 0;
@@ -96,7 +104,7 @@ MovieMembers MembersOfResources(const std::vector<MovieResource>& all,
     const ByteSpan record = records.subspan(at + 1, std::min(length, records.size() - at - 1));
     at += 1 + length;
     const std::uint32_t id = base + member;
-    const MovieResource* info = Find(all, Tag("VWCI"), id);
+    const MovieResource* info = index.Find(Tag("VWCI"), id);
     const ByteSpan infoBytes = info ? ByteSpan(info->bytes) : ByteSpan{};
     const std::uint8_t type = record.empty() ? 0 : record[0];
     CastMember m;
@@ -108,7 +116,7 @@ MovieMembers MembersOfResources(const std::vector<MovieResource>& all,
       case kField:
       case kButton:
         m.kind = type == kField ? MemberKind::Field : MemberKind::Button;
-        FieldText(Find(all, Tag("STXT"), id), encoding, m);
+        FieldText(index.Find(Tag("STXT"), id), encoding, m);
         break;
       case kShape: {
         m.kind = MemberKind::Shape;
@@ -188,6 +196,7 @@ std::optional<MovieMembers> ReadResourceForkMembers(const MovieSource& source,
     return std::nullopt;
   }
   std::vector<MovieResource> all;
+  std::uint64_t held = 0;
   const std::size_t types = ReadBE16(map, 24);
   const std::size_t count = types + 2 <= map.size() ? ReadBE16(map, types) + std::size_t{1} : 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -207,7 +216,11 @@ std::optional<MovieMembers> ReadResourceForkMembers(const MovieSource& source,
       const std::uint64_t dataAt = std::uint64_t{dataOffset} + ReadBE24(map, ref + 5);
       if (!file.Seek(dataAt) || file.Read(length) != length.size()) continue;
       const std::uint32_t bytes = ReadBE32(length, 0);
-      if (bytes > file.Remaining()) continue;
+      // Resources of a fork do not overlap, so together they hold no more
+      // than the file: references that name one resource many times stop
+      // being read there.
+      if (bytes > file.Remaining() || bytes > size - held) continue;
+      held += bytes;
       r.bytes.resize(bytes);
       if (file.Read(r.bytes) != bytes) continue;
       all.push_back(std::move(r));
