@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "document/byte_order.h"
 #include "members/film_loop_score.h"
@@ -91,6 +92,13 @@ class RifxMemberReader {
     }
     // A published file may name owned chunks it no longer holds.
     if (!lib.table->Find(*chunk)) return std::nullopt;
+    // Each chunk is one member's: a hostile KEY* giving one chunk to many
+    // members would otherwise cost its bytes once per member.
+    if (!given_.insert({o.library, *chunk}).second) {
+      reason = "its chunk " + std::to_string(*chunk) + " (" + rifx::TagText(tag) +
+               ") is another member's";
+      return std::nullopt;
+    }
     return rifx::ReadChunk(file, *lib.table, *chunk, tag, reason);
   }
 
@@ -343,6 +351,7 @@ class RifxMemberReader {
   text::TextEncoding encoding_;
   FontNames fonts_;
   std::map<int, MovieFile> files_;
+  std::set<std::pair<int, std::uint32_t>> given_;  // (library, chunk) read for a member
 };
 
 }  // namespace
