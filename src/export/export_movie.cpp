@@ -200,8 +200,11 @@ class MovieExport {
     // Kept names go through the movie's names too, so that no picture
     // named from a template takes one.
     bool renamed = false;
+    // Beside its picture, in the folder a name template may have made.
+    const std::filesystem::path below = picture.file.lexically_relative(folderPath_).parent_path();
     const std::string asked =
-        KeptFileName(picture.file.filename().string(), rifx::MediaExtension(kept->kind));
+        (below / KeptFileName(picture.file.filename().string(), rifx::MediaExtension(kept->kind)))
+            .generic_string();
     const std::filesystem::path file = folderPath_ / names_.Claim(asked, renamed);
     if (renamed)
       result_.notices.push_back("the file kept by position " + std::to_string(picture.position) +

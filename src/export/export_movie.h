@@ -1,8 +1,8 @@
 // Exports every picture of one planned movie.
 #pragma once
 
-#include <cstdint>
 #include <functional>
+#include <cstdint>
 #include <stop_token>
 #include <string>
 #include <string_view>

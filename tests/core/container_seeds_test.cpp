@@ -1,12 +1,11 @@
 // The fuzzer's container seeds are real containers: each holds a movie that
 // the search finds, so fuzzing starts inside every form.
-#include "fixtures/container_seeds.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "container/find_movies.h"
+#include "fixtures/container_seeds.h"
 #include "fixtures/temp_file.h"
 
 namespace vexil {
