@@ -37,6 +37,9 @@ void AddToSummary(ExportSummary& summary, const MovieResult& movie) {
       case PictureOutcome::NotBuilt:
         ++summary.picturesFailed;
         break;
+      case PictureOutcome::Empty:
+        ++summary.emptyMembers;
+        break;
       case PictureOutcome::NotAttempted:
         break;
     }
@@ -44,8 +47,9 @@ void AddToSummary(ExportSummary& summary, const MovieResult& movie) {
 }
 
 bool SaidForTheMovie(const MovieResult& movie, const PictureResult& picture) {
-  return picture.outcome == PictureOutcome::NotBuilt && !movie.sharedReason.empty() &&
-         picture.reason == movie.sharedReason;
+  return picture.outcome == PictureOutcome::NotBuilt &&
+         (picture.paletteMissing ||
+          (!movie.sharedReason.empty() && picture.reason == movie.sharedReason));
 }
 
 int ExitStatusOf(const ExportSummary& summary) {

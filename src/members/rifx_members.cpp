@@ -105,7 +105,7 @@ class RifxMemberReader {
   void ReadFontMap() {
     text::MovieTextFacts facts;
     facts.platform = cast_.config.platform;
-    facts.version11OrLater = cast_.config.isD11OrLater();
+    facts.version11OrLater = cast_.config.directorVersion >= rifx::MovieConfig::kDirectorEleven;
     std::vector<std::vector<std::uint8_t>> raw;
     text::FontMap map;
     if (!cast_.libraries.empty() && cast_.libraries[0].table) {
