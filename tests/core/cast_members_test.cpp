@@ -83,9 +83,9 @@ TEST(RifxMembers, EveryKindComesOutAsItsChunksKeepIt) {
       Other(8, 15, fixtures::XtraRecordBytes("quickTimeMedia"),
             {"", "Clip", "C:\\movies", std::string("clip.mov\0", 9)}),
       Other(9, 8, fixtures::ShapeRecordBytes(3, 10, 20, 40, 60, 255, 0, 1), {"", "Ring"}),
-      Other(
-          10, 2, fixtures::FilmLoopRecordBytes(0, 0, 30, 40), {"", "Loop"},
-          {{"SCVW", fixtures::FilmLoopScoreBytes({{{1, -1, 4}}, {{1, -1, 5}, {3, 1, 6}}}, true)}}),
+      Other(10, 2, fixtures::FilmLoopRecordBytes(0, 0, 30, 40), {"", "Loop"},
+            {{"SCVW", fixtures::FilmLoopScoreBytes({{{1, -1, 4}}, {{1, -1, 5}, {3, 1, 6}}},
+                                                   fixtures::LoopForm::D6)}}),
       Other(11, 13, {}, {"", "Sheet"},
             {{"OLED", Bytes{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 7}}}),
       Other(12, 12, {}, {"", "Rich"}, {{"RTE1", TextBytes("Original Text")}}),
@@ -315,19 +315,31 @@ TEST(ShapeRecord, EachTypeDrawsItsElementAtItsSizeInItsColours) {
   EXPECT_EQ(members::ShapeTypeName(2), "roundRect");
 }
 
-TEST(FilmLoopScore, BothFormsWalkToTheirEndAndDamageIsSaid) {
-  for (const bool table : {false, true}) {
+TEST(FilmLoopScore, EveryFormWalksToItsEndAndDamageIsSaid) {
+  const struct {
+    fixtures::LoopForm form;
+    const char* name;
+    std::uint16_t spriteSize;
+    int library;  // of the cells, as read back
+  } forms[] = {
+      {fixtures::LoopForm::D4, "d4", 20, -1},  // no library field: the loop's own
+      {fixtures::LoopForm::D5, "d5", 24, 2},
+      {fixtures::LoopForm::D6, "d6", 48, 2},
+  };
+  for (const auto& f : forms) {
     members::FilmLoopFacts loop;
     std::string reason;
-    const Bytes score = fixtures::FilmLoopScoreBytes({{{1, -1, 3}, {4, -1, 5}}, {{1, -1, 4}}, {}},
-                                                     table, table ? 12 : 8);
-    ASSERT_TRUE(members::ReadFilmLoopScore(score, loop, reason)) << reason;
-    EXPECT_EQ(loop.format, table ? "d6" : "d5");
-    EXPECT_EQ(loop.spriteSize, table ? 48 : 24);
-    ASSERT_EQ(loop.frames.size(), 3u);
-    ASSERT_EQ(loop.frames[0].size(), 2u);
+    const Bytes score =
+        fixtures::FilmLoopScoreBytes({{{1, 2, 3}, {4, 2, 5}}, {{1, 2, 4}}, {}}, f.form,
+                                     f.form == fixtures::LoopForm::D6 ? 12 : 8);
+    ASSERT_TRUE(members::ReadFilmLoopScore(score, loop, reason)) << f.name << ": " << reason;
+    EXPECT_EQ(loop.format, f.name);
+    EXPECT_EQ(loop.spriteSize, f.spriteSize);
+    ASSERT_EQ(loop.frames.size(), 3u) << f.name;
+    ASSERT_EQ(loop.frames[0].size(), 2u) << f.name;
     EXPECT_EQ(loop.frames[0][1].channel, 4);
     EXPECT_EQ(loop.frames[0][1].member, 5);
+    EXPECT_EQ(loop.frames[0][1].library, f.library) << f.name;
     ASSERT_EQ(loop.frames[1].size(), 1u);
     EXPECT_EQ(loop.frames[1][0].member, 4);
     EXPECT_TRUE(loop.frames[2].empty());
@@ -343,7 +355,7 @@ TEST(FilmLoopScore, BothFormsWalkToTheirEndAndDamageIsSaid) {
     }
   }
   // A change that writes past the channels.
-  Bytes wide = fixtures::FilmLoopScoreBytes({{{1, -1, 3}}}, false, 8);
+  Bytes wide = fixtures::FilmLoopScoreBytes({{{1, -1, 3}}}, fixtures::LoopForm::D5, 8);
   wide[20 + 4] = 0x7F;  // the change's offset
   members::FilmLoopFacts loop;
   std::string reason;
