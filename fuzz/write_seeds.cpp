@@ -52,8 +52,8 @@ int WriteChunks(const char* moviePath, std::string_view tag, const std::filesyst
   const std::uint32_t code = vexil::Tag(tag);
   const std::string stem = std::filesystem::path(moviePath).filename().string();
   int written = 0;
-  for (std::uint32_t n = 0; n < table->entries.size(); ++n) {
-    if (table->entries[n].tag != code) continue;
+  for (const auto& [n, entry] : table->entries) {
+    if (entry.tag != code) continue;
     const auto data = vexil::rifx::ReadChunk(file, *table, n, code, reason);
     if (!data) continue;
     std::ofstream out(dir / (stem + "-" + std::to_string(n) + "." + std::string(tag)),
