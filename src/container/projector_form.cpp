@@ -204,7 +204,9 @@ Unwrapped BoundFiles(const MovieSource& source, MovieFile& file, const TaggedMap
             {Named(bound.name, "movie-", n), BoundMovieSource(source, file, bound), std::nullopt});
         break;
       case BoundKind::Cast:
-        out.others.push_back({Named(bound.name, "cast-", n), "cast"});
+        // Bound in place, as a movie is: its offsets count from the holder.
+        out.others.push_back(
+            {Named(bound.name, "cast-", n), "cast", BoundMovieSource(source, file, bound)});
         break;
       case BoundKind::Xtra:
         out.others.push_back({Named(bound.name, "xtra-", n), "Xtra"});

@@ -377,12 +377,12 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
 // Opens an external library's cast file and reads its chunk table and links.
 // opened holds the cast files already read: each is read once, however
 // many libraries name it.
-bool OpenExternal(const MovieSource& movie, CastFolder& folder, CastLibrary& lib,
-                  std::set<std::string>& opened, OwnerLinks& links,
-                  std::optional<MovieFile>& file) {
-  if (!movie.besideFolderKnown()) {
+bool OpenExternal(CastFolder& folder, CastLibrary& lib, std::set<std::string>& opened,
+                  OwnerLinks& links, std::optional<MovieFile>& file) {
+  if (!folder.Known()) {
     lib.problem = "external cast library " + lib.path +
-                  " cannot be looked for: the movie is not a plain file on disk";
+                  " cannot be looked for: the movie is neither a plain file on disk nor inside "
+                  "a container";
     return false;
   }
   const std::optional<std::string> found = folder.Find(lib.path);
@@ -394,7 +394,7 @@ bool OpenExternal(const MovieSource& movie, CastFolder& folder, CastLibrary& lib
     lib.problem = "its cast file " + std::string(StoredFileName(*found)) + " is another library's";
     return false;
   }
-  lib.source = MovieSource(*found);
+  lib.source = folder.SourceOf(*found);
   file.emplace(lib.source);
   if (!file->is_open()) {
     lib.problem = "external cast file " + std::string(StoredFileName(*found)) + " cannot be opened";
@@ -436,7 +436,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
   const auto movieTable = std::make_shared<const ChunkTable>(table);
   std::vector<bool> seenInMovie;
   std::set<std::string> castFiles;
-  CastFolder folder(source.path);
+  CastFolder folder(source);
   for (std::size_t i = 0; i < cast.libraries.size(); ++i) {
     CastLibrary& lib = cast.libraries[i];
     if (lib.path.empty()) {
@@ -447,7 +447,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
     } else {
       OwnerLinks externalLinks;
       std::optional<MovieFile> externalFile;
-      if (OpenExternal(source, folder, lib, castFiles, externalLinks, externalFile)) {
+      if (OpenExternal(folder, lib, castFiles, externalLinks, externalFile)) {
         lib.available = true;
         std::vector<bool> seen;
         ReadMembers(*externalFile, externalLinks, cast.config, static_cast<int>(i), lib, seen,

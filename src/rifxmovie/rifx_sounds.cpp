@@ -57,7 +57,7 @@ RifxSound SoundMemberOf(int library, std::uint16_t member, std::string name, std
 MovieSounds ReadCastSounds(const RifxCast& cast, const MovieSource& movie) {
   MovieSounds out;
   out.warnings = cast.warnings;
-  CastFolder folder(movie.path);
+  CastFolder folder(movie);
   int openLibrary = -1;
   std::optional<MovieFile> file;
   for (const RifxSound& s : cast.sounds) {
@@ -86,10 +86,11 @@ MovieSounds ReadCastSounds(const RifxCast& cast, const MovieSource& movie) {
     // A member without stored sound whose info names a file is linked.
     if (p.snd.empty() && p.header.empty() && p.media.empty() && !s.linkedPath.empty()) {
       m.linkedPath = s.linkedPath;
-      if (movie.besideFolderKnown())
-        if (const std::optional<std::string> found = folder.Find(s.linkedPath);
-            found && SameIgnoringAsciiCase(StoredFileName(*found), StoredFileName(s.linkedPath)))
-          m.linkedFile = *found;
+      if (const std::optional<std::string> found = folder.Find(s.linkedPath);
+          found && SameIgnoringAsciiCase(StoredFileName(*found), StoredFileName(s.linkedPath))) {
+        m.linkedFile = *found;
+        m.linkedSource = folder.SourceOf(*found);
+      }
     }
   }
   return out;

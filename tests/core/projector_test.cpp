@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stop_token>
 
 #include "container/find_movies.h"
@@ -297,27 +296,21 @@ TEST(Projectors, WindowsProjectorInsideADiscOrZip) {
   }
 }
 
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
 // A stub binds nothing: it names the movie it plays, and opens it where it
 // is beside it.
 TEST(Projectors, StubNamesTheMovieItPlays) {
   const Bytes rifx = RifxWithPictures(true);
   const TempDir dir;
-  WriteFile(dir.path() / "PLAY.EXE", fixtures::BuildStubProjector());
+  fixtures::WriteBytes(dir.path() / "PLAY.EXE", fixtures::BuildStubProjector());
   const std::string ini = "[Movies]\r\nMovie01=C:\\GAME\\START.DIR\r\n";
-  WriteFile(dir.path() / "PROJECTOR.INI", Bytes(ini.begin(), ini.end()));
+  fixtures::WriteBytes(dir.path() / "PROJECTOR.INI", Bytes(ini.begin(), ini.end()));
   FoundMovies found = FindMovies((dir.path() / "PLAY.EXE").string());
   EXPECT_TRUE(found.container);
   EXPECT_TRUE(found.movies.empty());
   EXPECT_EQ(found.problems,
             std::vector<std::string>{"Windows projector: a projector that binds no movie: it plays "
                                      "\"C:\\GAME\\START.DIR\", which is not beside it"});
-  WriteFile(dir.path() / "start.dir", rifx);
+  fixtures::WriteBytes(dir.path() / "start.dir", rifx);
   found = FindMovies((dir.path() / "PLAY.EXE").string());
   ExpectMovies(found, {{"start.dir", MovieFormat::Rifx, BarePictures(rifx, MovieFormat::Rifx)}});
   // Without an ".ini" it is an executable like any other.
@@ -344,12 +337,12 @@ Bytes LibraryBytes() {
 // searched folder they are passed over without a word.
 TEST(Projectors, LibrariesBesideAProjectorAreNoMovies) {
   const TempDir dir;
-  WriteFile(dir.path() / "PLAY.EXE", fixtures::BuildStubProjector());
+  fixtures::WriteBytes(dir.path() / "PLAY.EXE", fixtures::BuildStubProjector());
   const std::string ini = "[Movies]\r\nMovie01=START.DIR\r\n";
-  WriteFile(dir.path() / "PROJECTOR.INI", Bytes(ini.begin(), ini.end()));
-  WriteFile(dir.path() / "START.DIR", RifxWithPictures(true));
+  fixtures::WriteBytes(dir.path() / "PROJECTOR.INI", Bytes(ini.begin(), ini.end()));
+  fixtures::WriteBytes(dir.path() / "START.DIR", RifxWithPictures(true));
   for (const char* name : {"DIRAPI.DLL", "PROJ.DLL", "FILEIO.X32"}) {
-    WriteFile(dir.path() / name, LibraryBytes());
+    fixtures::WriteBytes(dir.path() / name, LibraryBytes());
     const FoundMovies found = FindMovies((dir.path() / name).string());
     EXPECT_FALSE(found.container) << name;
     EXPECT_EQ(found.problems, std::vector<std::string>{}) << name;
@@ -370,13 +363,14 @@ TEST(Projectors, LibrariesBesideAProjectorAreNoMovies) {
 TEST(Projectors, Director3ListOfFilesBeside) {
   const Bytes riff = MovieBytes(MovieKind::Riff, 3);
   const TempDir dir;
-  WriteFile(dir.path() / "PLAY.EXE",
-            fixtures::BuildWindowsProjector(WindowsProjector::Director3, {{"INTRO.MMM", {}}}));
+  fixtures::WriteBytes(
+      dir.path() / "PLAY.EXE",
+      fixtures::BuildWindowsProjector(WindowsProjector::Director3, {{"INTRO.MMM", {}}}));
   FoundMovies found = FindMovies((dir.path() / "PLAY.EXE").string());
   EXPECT_EQ(found.problems,
             std::vector<std::string>{"Windows projector: a projector that binds no movie: it plays "
                                      "\"INTRO.MMM\", which is not beside it"});
-  WriteFile(dir.path() / "INTRO.MMM", riff);
+  fixtures::WriteBytes(dir.path() / "INTRO.MMM", riff);
   found = FindMovies((dir.path() / "PLAY.EXE").string());
   ExpectMovies(found, {{"INTRO.MMM", MovieFormat::Riff, BarePictures(riff, MovieFormat::Riff)}});
 }
