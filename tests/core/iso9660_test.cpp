@@ -16,6 +16,7 @@
 #include "fixtures/archive_builder.h"
 #include "fixtures/movie_pictures.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 #include "viewer_movies.h"
 
 namespace vexil {
@@ -131,7 +132,7 @@ TEST(Iso9660, FileOfSeveralExtentsIsOneFile) {
 TEST(Iso9660, FileAfterItsExtendedAttributes) {
   const Bytes movie = MovieBytes(MovieKind::Riff, 2);
   const std::optional<Bytes> iso = BuildIso({{"INTRO.MMM", movie}}, "");
-  if (!iso) GTEST_SKIP() << "genisoimage is not installed";
+  VEXIL_REQUIRE_TOOL(iso, "genisoimage is not installed");
   Bytes image = *iso;
   const std::size_t record = RecordOf(image, "INTRO.MMM;1");
   const std::uint32_t extent = ReadLE32(image, record + 2);

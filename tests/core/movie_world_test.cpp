@@ -20,6 +20,7 @@
 #include "fixtures/rifx_builder.h"
 #include "fixtures/sndfile_codec.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 #include "sound/sound_member.h"
 #include "viewer/movie_reader.h"
 #include "viewer/movie_sounds.h"
@@ -177,9 +178,7 @@ TEST_F(MovieWorld, WhatAMovieNamesIsFoundInsideItsContainerOnly) {
     for (const bool withNamed : {true, false}) {
       SCOPED_TRACE(std::string(container.name) + (withNamed ? " with" : " without"));
       const std::optional<Bytes> bytes = container.make(Files(withNamed));
-      if (!bytes) {
-        GTEST_SKIP() << "genisoimage is not installed";
-      }
+      VEXIL_REQUIRE_TOOL(bytes, "genisoimage is not installed");
       const fs::path path = dir_.path() / container.name;
       WriteBytes(path, *bytes);
       const std::unique_ptr<Opened> opened = Open(FindMovies(path.string()), "GAME/START.DIR");

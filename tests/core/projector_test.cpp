@@ -19,6 +19,7 @@
 #include "fixtures/projector_builder.h"
 #include "fixtures/rifx_builder.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 #include "viewer/opening.h"
 #include "viewer_movies.h"
 
@@ -206,7 +207,7 @@ TEST(Projectors, MacintoshDataForkInEveryWrapper) {
       ExpectMovies(named(FindMovies(file->path())), start);
     }
     const std::optional<Bytes> iso = fixtures::BuildIso({{"GAME/PROJECTOR", fork}}, "-r");
-    if (!iso) continue;
+    VEXIL_REQUIRE_TOOL(iso, "genisoimage is not installed");
     const TempFile image(*iso, "disc.iso");
     ExpectMovies(named(FindMovies(image.path())), start);
   }

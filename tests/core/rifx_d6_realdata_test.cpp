@@ -6,14 +6,13 @@
 // the list's alpha is "unconfirmed" the reference is RGB and only RGB
 // counts. realdata_d6_check.py does the same through the exporter.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include "fixtures/dib_pixels.h"
+#include "core/reference_pictures.h"
 #include "fixtures/fake_host.h"
 #include "rifxmovie/rifx_facts.h"
 #include "viewer/bitmap_listing.h"
@@ -24,55 +23,11 @@ namespace vexil {
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::ReadPng;
+using fixtures::WrongPixels;
 
 fs::path RealData() {
   return fs::path(VEXIL_SHARED_DIR) / "realdata-d6";
-}
-
-struct Rgba {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;  // R, G, B, A per pixel, top row first
-};
-
-std::optional<Rgba> ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGBA;
-  Rgba out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-  out.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  return out;
-}
-
-struct MemberRow {
-  int library = 0, member = 0;
-  std::string name;
-  int width = 0, height = 0;
-  std::string alpha;
-};
-
-std::vector<MemberRow> ReadMembers(const fs::path& tsv) {
-  std::ifstream in(tsv);
-  std::string line;
-  std::vector<MemberRow> rows;
-  bool columns = false;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (!columns) {
-      columns = true;  // the column names
-      continue;
-    }
-    std::istringstream fields(line);
-    std::string cell[10];
-    for (auto& c : cell) std::getline(fields, c, '\t');
-    rows.push_back({std::stoi(cell[0]), std::stoi(cell[1]), cell[2] == "-" ? "" : cell[2],
-                    std::stoi(cell[3]), std::stoi(cell[4]), cell[8]});
-  }
-  return rows;
 }
 
 // expected/ names a file by its path under the folder, '/' as '_', without
@@ -92,23 +47,6 @@ std::map<std::string, fs::path> SharedFiles() {
   return files;
 }
 
-// Pixels whose colour (and alpha, when it counts) differ from the reference.
-int WrongPixels(const ViewerDocument& doc, const Rgba& expected, const std::string& alpha) {
-  const std::span<const std::uint8_t> a = doc.PictureAlpha();
-  const bool compareAlpha = alpha == "alfa" || alpha == "plane";
-  int wrong = 0;
-  for (int y = 0; y < expected.height; ++y)
-    for (int x = 0; x < expected.width; ++x) {
-      const std::size_t k = std::size_t(y) * std::size_t(expected.width) + std::size_t(x);
-      const std::uint8_t* p = &expected.pixels[4 * k];
-      const std::uint32_t want = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-      bool same = fixtures::DibColour(doc, x, y) == want;
-      if (compareAlpha) same = same && !a.empty() && a[k] == p[3];
-      wrong += !same;
-    }
-  return wrong;
-}
-
 TEST(RifxD6RealFiles, EveryBitmapEqualsItsReferenceThroughTheViewer) {
   if (!fs::is_directory(RealData() / "expected")) GTEST_SKIP() << RealData() << " not found";
   const std::map<std::string, fs::path> files = SharedFiles();
@@ -126,12 +64,13 @@ TEST(RifxD6RealFiles, EveryBitmapEqualsItsReferenceThroughTheViewer) {
     EXPECT_EQ(doc.Format, MovieFormat::Rifx);
     EXPECT_FALSE(DescribeMovie(doc).version.empty());
 
-    const std::vector<MemberRow> rows = ReadMembers(entry.path() / "members.tsv");
+    const std::vector<fixtures::ReferenceMember> rows =
+        fixtures::ReadReferenceMembers(entry.path() / "members.tsv");
     const std::vector<BitmapFacts> facts = DescribeRifxBitmaps(doc);
     ASSERT_EQ(doc.BitmapCount, static_cast<int>(rows.size()));
     ASSERT_EQ(facts.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      const MemberRow& r = rows[i];
+      const fixtures::ReferenceMember& r = rows[i];
       SCOPED_TRACE("position " + std::to_string(i));
       EXPECT_EQ(facts[i].castLibrary, r.library);
       EXPECT_EQ(facts[i].id, r.member);
