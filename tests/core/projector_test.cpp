@@ -184,8 +184,10 @@ TEST(Projectors, MacintoshDataForkInEveryWrapper) {
       movie.innerPath = movie.innerPath.substr(movie.innerPath.find_last_of('/') + 1);
     return found;
   };
-  for (const auto tag : {fixtures::MacProjectorTag::None, fixtures::MacProjectorTag::Director5,
-                         fixtures::MacProjectorTag::Director8}) {
+  using fixtures::MacProjectorTag;
+  for (const auto tag :
+       {MacProjectorTag::None, MacProjectorTag::Director4, MacProjectorTag::Director5,
+        MacProjectorTag::Director7, MacProjectorTag::Director8}) {
     SCOPED_TRACE(static_cast<int>(tag));
     const Bytes fork = fixtures::BuildMacProjectorDataFork(tag, bound);
     ASSERT_GT(fork.size(), 40u * 1024);
