@@ -12,7 +12,6 @@ Exit 0 when everything agrees, 1 on any difference, 77 (skipped) when the
 shared folder or PIL is absent (a failure under CI=true).
 """
 import binascii
-import json
 import os
 import re
 import struct
@@ -23,7 +22,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from picture_compare import have_pil  # noqa: E402
-from realdata_d6_check import compare_facts, compare_picture, movie_facts, read_members  # noqa: E402
+from realdata_d6_check import compare_picture, compare_report, read_members  # noqa: E402
 
 # The projectors, the Xtras each binds (facts file), and whether its bound
 # movie is cut short at the end of the file.
@@ -106,20 +105,7 @@ def check_facts(exporter, expected_dir, rows, path, cut_short):
     if warned != cut_short:
         problems.append("the warning of a movie cut short is %s" %
                         ("given" if warned else "missing"))
-    try:
-        movie = json.loads(report.stdout)["movies"][0]
-        version, compressed = movie_facts(os.path.join(expected_dir, "members.tsv"))
-        if (movie.get("version"), movie.get("compressed")) != (version, compressed):
-            problems.append("--json says %s, compressed %s; expected %s, compressed %s" % (
-                movie.get("version"), movie.get("compressed"), version, compressed))
-        positions = movie["positions"]
-        if len(positions) != len(rows):
-            problems.append("--json gives %d positions, expected %d" % (len(positions), len(rows)))
-        for position, (facts, row) in enumerate(zip(positions, rows)):
-            problems += compare_facts(position, facts, row)
-    except (ValueError, KeyError, IndexError) as e:
-        problems.append("--json unreadable: %s" % e)
-    return problems
+    return problems + compare_report(report.stdout, expected_dir, rows)
 
 
 def check_xtras(exporter, path, xtras):
