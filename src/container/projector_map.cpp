@@ -100,10 +100,12 @@ std::vector<std::string> DictNames(std::span<const std::uint8_t> dict, const Ord
 }
 
 // The size a bound file's own header gives, header included: a movie's or
-// cast's RIFX in its byte order; an Xtra's RIFF, big-endian in both.
+// cast's RIFX in its byte order; an Xtra's RIFF, big-endian in both; a
+// Director 3 movie's RIFF, little-endian as every RIFF file.
 std::optional<std::uint64_t> StatedSize(MovieFile& file, std::uint64_t at) {
-  std::array<std::uint8_t, kHeaderSize> head{};
+  std::array<std::uint8_t, kHeaderSize + 4> head{};
   if (!file.Seek(at) || file.Read(head) != head.size()) return std::nullopt;
+  if (Is(head, 0, "RIFF") && Is(head, 8, "RMMP")) return kHeaderSize + ReadLE32(head, 4);
   if (Is(head, 0, "RIFX") || Is(head, 0, "RIFF")) return kHeaderSize + ReadBE32(head, 4);
   if (Is(head, 0, "XFIR")) return kHeaderSize + ReadLE32(head, 4);
   return std::nullopt;
