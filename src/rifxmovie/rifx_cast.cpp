@@ -406,8 +406,8 @@ std::optional<std::string> FindExternal(CastFolder& folder, CastLibrary& lib) {
 }
 
 // Opens an external library's cast file and reads its chunk table and links.
-bool OpenExternal(CastFolder& folder, const std::string& found, CastLibrary& lib,
-                  OwnerLinks& links, std::optional<MovieFile>& file) {
+bool OpenExternal(CastFolder& folder, const std::string& found, CastLibrary& lib, OwnerLinks& links,
+                  std::optional<MovieFile>& file) {
   lib.source = folder.SourceOf(found);
   file.emplace(lib.source);
   if (!file->is_open()) {
@@ -427,8 +427,9 @@ bool OpenExternal(CastFolder& folder, const std::string& found, CastLibrary& lib
 }
 
 // Library `to` names the cast file library `from` has read: it is a library
-// of its own with the same members, read once and numbered again.
-void NumberAgain(RifxCast& cast, std::size_t from, std::size_t to) {
+// of its own with the same members, read once and numbered again. found
+// names the file for people.
+void NumberAgain(RifxCast& cast, std::size_t from, std::size_t to, std::string_view found) {
   const CastLibrary& source = cast.libraries[from];
   CastLibrary& lib = cast.libraries[to];
   lib.source = source.source;
@@ -445,7 +446,7 @@ void NumberAgain(RifxCast& cast, std::size_t from, std::size_t to) {
       std::ranges::count_if(cast.bitmaps, [f](const BitmapMember& m) { return m.library == f; }));
   if (cast.bitmaps.size() + count > kMostPositions) {
     lib.available = false;
-    lib.problem = "its cast file " + std::string(StoredFileName(source.source.path)) +
+    lib.problem = "its cast file " + std::string(StoredFileName(found)) +
                   " is another library's, and its members again would make more than " +
                   std::to_string(kMostPositions) + " positions";
     return;
@@ -503,7 +504,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
       ReadMembers(file, links, cast.config, static_cast<int>(i), lib, seenInMovie, cast);
     } else if (const auto found = FindExternal(folder, lib)) {
       if (const auto first = castFiles.find(*found); first != castFiles.end()) {
-        NumberAgain(cast, first->second, i);
+        NumberAgain(cast, first->second, i, first->first);
       } else {
         castFiles.emplace(*found, i);
         OwnerLinks externalLinks;
