@@ -17,14 +17,19 @@ int WorkerCount() {
 
 }  // namespace
 
-CastSheetModel::CastSheetModel(const ViewerDocument& doc, QObject* parent)
+CastSheetModel::CastSheetModel(OpenMovie& movie, QObject* parent)
     : QAbstractListModel(parent),
-      doc_(doc),
+      doc_(movie.document()),
       loader_(WorkerCount(), kThumbnailEdge),
       cache_(kCacheKilobytes),
       placeholder_(kThumbnailEdge, kThumbnailEdge, QImage::Format_ARGB32) {
   placeholder_.fill(Qt::transparent);
   connect(&loader_, &ThumbnailLoader::loaded, this, &CastSheetModel::Arrived, Qt::QueuedConnection);
+  connect(&movie, &OpenMovie::movieChanged, this, [this] {
+    facts_.clear();
+    reload();
+  });
+  connect(&movie, &OpenMovie::paletteChanged, this, &CastSheetModel::reload);
 }
 
 void CastSheetModel::reload() {

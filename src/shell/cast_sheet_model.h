@@ -15,6 +15,7 @@
 
 #include "document/bitmap_facts.h"
 #include "document/viewer_document.h"
+#include "shell/open_movie.h"
 #include "shell/thumbnail_loader.h"
 
 namespace vexil::shell {
@@ -32,10 +33,11 @@ class CastSheetModel : public QAbstractListModel {
   // About 4,000 thumbnails of 64 x 64.
   static constexpr qsizetype kCacheKilobytes = 64 * 1024;
 
-  explicit CastSheetModel(const ViewerDocument& doc, QObject* parent = nullptr);
+  // Follows the open movie: another movie, or another palette, and the rows
+  // and thumbnails start over (the facts too when the movie changes).
+  explicit CastSheetModel(OpenMovie& movie, QObject* parent = nullptr);
 
-  // The movie was opened (or closed), or its palette changed: rows and
-  // thumbnails start over. The facts given by setFacts are kept.
+  // Rows and thumbnails start over. The facts given by setFacts are kept.
   void reload();
   // The facts of every position (names, sizes and depths before their
   // thumbnails arrive, for labels, filtering and finding); empty when not

@@ -52,9 +52,12 @@ class SoundsTest : public QObject {
     Harness h;
     const TempFile file(SoundsMovie(), "SOUNDS.DIR");
     h.Open(file, "SOUNDS.DIR");
+    // The panel opens when asked, never by itself over the picture.
+    QVERIFY(!h.window.soundsDock().isVisible());
+    h.window.soundsDock().toggleViewAction()->trigger();
+    QVERIFY(h.window.soundsDock().isVisible());
     shell::SoundPanel& panel = h.window.soundPanel();
     QCOMPARE(panel.soundCount(), 3);
-    QVERIFY(h.window.soundsDock().isVisible());
     QTableWidget& table = panel.table();
     QCOMPARE(table.item(0, 1)->text(), QStringLiteral("1:3"));
     QCOMPARE(table.item(0, 2)->text(), QStringLiteral("cued"));
@@ -69,6 +72,7 @@ class SoundsTest : public QObject {
     Harness h;
     const TempFile file(SoundsMovie(), "SOUNDS.DIR");
     h.Open(file, "SOUNDS.DIR");
+    h.window.soundsDock().toggleViewAction()->trigger();
     const int shown = h.window.document().CurIndex;
     shell::SoundPanel& panel = h.window.soundPanel();
     panel.table().setFocus();
@@ -111,6 +115,8 @@ class SoundsTest : public QObject {
     Harness h;
     const TempFile sounds(SoundsMovie(), "SOUNDS.DIR");
     h.Open(sounds, "SOUNDS.DIR");
+    h.window.soundsDock().toggleViewAction()->trigger();
+    QCOMPARE(h.window.soundPanel().soundCount(), 3);
     RifxLibrary lib;
     lib.bitmaps = {{.member = 1, .width = 2, .height = 2, .depth = 8, .bitd = Bytes(4, 3)}};
     const TempFile plain(BuildRifxMovie({.libraries = {lib}}).bytes, "PLAIN.DIR");

@@ -1,0 +1,157 @@
+#include "shell/picture_sheet.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "shell/cast_sheet_filter.h"
+#include "shell/cast_sheet_model.h"
+#include "shell/cast_sheet_view.h"
+
+namespace vexil::shell {
+
+PictureSheet::PictureSheet(OpenMovie& movie, QWidget* parent)
+    : QWidget(parent), movie_(movie), model_(new CastSheetModel(movie, this)) {
+  list_ = new CastSheetView;
+  list_->setModel(model_);
+  list_->setViewMode(QListView::IconMode);
+  list_->setMovement(QListView::Static);
+  list_->setResizeMode(QListView::Adjust);
+  list_->setUniformItemSizes(true);
+  list_->setLayoutMode(QListView::Batched);
+  list_->setBatchSize(200);
+  list_->setIconSize(QSize(CastSheetModel::kThumbnailEdge, CastSheetModel::kThumbnailEdge));
+  // Room under a full-height thumbnail for its two lines of text, so no
+  // label is cut short.
+  const QSize cell(CastSheetModel::kThumbnailEdge + 56,
+                   CastSheetModel::kThumbnailEdge + 2 * fontMetrics().lineSpacing() + 12);
+  list_->setGridSize(cell);
+  model_->setCellSize(cell);
+  list_->setWordWrap(true);
+  // Several thumbnails may be selected (Shift, Ctrl) for Export Selected.
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setDragEnabled(true);
+  list_->setDragDropMode(QAbstractItemView::DragOnly);
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Two columns of thumbnails and the scroll bar.
+  list_->setMinimumWidth(2 * cell.width() + 24);
+  connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+    // A click that adds to a selection only selects.
+    if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
+    emit showRequested(index.row());
+  });
+  const auto choose = [this](const QModelIndex& index) {
+    if (index.isValid()) emit chosen(index.row());
+  };
+  connect(list_, &QListView::activated, this, choose);
+  connect(list_, &CastSheetView::chosen, this, choose);
+  connect(list_, &CastSheetView::movedTo, this,
+          [this](const QModelIndex& index) { emit showRequested(index.row()); });
+  connect(list_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+    const QModelIndex index = list_->indexAt(at);
+    // The menu is for the cell under the pointer, which becomes the one
+    // chosen unless it is part of the selection already.
+    if (index.isValid() && !list_->selectionModel()->isSelected(index))
+      list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    emit contextMenuRequested(index.isValid() ? index.row() : -1,
+                              list_->viewport()->mapToGlobal(at));
+  });
+
+  filter_ = new QLineEdit;
+  filter_->setObjectName(QStringLiteral("castFilter"));
+  filter_->setPlaceholderText(QStringLiteral("Filter: name, 8-bit, 64x48"));
+  filter_->setClearButtonEnabled(true);
+  connect(filter_, &QLineEdit::textChanged, this, &PictureSheet::Filter);
+  // Down or Enter in the box goes on to the thumbnails it leaves.
+  connect(filter_, &QLineEdit::returnPressed, list_, [this] { list_->setFocus(); });
+  matches_ = new QLabel;
+  matches_->setObjectName(QStringLiteral("castMatches"));
+
+  auto* filterRow = new QHBoxLayout;
+  filterRow->setContentsMargins(0, 0, 0, 0);
+  filterRow->addWidget(filter_, 1);
+  filterRow->addWidget(matches_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addLayout(filterRow);
+  layout->addWidget(list_, 1);
+  setFocusProxy(list_);
+
+  connect(&movie_, &OpenMovie::movieChanged, this, &PictureSheet::MovieChanged);
+  connect(&movie_, &OpenMovie::pictureChanged, this, &PictureSheet::FollowPicture);
+  connect(&movie_, &OpenMovie::paletteChanged, this, [this] { Filter(filter_->text()); });
+}
+
+QListView& PictureSheet::list() {
+  return *list_;
+}
+
+QString PictureSheet::matchText() const {
+  return matches_->text();
+}
+
+void PictureSheet::MovieChanged(quint64 serial) {
+  filter_->clear();
+  Filter({});
+  if (!movie_.loaded()) return;
+  // Names and sizes for the labels, once the window has shown the open; not
+  // for a movie opened since.
+  QMetaObject::invokeMethod(
+      this,
+      [this, serial] {
+        if (serial == movie_.serial()) GiveFacts();
+      },
+      Qt::QueuedConnection);
+}
+
+void PictureSheet::GiveFacts() {
+  if (model_->rowCount() > 0 && !model_->factsAt(0)) model_->setFacts(movie_.pictureFacts());
+}
+
+void PictureSheet::Filter(const QString& text) {
+  if (!text.trimmed().isEmpty()) GiveFacts();
+  const int shown = ApplySheetFilter(*list_, *model_, text);
+  const int rows = model_->rowCount();
+  matches_->setText(text.trimmed().isEmpty() || rows == 0
+                        ? QString()
+                        : QStringLiteral("%1 of %2").arg(shown).arg(rows));
+}
+
+void PictureSheet::FollowPicture() {
+  const std::optional<int> shown = movie_.shownPosition();
+  if (!shown || *shown >= model_->rowCount()) return;
+  const QModelIndex index = model_->index(*shown);
+  // The sheet follows the picture on screen; a selection of several is kept.
+  const bool several = list_->selectionModel()->selectedIndexes().size() > 1;
+  list_->selectionModel()->setCurrentIndex(
+      index, several ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+  list_->scrollTo(index);
+}
+
+void PictureSheet::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Once laid out at its new size (another kind, the sheet alone or not).
+  QMetaObject::invokeMethod(this, &PictureSheet::scrollToCurrent, Qt::QueuedConnection);
+}
+
+void PictureSheet::scrollToCurrent() {
+  const QModelIndex current = list_->currentIndex();
+  if (current.isValid()) list_->scrollTo(current, QAbstractItemView::PositionAtCenter);
+}
+
+std::vector<int> PictureSheet::selectedPositions() const {
+  std::vector<int> positions;
+  const int rows = movie_.bitmapCount();
+  for (const QModelIndex& index : list_->selectionModel()->selectedIndexes())
+    if (index.row() < rows) positions.push_back(index.row());
+  std::ranges::sort(positions);
+  const auto [first, last] = std::ranges::unique(positions);
+  positions.erase(first, last);
+  return positions;
+}
+
+}  // namespace vexil::shell
