@@ -83,7 +83,22 @@ std::string Expand(std::string_view nameTemplate, const PictureNameFields& field
     } else if (field == "id") {
       out += std::to_string(fields.id);
     } else if (field == "name") {
-      out += SafeName(fields.name);
+      const std::string name = SafeName(fields.name);
+      out += name;
+      if (name.empty()) {
+        // A member without a name leaves no separator dangling: the ones
+        // before the field go, or those after it when it came first.
+        constexpr std::string_view kSeparators = "-_ .";
+        const std::size_t kept = out.find_last_not_of(kSeparators);
+        const bool first = kept == std::string::npos;
+        out.resize(first ? 0 : kept + 1);
+        at = close + 1;
+        if (first)
+          while (at < nameTemplate.size() &&
+                 kSeparators.find(nameTemplate[at]) != std::string_view::npos)
+            ++at;
+        continue;
+      }
     }
     at = close + 1;
   }
