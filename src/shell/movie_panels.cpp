@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 
 #include "shell/export_all.h"
+#include "shell/people_words.h"
 #include "shell/export_all_dialog.h"
 #include "shell/picture_facts.h"
 #include "shell/picture_view.h"
@@ -68,7 +69,7 @@ void StatusLine::refresh() {
               .arg(facts.width)
               .arg(facts.height)
               .arg(facts.depth)
-              .arg(QString::fromStdString(facts.palette))
+              .arg(PaletteWords(facts.palette))
               .arg(view_.zoom() * 100, 0, 'g', 4));
 }
 

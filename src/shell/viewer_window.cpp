@@ -44,6 +44,7 @@
 #include "shell/go_to_dialog.h"
 #include "shell/movie_panels.h"
 #include "shell/palette_choices.h"
+#include "shell/people_words.h"
 #include "shell/palette_sheet.h"
 #include "shell/palette_window.h"
 #include "shell/picture_drag.h"
@@ -663,7 +664,7 @@ void ViewerWindow::RefreshColourTable() {
   }
   const BitmapFacts facts = movie_.factsOf(*shown);
   const QString name =
-      QStringLiteral("%1 of %2").arg(QString::fromStdString(facts.palette), movie_.movieName());
+      QStringLiteral("%1 of %2").arg(PaletteWords(facts.palette), movie_.movieName());
   colourTable_->setTable(DibColourTable(document().hDibHeader.bytes()), name);
   colourTable_->setSuggestedFolder(LastSaveFolder());
 }

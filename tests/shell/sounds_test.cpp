@@ -8,6 +8,7 @@
 
 #include "fixtures/rifx_builder.h"
 #include "fixtures/sound_builder.h"
+#include "shell/people_words.h"
 #include "shell/sound_panel.h"
 #include "shell_harness.h"
 
@@ -109,6 +110,29 @@ class SoundsTest : public QObject {
     QVERIFY2(summary.text.contains(QStringLiteral(
                  "SOUNDS-sound-0002.wav (member 1:5): MACE-compressed sound: not supported")),
              qPrintable(summary.text));
+  }
+
+  // The window's words for how a sound is kept, not the chunk names.
+  void StorageIsSaidInWords() {
+    const struct {
+      const char* storage;
+      const char* encoding;
+      const char* words;
+    } cases[] = {
+        {"ediM", "MP3", "MP3 kept in the member"},
+        {"ediM", "SWA", "Shockwave Audio kept in the member"},
+        {"snd", "pcm8u", "Mac sound record, pcm8u"},
+        {"sndH+sndS", "pcm16be", "Director sound, pcm16be"},
+        {"none", "", "no sound data"},
+    };
+    for (const auto& c : cases) {
+      SoundFacts facts;
+      facts.storage = c.storage;
+      facts.encoding = c.encoding;
+      QCOMPARE(shell::SoundStorageWords(facts), QString::fromUtf8(c.words));
+    }
+    QCOMPARE(shell::PaletteWords("-(direct)"), QStringLiteral("direct colour"));
+    QCOMPARE(shell::PaletteWords("CLUT 1029"), QStringLiteral("CLUT 1029"));
   }
 
   void AMovieWithoutSoundsEmptiesTheList() {
