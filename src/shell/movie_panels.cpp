@@ -4,8 +4,8 @@
 #include <QFontDatabase>
 
 #include "shell/export_all.h"
-#include "shell/people_words.h"
 #include "shell/export_all_dialog.h"
+#include "shell/people_words.h"
 #include "shell/picture_facts.h"
 #include "shell/picture_view.h"
 

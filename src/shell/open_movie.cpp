@@ -50,19 +50,32 @@ bool PaletteCarriesOver(const ViewerDocument& doc) {
                              [&](const PaletteChoice& c) { return c.palette == doc.Palette; });
 }
 
-// Why a file will not open, where the shell can tell before a reader runs.
-QString ReasonBeforeOpening(const std::string& path) {
+// Why a file will not open, where the shell can tell before a reader runs,
+// and the caption its box takes then (the seed's messages are about movies
+// that did not load, not about files that are none).
+struct BeforeOpening {
+  QString reason;
+  QString caption;
+};
+
+BeforeOpening ReasonBeforeOpening(const std::string& path) {
   const QFileInfo info(FromLocal(path));
-  if (!info.exists()) return QStringLiteral("the file does not exist");
-  if (info.isDir()) return QStringLiteral("it is a folder, not a file");
-  if (!info.isReadable()) return QStringLiteral("the file cannot be read");
-  if (info.size() == 0) return QStringLiteral("the file is empty");
+  if (!info.exists())
+    return {QStringLiteral("the file does not exist"), QStringLiteral("No Such File")};
+  if (info.isDir())
+    return {QStringLiteral("it is a folder, not a file"), QStringLiteral("A Folder, Not a Movie")};
+  if (!info.isReadable())
+    return {QStringLiteral("the file cannot be read"), QStringLiteral("File Cannot Be Read")};
+  if (info.size() == 0) return {QStringLiteral("the file is empty"), QStringLiteral("Empty File")};
   const FoundMovies found = FindMovies(path);
   if (found.movies.empty()) {
+    const QString none = QStringLiteral("Not a Director Movie");
     // A container says what stopped it ("StuffIt archive: install unar to open it").
-    if (!found.problems.empty()) return QString::fromStdString(found.problems.front());
-    if (found.container) return QStringLiteral("the file holds no Director movie");
-    return QStringLiteral("the file is not a Director movie in a form Vexil reads");
+    if (!found.problems.empty())
+      return {QString::fromStdString(found.problems.front()),
+              QStringLiteral("Cannot Open the File")};
+    if (found.container) return {QStringLiteral("the file holds no Director movie"), none};
+    return {QStringLiteral("the file is not a Director movie in a form Vexil reads"), none};
   }
   return {};
 }
@@ -139,12 +152,13 @@ void OpenMovie::open(const std::string& path, const std::string& name,
                      const std::function<void()>& operation) {
   const QString shownName = FromLocal(name.empty() ? std::string(TitleOf(path)) : name);
   // Worked out once, at the first message or status line that needs it.
-  auto reason = std::make_shared<std::optional<QString>>();
-  const auto why = [path, reason] {
-    if (!*reason) *reason = ReasonBeforeOpening(path);
-    return **reason;
+  auto before = std::make_shared<std::optional<BeforeOpening>>();
+  const auto known = [path, before]() -> const BeforeOpening& {
+    if (!*before) *before = ReasonBeforeOpening(path);
+    return **before;
   };
-  view_->setContext(shownName, why);
+  const auto why = [known] { return known().reason; };
+  view_->setContext(shownName, why, [known] { return known().caption; });
   view_->takeChoiceDeclined();
   // Run as a step would, without telling of it yet: the movie changes first.
   const auto shownBefore = std::tuple(shown_, built_, failedPosition_, buildFailure_, stepped_);

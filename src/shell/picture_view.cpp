@@ -171,13 +171,16 @@ void PictureView::zoomAbout(double factor, QPoint anchor) {
            static_cast<std::int32_t>(std::lround(drawn.y() - anchor.y())));
 }
 
-void PictureView::setContext(QString fileName, std::function<QString()> reason) {
+void PictureView::setContext(QString fileName, std::function<QString()> reason,
+                             std::function<QString()> caption) {
   contextFile_ = std::move(fileName);
   contextReason_ = std::move(reason);
+  contextCaption_ = std::move(caption);
 }
 
 void PictureView::Show(std::string_view text, std::string_view caption, MessageStyle style) {
   QString shown = FromUtf8(text);
+  QString title = FromUtf8(caption);
   // A failure says why in English below the message it has always shown.
   if (style == MessageStyle::IconHand) {
     ++failuresShown_;
@@ -189,8 +192,10 @@ void PictureView::Show(std::string_view text, std::string_view caption, MessageS
     if (!reason.isEmpty())
       shown +=
           QStringLiteral("\n\n%1: %2").arg(file.isEmpty() ? QStringLiteral("Vexil") : file, reason);
+    if (contextCaption_)
+      if (const QString said = contextCaption_(); !said.isEmpty()) title = said;
   }
-  presenter_(window(), shown, FromUtf8(caption), style);
+  presenter_(window(), shown, title, style);
 }
 
 std::optional<std::size_t> PictureView::ChooseMovie(const std::vector<std::string>& choices,

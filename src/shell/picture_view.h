@@ -96,7 +96,10 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   // the file is no movie), added to the failure messages of the operation
   // that follows; cleared by the window after it. The reason is worked out
   // only when a failure is shown.
-  void setContext(QString fileName, std::function<QString()> reason);
+  // `caption`, when it gives one, replaces the box's caption for failures
+  // the seed's messages do not fit (no movie at all, no file).
+  void setContext(QString fileName, std::function<QString()> reason,
+                  std::function<QString()> caption = nullptr);
 
   // ViewerHost.
   void Show(std::string_view text, std::string_view caption, MessageStyle style) override;
@@ -174,6 +177,7 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   bool choiceDeclined_ = false;
   QString contextFile_;
   std::function<QString()> contextReason_;
+  std::function<QString()> contextCaption_;
 };
 
 }  // namespace vexil::shell
