@@ -11,6 +11,7 @@
 #include <QSize>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "document/bitmap_facts.h"
@@ -29,7 +30,7 @@ class CastSheetModel : public QAbstractListModel {
   static constexpr int kLoadedRole = Qt::UserRole + 1;
   // The member's name, empty where the movie has none (QString).
   static constexpr int kNameRole = Qt::UserRole + 2;
-  static constexpr int kThumbnailEdge = 64;
+  static constexpr int kThumbnailEdge = 64;  // medium, the size the sheet starts at
   // About 4,000 thumbnails of 64 x 64.
   static constexpr qsizetype kCacheKilobytes = 64 * 1024;
 
@@ -49,6 +50,10 @@ class CastSheetModel : public QAbstractListModel {
   // Makes the drag data of a row (a file of its picture); set by the window.
   using DragMaker = std::function<QMimeData*(int position)>;
   void setDragMaker(DragMaker maker) { dragMaker_ = std::move(maker); }
+
+  // Thumbnails of another size (their longer side): made again.
+  void setThumbnailEdge(int edge);
+  int thumbnailEdge() const { return edge_; }
 
   // Every cell's size, the same for all (the view lays them out uniformly),
   // so that each label has room whatever its thumbnail's shape.
@@ -71,7 +76,11 @@ class CastSheetModel : public QAbstractListModel {
   void Arrived(quint64 generation, const Thumbnail& thumbnail);
 
   const ViewerDocument& doc_;
-  ThumbnailLoader loader_;
+  void StartLoader();
+
+  int edge_ = kThumbnailEdge;
+  quint64 loaderEpoch_ = 0;
+  std::unique_ptr<ThumbnailLoader> loader_;
   std::uint64_t generation_ = 0;
   int rows_ = 0;
   mutable QCache<int, Entry> cache_;

@@ -4,7 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "shell/cast_sheet_filter.h"
@@ -12,6 +15,61 @@
 #include "shell/cast_sheet_view.h"
 
 namespace vexil::shell {
+
+// Draws a cell as the list would, with the selection as a frame around it
+// (a tint would change the picture's colours), alpha pictures over the
+// background chosen for the view, and each line of the label cut to the
+// cell's width so that the size and depth always show.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  PictureView::Background background = PictureView::Background::White;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const bool selected = cell.state & QStyle::State_Selected;
+    cell.state &= ~QStyle::State_Selected;
+    QStringList lines = cell.text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+      line = cell.fontMetrics.elidedText(line, Qt::ElideRight, cell.rect.width() - 8);
+    cell.text = lines.join(QLatin1Char('\n'));
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &cell, widget);
+    PaintBackground(*painter, icon);
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (selected) {
+      painter->save();
+      painter->setPen(QPen(cell.palette.color(QPalette::Highlight), 3));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(cell.rect.adjusted(2, 2, -2, -2));
+      painter->restore();
+    }
+  }
+
+ private:
+  void PaintBackground(QPainter& painter, const QRect& area) const {
+    switch (background) {
+      case PictureView::Background::White:
+        return;
+      case PictureView::Background::Grey:
+        painter.fillRect(area, QColor(0x80, 0x80, 0x80));
+        return;
+      case PictureView::Background::Checkerboard: {
+        constexpr int kSquare = 8;
+        painter.fillRect(area, QColor(0xFF, 0xFF, 0xFF));
+        for (int y = 0; y < area.height(); y += kSquare)
+          for (int x = (y / kSquare) % 2 * kSquare; x < area.width(); x += 2 * kSquare)
+            painter.fillRect(
+                QRect(area.left() + x, area.top() + y, kSquare, kSquare).intersected(area),
+                QColor(0xCC, 0xCC, 0xCC));
+        return;
+      }
+    }
+  }
+};
 
 PictureSheet::PictureSheet(OpenMovie& movie, QWidget* parent)
     : QWidget(parent), movie_(movie), model_(new CastSheetModel(movie, this)) {
@@ -23,21 +81,18 @@ PictureSheet::PictureSheet(OpenMovie& movie, QWidget* parent)
   list_->setUniformItemSizes(true);
   list_->setLayoutMode(QListView::Batched);
   list_->setBatchSize(200);
-  list_->setIconSize(QSize(CastSheetModel::kThumbnailEdge, CastSheetModel::kThumbnailEdge));
-  // Room under a full-height thumbnail for its two lines of text, so no
-  // label is cut short.
-  const QSize cell(CastSheetModel::kThumbnailEdge + 56,
-                   CastSheetModel::kThumbnailEdge + 2 * fontMetrics().lineSpacing() + 12);
-  list_->setGridSize(cell);
-  model_->setCellSize(cell);
+  delegate_ = new CellDelegate(this);
+  list_->setItemDelegate(delegate_);
+  ApplyCellSize();
   list_->setWordWrap(true);
+  list_->viewport()->installEventFilter(this);
   // Several thumbnails may be selected (Shift, Ctrl) for Export Selected.
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setDragEnabled(true);
   list_->setDragDropMode(QAbstractItemView::DragOnly);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
-  // Two columns of thumbnails and the scroll bar.
-  list_->setMinimumWidth(2 * cell.width() + 24);
+  // Two columns of medium thumbnails and the scroll bar.
+  list_->setMinimumWidth(2 * list_->gridSize().width() + 24);
   connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
     // A click that adds to a selection only selects.
     if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
@@ -84,6 +139,51 @@ PictureSheet::PictureSheet(OpenMovie& movie, QWidget* parent)
   connect(&movie_, &OpenMovie::movieChanged, this, &PictureSheet::MovieChanged);
   connect(&movie_, &OpenMovie::pictureChanged, this, &PictureSheet::FollowPicture);
   connect(&movie_, &OpenMovie::paletteChanged, this, [this] { Filter(filter_->text()); });
+}
+
+void PictureSheet::ApplyCellSize() {
+  const int edge = model_->thumbnailEdge();
+  list_->setIconSize(QSize(edge, edge));
+  // Room under a full-height thumbnail for its two lines of text, and width
+  // for the longest size and depth line, so no label is cut short.
+  const QSize cell(
+      std::max(edge + 56,
+               fontMetrics().horizontalAdvance(QStringLiteral("32767\u00d732767 32-bit")) + 12),
+      edge + 2 * fontMetrics().lineSpacing() + 14);
+  list_->setGridSize(cell);
+  model_->setCellSize(cell);
+}
+
+void PictureSheet::setThumbnailEdge(int edge) {
+  if (edge == model_->thumbnailEdge()) return;
+  model_->setThumbnailEdge(edge);
+  ApplyCellSize();
+  Filter(filter_->text());
+  FollowPicture();
+  scrollToCurrent();
+  emit thumbnailEdgeChanged(edge);
+}
+
+int PictureSheet::thumbnailEdge() const {
+  return model_->thumbnailEdge();
+}
+
+void PictureSheet::setBackground(PictureView::Background background) {
+  delegate_->background = background;
+  list_->viewport()->update();
+}
+
+bool PictureSheet::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != list_->viewport() || event->type() != QEvent::Wheel)
+    return QWidget::eventFilter(watched, event);
+  auto* wheel = static_cast<QWheelEvent*>(event);
+  if (!(wheel->modifiers() & Qt::ControlModifier) || wheel->angleDelta().y() == 0) return false;
+  const auto now = std::ranges::find(kThumbnailEdges, thumbnailEdge());
+  const auto at = now == kThumbnailEdges.end() ? 1 : now - kThumbnailEdges.begin();
+  const auto next = std::clamp<std::ptrdiff_t>(at + (wheel->angleDelta().y() > 0 ? 1 : -1), 0,
+                                               kThumbnailEdges.size() - 1);
+  setThumbnailEdge(kThumbnailEdges[static_cast<std::size_t>(next)]);
+  return true;
 }
 
 QListView& PictureSheet::list() {

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <vector>
 
 #include "shell/open_movie.h"
+#include "shell/picture_view.h"
 
 class QLabel;
 class QLineEdit;
@@ -35,8 +37,17 @@ class PictureSheet : public QWidget {
   // Keeps the current cell in view (after the sheet is shown again).
   void scrollToCurrent();
 
+  // The thumbnails' longer side: small, medium (as the sheet starts) or
+  // large; Ctrl and the wheel over the sheet step through them.
+  static constexpr std::array<int, 3> kThumbnailEdges = {32, 64, 128};
+  void setThumbnailEdge(int edge);
+  int thumbnailEdge() const;
+  // What alpha pictures are drawn over, as in the picture view.
+  void setBackground(PictureView::Background background);
+
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  signals:
   // A plain click or a move with the keyboard to a thumbnail.
@@ -45,18 +56,21 @@ class PictureSheet : public QWidget {
   void chosen(int position);
   // The right button over a thumbnail (or over none: -1).
   void contextMenuRequested(int position, QPoint globalAt);
+  void thumbnailEdgeChanged(int edge);
 
  private:
   void MovieChanged(quint64 serial);
   void FollowPicture();
   void GiveFacts();
   void Filter(const QString& text);
+  void ApplyCellSize();
 
   OpenMovie& movie_;
   CastSheetModel* model_ = nullptr;
   CastSheetView* list_ = nullptr;
   QLineEdit* filter_ = nullptr;
   QLabel* matches_ = nullptr;
+  class CellDelegate* delegate_ = nullptr;
 };
 
 }  // namespace vexil::shell

@@ -69,6 +69,9 @@ enum ShellCommand : int {
   kCmColourTable,
   kCmFullScreen,
   kCmSlideshow,
+  kCmThumbnailsSmall,
+  kCmThumbnailsMedium,
+  kCmThumbnailsLarge,
 };
 
 class ViewerWindow : public QMainWindow {

@@ -123,7 +123,10 @@ void ViewerWindow::BuildViewMenu() {
     item->setCheckable(true);
     item->setChecked(kind == PictureView::Background::White);
     backgrounds->addAction(item);
-    connect(item, &QAction::triggered, this, [this, kind] { view_->setBackground(kind); });
+    connect(item, &QAction::triggered, this, [this, kind] {
+      view_->setBackground(kind);
+      pictures_->setBackground(kind);
+    });
   }
   paletteMenu_ = view->addMenu(QStringLiteral("&Palette"));
   connect(paletteMenu_, &QMenu::aboutToShow, this, &ViewerWindow::FillPaletteMenu);
@@ -133,6 +136,23 @@ void ViewerWindow::BuildViewMenu() {
   QAction* castToggle = castDock_->toggleViewAction();
   castToggle->setText(QStringLiteral("&Cast Sheet"));
   view->addAction(castToggle);
+  QMenu* sizes = view->addMenu(QStringLiteral("Thumbnail Si&ze"));
+  auto* sizeGroup = new QActionGroup(this);
+  for (const auto& [text, command, edge] :
+       {std::tuple{QStringLiteral("&Small"), kCmThumbnailsSmall, PictureSheet::kThumbnailEdges[0]},
+        std::tuple{QStringLiteral("&Medium"), kCmThumbnailsMedium,
+                   PictureSheet::kThumbnailEdges[1]},
+        std::tuple{QStringLiteral("&Large"), kCmThumbnailsLarge,
+                   PictureSheet::kThumbnailEdges[2]}}) {
+    QAction* item = AddCommand(sizes, text, command);
+    item->setCheckable(true);
+    item->setChecked(edge == pictures_->thumbnailEdge());
+    sizeGroup->addAction(item);
+    connect(item, &QAction::triggered, this, [this, edge] { pictures_->setThumbnailEdge(edge); });
+    // Ctrl and the wheel over the sheet change it too.
+    connect(pictures_, &PictureSheet::thumbnailEdgeChanged, item,
+            [item, edge](int now) { item->setChecked(now == edge); });
+  }
   QAction* sheetOnly = AddCommand(view, QStringLiteral("Cast Sheet &Only"), kCmSheetOnly);
   sheetOnly->setCheckable(true);
   sheetOnly->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
