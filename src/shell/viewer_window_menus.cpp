@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <algorithm>
 #include <tuple>
 
 #include "shell/cast_sheet.h"
@@ -202,11 +203,12 @@ std::unique_ptr<QMenu> ViewerWindow::pictureMenu(int position) {
   connect(menu->addAction(QStringLiteral("&Copy")), &QAction::triggered, this, [=, this] {
     if (shown()) CMCopy();
   });
+  // The selection when the picture is one of it, else the picture alone.
   QAction* exportSelected = menu->addAction(QStringLiteral("&Export Selected..."));
-  const std::vector<int> selected = selectedPositions();
-  connect(exportSelected, &QAction::triggered, this, [this, position, selected] {
-    ExportPositions(selected.empty() ? std::vector<int>{position} : selected);
-  });
+  std::vector<int> selected = selectedPositions();
+  if (!std::ranges::binary_search(selected, position)) selected = {position};
+  connect(exportSelected, &QAction::triggered, this,
+          [this, selected] { ExportPositions(selected); });
   connect(menu->addAction(QStringLiteral("Picture &Facts")), &QAction::triggered, this, [=, this] {
     shown();
     factsDock_->show();
