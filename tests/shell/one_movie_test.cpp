@@ -129,6 +129,32 @@ class OneMovieTest : public QObject {
     QVERIFY(h.window.suggestedSavePath().endsWith("/B-0000.bmp"));
   }
 
+  // A movie of another kind after A: nothing A's reader kept answers for it.
+  void aMovieOfAnotherKindAfterOneWithSounds() {
+    const Movies m;
+    const TempFile fork(MovieBytes(MovieKind::ResourceFork, 2), "FORK.VWM");
+    Harness h;
+    h.window.soundsDock().toggleViewAction()->trigger();
+    h.Open(m.a, "A.DIR");
+    QCOMPARE(h.window.soundPanel().soundCount(), 3);
+    h.Open(fork, "FORK.VWM");
+    QCOMPARE(h.window.soundPanel().soundCount(), 0);
+    h.window.castKindBox().setCurrentIndex(kSoundsKind);
+    QCOMPARE(h.window.soundSheet().soundCount(), 0);
+    h.window.castKindBox().setCurrentIndex(kPalettesKind);
+    for (int row = 0; row < h.window.paletteSheet().paletteCount(); ++row)
+      QVERIFY(!h.window.paletteSheet()
+                   .list()
+                   .model()
+                   ->index(row, 0)
+                   .data(Qt::ToolTipRole)
+                   .toString()
+                   .contains("member"));
+    h.Click();
+    QVERIFY(h.window.factsText().contains("ID: "));
+    QVERIFY(!h.window.factsText().contains("Library"));
+  }
+
   // A failed open leaves no movie in any panel; the next open is the movie
   // everywhere again.
   void openFailOpen() {
