@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Extra configure options, e.g. CMAKE_FLAGS=-DVEXIL_WERROR=ON
 CMAKE_FLAGS ?=
 
-.PHONY: setup build run test bench fuzz format clean
+.PHONY: setup build run test bench fuzz format clean deb
 
 setup:
 	bash scripts/install-deps.sh
@@ -33,6 +33,10 @@ bench: setup $(BUILD)/build.ninja
 
 fuzz: setup
 	bash scripts/fuzz.sh
+
+# The Debian packages vexil and vexil-export, into build-deb/.
+deb: setup
+	bash scripts/build-deb.sh $(JOBS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -29,6 +29,12 @@ packages=(
   libmpg123-dev libsndfile1-dev
   # The viewer plays sound members.
   qt6-multimedia-dev
+  # The Debian packages (make deb) and their check: lintian, the desktop's
+  # file types, entries and metadata as a desktop reads them.
+  debhelper dpkg-dev lintian appstream desktop-file-utils shared-mime-info xdg-utils
+  libfile-mimeinfo-perl libglib2.0-bin
+  # The README's way of spreading an export over many workers.
+  parallel
 )
 
 missing=()

@@ -91,6 +91,8 @@ std::uint32_t PixelColour(const DibPixels& pixels, const std::uint8_t* row, std:
   return k < pixels.palette.size() ? pixels.palette[k] : 0;
 }
 
+}  // namespace
+
 // RGBA rows from the pixels and their alpha, the chosen colour cleared.
 std::vector<std::uint8_t> RgbaRows(const DibPixels& pixels, std::span<const std::uint8_t> alpha,
                                    const std::optional<Transparency>& transparency) {
@@ -112,8 +114,6 @@ std::vector<std::uint8_t> RgbaRows(const DibPixels& pixels, std::span<const std:
   }
   return out;
 }
-
-}  // namespace
 
 bool EncodePng(const DibPixels& pixels, const std::optional<Transparency>& transparency,
                std::vector<std::uint8_t>& file, std::string& reason,

@@ -15,6 +15,11 @@
 
 namespace vexil {
 
+// The pixels as RGBA rows (4 bytes a pixel, top row first), with their own
+// alpha where given (width x height bytes) and the chosen colour cleared.
+std::vector<std::uint8_t> RgbaRows(const DibPixels& pixels, std::span<const std::uint8_t> alpha,
+                                   const std::optional<Transparency>& transparency);
+
 // The bytes of a PNG file of the pixels; false with a reason when libpng
 // refuses them. A picture with its own alpha (width x height bytes, top row
 // first, straight) becomes RGBA whatever its depth; a chosen transparent
