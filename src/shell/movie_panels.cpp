@@ -27,6 +27,8 @@ FactsPanel::FactsPanel(OpenMovie& movie, QWidget* parent) : QLabel(parent), movi
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setMargin(6);
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // A long line wraps rather than widening the window.
+  setWordWrap(true);
   FollowMovie(movie_, this, [this] { refresh(); });
   refresh();
 }
@@ -50,6 +52,9 @@ void FactsPanel::refresh() {
 StatusLine::StatusLine(OpenMovie& movie, const PictureView& view, QWidget* parent)
     : QLabel(parent), movie_(movie), view_(view) {
   setObjectName(QStringLiteral("statusLine"));
+  // A long line is cut at the window's edge rather than widening it.
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  setMinimumWidth(1);
   FollowMovie(movie_, this, [this] { refresh(); });
   connect(&view_, &PictureView::zoomChanged, this, &StatusLine::refresh);
   refresh();

@@ -29,22 +29,41 @@ class CellDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    const bool selected = cell.state & QStyle::State_Selected;
-    cell.state &= ~QStyle::State_Selected;
-    QStringList lines = cell.text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-      line = cell.fontMetrics.elidedText(line, Qt::ElideRight, cell.rect.width() - 8);
-    cell.text = lines.join(QLatin1Char('\n'));
-    const QWidget* widget = cell.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &cell, widget);
-    PaintBackground(*painter, icon);
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-    if (selected) {
+    const QRect rect = cell.rect;
+    // The thumbnail in the middle of its square at the top.
+    const QSize square = cell.decorationSize;
+    const QRect area(rect.left() + (rect.width() - square.width()) / 2, rect.top() + 4,
+                     square.width(), square.height());
+    const QImage image = qvariant_cast<QImage>(index.data(Qt::DecorationRole));
+    if (!image.isNull()) {
+      const QSize size = image.size().boundedTo(square);
+      const QRect drawn(area.left() + (area.width() - size.width()) / 2,
+                        area.top() + (area.height() - size.height()) / 2, size.width(),
+                        size.height());
+      PaintBackground(*painter, drawn);
+      painter->drawImage(drawn, image);
+    }
+    // Each line of the label cut to the cell, so that none wraps out of it.
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(cell.palette.color(QPalette::Text));
+    const int line = cell.fontMetrics.lineSpacing();
+    int top = area.bottom() + 4;
+    // The style option has the label's line breaks as line separators.
+    QString label = cell.text;
+    label.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    for (const QString& text : label.split(QLatin1Char('\n'))) {
+      const QRect box(rect.left() + 3, top, rect.width() - 6, line);
+      painter->drawText(box, Qt::AlignHCenter | Qt::AlignTop,
+                        cell.fontMetrics.elidedText(text, Qt::ElideRight, box.width()));
+      top += line;
+    }
+    painter->restore();
+    if (cell.state & QStyle::State_Selected) {
       painter->save();
       painter->setPen(QPen(cell.palette.color(QPalette::Highlight), 3));
       painter->setBrush(Qt::NoBrush);
-      painter->drawRect(cell.rect.adjusted(2, 2, -2, -2));
+      painter->drawRect(rect.adjusted(2, 2, -2, -2));
       painter->restore();
     }
   }

@@ -38,9 +38,10 @@ QString WindowTitle(const ViewerDocument& doc, bool pictureOnScreen,
   if (pictureOnScreen) {
     QString title = QString::fromStdString(PictureTitle(doc));
     if (built && built->serial != serial)
-      title += QStringLiteral(" \u2014 showing picture %1 of %2 until the next click")
+      title += QStringLiteral(" \u2014 showing picture %1 of %2%3")
                    .arg(built->position + 1)
-                   .arg(built->movie);
+                   .arg(built->movie, doc.MovieLoaded() ? QStringLiteral(" until the next click")
+                                                        : QStringLiteral("; no movie loaded"));
     return title;
   }
   if (doc.MovieLoaded()) return QString::fromStdString(doc.FileTitle);

@@ -1,6 +1,7 @@
 #include "shell/sound_panel.h"
 
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,10 +39,16 @@ SoundPanel::SoundPanel(OpenMovie& movie, QWidget* parent)
   facts_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   facts_->setWordWrap(true);
   play_ = new QPushButton(QStringLiteral("Play"));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(table_, 1);
-  layout->addWidget(facts_);
-  layout->addWidget(play_);
+  // The chosen sound's facts and Play beside the table, not below it, so
+  // that the panel can be low and leave the window to the picture.
+  auto* chosen = new QVBoxLayout;
+  chosen->addWidget(facts_, 1, Qt::AlignTop);
+  chosen->addWidget(play_);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(4, 2, 4, 2);
+  layout->addWidget(table_, 3);
+  layout->addLayout(chosen, 2);
+  table_->setMinimumHeight(2 * table_->verticalHeader()->defaultSectionSize());
 
   connect(&player_, &SoundPlayer::stopped, this,
           [this] { play_->setText(QStringLiteral("Play")); });

@@ -211,7 +211,9 @@ void ViewerWindow::BuildPanels() {
   addDockWidget(Qt::BottomDockWidgetArea, soundsDock_);
   soundsDock_->hide();
   connect(soundsDock_, &QDockWidget::visibilityChanged, this, [this](bool shown) {
-    if (shown) KeepSoundsModest();
+    // Once the layout has given the dock its height.
+    if (shown)
+      QMetaObject::invokeMethod(this, &ViewerWindow::KeepSoundsModest, Qt::QueuedConnection);
   });
   soundPanel_->table().setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&soundPanel_->table(), &QWidget::customContextMenuRequested, this, [this](QPoint at) {
@@ -230,7 +232,8 @@ void ViewerWindow::BuildPanels() {
 
 void ViewerWindow::KeepSoundsModest() {
   const int third = height() / 3;
-  if (soundsDock_->height() > third) resizeDocks({soundsDock_}, {third}, Qt::Vertical);
+  if (soundsDock_->isVisible() && soundsDock_->height() > third)
+    resizeDocks({soundsDock_}, {third}, Qt::Vertical);
 }
 
 QListView& ViewerWindow::castList() {
