@@ -71,14 +71,15 @@ int Mismatches(const QImage& screen, const QImage& picture, QPoint at) {
   return wrong;
 }
 
-// Waits until the screen shows the picture where the view draws it.
+// Waits until the screen shows the picture where the view draws it (the
+// docks may still be settling, so the place is asked each time).
 int MismatchesOnScreen(Harness& h, const QImage& picture) {
   QScreen* screen = QGuiApplication::primaryScreen();
-  const QPoint at =
-      h.viewport()->mapToGlobal(h.window.view().pictureOrigin()) - screen->geometry().topLeft();
   int wrong = -1;
   for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
     QTest::qWait(100);
+    const QPoint at =
+        h.viewport()->mapToGlobal(h.window.view().pictureOrigin()) - screen->geometry().topLeft();
     wrong = Mismatches(screen->grabWindow(0).toImage(), picture, at);
   }
   return wrong;
