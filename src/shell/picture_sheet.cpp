@@ -30,8 +30,10 @@ class CellDelegate : public QStyledItemDelegate {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     const QRect rect = cell.rect;
-    // The thumbnail in the middle of its square at the top.
-    const QSize square = cell.decorationSize;
+    // The thumbnail in the middle of its square at the top; the square is
+    // the view's icon size (the option's is the image's own).
+    const auto* view = qobject_cast<const QAbstractItemView*>(cell.widget);
+    const QSize square = view ? view->iconSize() : cell.decorationSize;
     const QRect area(rect.left() + (rect.width() - square.width()) / 2, rect.top() + 4,
                      square.width(), square.height());
     const QImage image = qvariant_cast<QImage>(index.data(Qt::DecorationRole));
