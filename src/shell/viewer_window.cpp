@@ -13,7 +13,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,26 +20,21 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
-#include <QShortcut>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QUrl>
-#include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 #include "bmp/save_bitmap.h"
-#include "export/output_names.h"
 #include "export/palette_files.h"
 #include "export/picture_writer.h"
 #include "shell/about_dialog.h"
 #include "shell/app_icon.h"
 #include "shell/cast_sheet.h"
 #include "shell/cast_sheet_model.h"
+#include "shell/export_command.h"
 #include "shell/go_to_dialog.h"
 #include "shell/movie_panels.h"
 #include "shell/palette_choices.h"
@@ -102,13 +96,7 @@ ViewerWindow::ViewerWindow(QWidget* parent)
       saveChooser_([this](QWidget* owner) {
         return RunSaveDialog(owner, suggestedSavePath(), !document().PictureAlpha().empty());
       }),
-      exportChooser_(RunExportAllDialog),
-      exportEngine_(ExportWithLibrary),
       otherPaletteChooser_(RunOtherPaletteDialog),
-      replaceAsker_(AskReplace),
-      folderOffer_(OfferOpenFolder),
-      folderOpener_(
-          [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }),
       intervalChooser_(RunIntervalDialog),
       goToChooser_([](QWidget* parent, const std::vector<BitmapFacts>& facts, int bitmaps) {
         GoToDialog dialog(facts, bitmaps, parent);
@@ -116,6 +104,9 @@ ViewerWindow::ViewerWindow(QWidget* parent)
         return dialog.chosen();
       }) {
   movie_.setView(view_.get());
+  exportDialogs_.folderOpener = [](const QString& folder) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+  };
   setWindowTitle(QStringLiteral("VexilView"));
   setWindowIcon(AppIcon());
   setCentralWidget(view_.get());
@@ -496,12 +487,7 @@ void ViewerWindow::CMCopy() {
 }
 
 QString ViewerWindow::suggestedExportFolder() const {
-  const QString base =
-      QSettings()
-          .value(Key(kLastExportBase),
-                 QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
-          .toString();
-  return QDir(base).filePath(movie_.stem());
+  return SuggestedExportFolder(movie_);
 }
 
 void ViewerWindow::CMExportAll() {
@@ -514,57 +500,8 @@ void ViewerWindow::CMExportSelected() {
 }
 
 void ViewerWindow::ExportPositions(const std::vector<int>& positions) {
-  if (!movie_.loaded()) return;
-  const std::optional<ExportChoice> choice =
-      exportChooser_(this, suggestedExportFolder(), static_cast<int>(positions.size()));
-  if (!choice) return;
-  QSettings settings;
-  settings.setValue(Key(kLastExportFolder), choice->folder);
-  // The next movie's folder goes beside this one.
-  settings.setValue(Key(kLastExportBase), QFileInfo(choice->folder).absolutePath());
-  ExportJob job{movie_.ref(), LocalName(choice->folder), choice->format, movie_.bitmapCount()};
-  job.kinds = choice->kinds;
-  if (choice->palette) job.movie.palette = *choice->palette;
-  job.transparency = choice->transparency;
-  job.names = choice->names;
-  // Export Selected: those positions alone, under the names Export All gives
-  // them.
-  job.positions = positions;
-  if (!positions.empty()) job.pictures = static_cast<int>(positions.size());
-
-  const PlannedFiles planned = PlannedFilesOf(job, movie_.document());
-  const auto existing = std::ranges::count_if(planned.files, [](const std::filesystem::path& file) {
-    std::error_code ec;
-    return std::filesystem::exists(file, ec);
-  });
-  if (existing > 0) {
-    switch (replaceAsker_(this, static_cast<int>(existing), static_cast<int>(planned.files.size()),
-                          FromLocal(planned.folder.string()))) {
-      case ReplaceAnswer::Cancel:
-        return;
-      case ReplaceAnswer::Keep:
-        job.keepExisting = true;
-        break;
-      case ReplaceAnswer::Replace:
-        break;
-    }
-  }
-  const ExportReport report = RunExportWithProgress(this, exportEngine_, job);
-  const char* caption = positions.empty() ? "Export All" : "Export Selected";
-  const ExportSummary& summary = report.summary;
-  const bool wrote = summary.picturesWritten > 0 || summary.picturesKept > 0 ||
-                     summary.soundsWritten > 0 || summary.palettesWritten > 0;
-  const QString text = QString::fromStdString(SummaryText(report));
-  if (!wrote) {
-    view_->Show(text.toStdString(), caption, MessageStyle::IconHand);
-    return;
-  }
-  // One box: what was written, and the folder to open.
-  Notify(text.section(QLatin1Char('\n'), 0, 0));
-  const QString folder = FromLocal(report.folder.string());
-  if (folderOffer_(this, text, QString::fromLatin1(caption),
-                   SomethingFailed(report) ? MessageStyle::IconHand : MessageStyle::Ok, folder))
-    folderOpener_(folder);
+  RunExportCommand(this, movie_, exportDialogs_, positions, *view_,
+                   [this](const QString& text) { Notify(text); });
 }
 
 void ViewerWindow::CMGoTo() {

@@ -19,6 +19,7 @@
 #include "document/viewer_document.h"
 #include "shell/export_all.h"
 #include "shell/export_all_dialog.h"
+#include "shell/export_command.h"
 #include "shell/message_presenter.h"
 #include "shell/open_movie.h"
 #include "shell/picture_view.h"
@@ -81,19 +82,11 @@ class ViewerWindow : public QMainWindow {
   // The Open and Save As dialogs; nothing when the user cancels.
   using OpenChooser = std::function<std::optional<OpenChoice>(QWidget* parent)>;
   using SaveChooser = std::function<std::optional<SaveChoice>(QWidget* parent)>;
-  // Export All's dialog, given the folder offered and how many pictures are
-  // selected for Export Selected (0 for Export All).
-  using ExportChooser = std::function<std::optional<ExportChoice>(
-      QWidget* parent, const QString& folder, int selected)>;
-  // Export All's questions: what to do with files that exist already, and
-  // the summary in one box that offers to open the folder; and how a folder
-  // is opened.
-  using ReplaceAsker =
-      std::function<ReplaceAnswer(QWidget* parent, int existing, int total, const QString& folder)>;
-  using FolderOffer =
-      std::function<bool(QWidget* parent, const QString& summary, const QString& caption,
-                         MessageStyle style, const QString& folder)>;
-  using FolderOpener = std::function<void(const QString& folder)>;
+  // Export All's dialog, questions and engine (export_command.h).
+  using ExportChooser = ExportDialogs::Chooser;
+  using ReplaceAsker = ExportDialogs::ReplaceAsker;
+  using FolderOffer = ExportDialogs::FolderOffer;
+  using FolderOpener = ExportDialogs::FolderOpener;
   // The slideshow's interval in milliseconds, from the one used last;
   // nothing when the person cancels.
   using IntervalChooser = std::function<std::optional<int>(QWidget* parent, int lastMs)>;
@@ -117,15 +110,15 @@ class ViewerWindow : public QMainWindow {
   void setMessagePresenter(MessagePresenter presenter);
   void setOpenChooser(OpenChooser chooser) { openChooser_ = std::move(chooser); }
   void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
-  void setExportChooser(ExportChooser chooser) { exportChooser_ = std::move(chooser); }
-  void setExportEngine(ExportEngine engine) { exportEngine_ = std::move(engine); }
+  void setExportChooser(ExportChooser chooser) { exportDialogs_.chooser = std::move(chooser); }
+  void setExportEngine(ExportEngine engine) { exportDialogs_.engine = std::move(engine); }
   void setOtherPaletteChooser(OtherPaletteChooser chooser) {
     otherPaletteChooser_ = std::move(chooser);
   }
   void setGoToChooser(GoToChooser chooser) { goToChooser_ = std::move(chooser); }
-  void setReplaceAsker(ReplaceAsker asker) { replaceAsker_ = std::move(asker); }
-  void setFolderOffer(FolderOffer offer) { folderOffer_ = std::move(offer); }
-  void setFolderOpener(FolderOpener opener) { folderOpener_ = std::move(opener); }
+  void setReplaceAsker(ReplaceAsker asker) { exportDialogs_.replaceAsker = std::move(asker); }
+  void setFolderOffer(FolderOffer offer) { exportDialogs_.folderOffer = std::move(offer); }
+  void setFolderOpener(FolderOpener opener) { exportDialogs_.folderOpener = std::move(opener); }
   void setIntervalChooser(IntervalChooser chooser) { intervalChooser_ = std::move(chooser); }
   void setMovieChooser(PictureView::MovieChooser chooser) {
     view_->setMovieChooser(std::move(chooser));
@@ -216,8 +209,7 @@ class ViewerWindow : public QMainWindow {
   void ShowChosenInSheet(int position);
   void CMGoTo();
   void CMExportSelected();
-  // Export All's dialog, replace question, engine and summary, for these
-  // positions only (all when empty).
+  // Export All for these positions only (all when empty).
   void ExportPositions(const std::vector<int>& positions);
   void CMShortcuts();
   void DragOut(int position);
@@ -249,12 +241,8 @@ class ViewerWindow : public QMainWindow {
   std::map<int, QAction*> actions_;
   OpenChooser openChooser_;
   SaveChooser saveChooser_;
-  ExportChooser exportChooser_;
-  ExportEngine exportEngine_;
+  ExportDialogs exportDialogs_;
   OtherPaletteChooser otherPaletteChooser_;
-  ReplaceAsker replaceAsker_;
-  FolderOffer folderOffer_;
-  FolderOpener folderOpener_;
   IntervalChooser intervalChooser_;
   GoToChooser goToChooser_;
   PaletteWindow* colourTable_ = nullptr;
