@@ -5,7 +5,9 @@
 // output files. The three run by turns within each iteration, so that their
 // ratios are taken under the same conditions of a shared machine. Files are
 // written as casts (FGDC) when the reader opens a cast file alone, else as
-// movies (FGDM) of the same chunks: the counter `casts` says which.
+// movies (FGDM) of the same chunks: the counter `casts` says which. The same
+// files with their resource ids spread as real casts number them (ten ids to
+// a resource, most freed) are exported with one worker beside them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -38,7 +40,7 @@ std::uint32_t Shade(int x, int y) {
   return static_cast<std::uint32_t>((x / 3 + y / 2) & 0xFF) * 0x010101u + noise;
 }
 
-fixtures::Bytes CompressedFile(int seed, bool cast) {
+fixtures::Bytes CompressedFile(int seed, bool cast, bool sparse = false) {
   fixtures::RifxLibrary lib;
   constexpr int kDepths[] = {8, 8, 8, 32, 16, 1, 4};
   for (int i = 0; i < kBitmapsPerFile; ++i) {
@@ -58,6 +60,7 @@ fixtures::Bytes CompressedFile(int seed, bool cast) {
   fixtures::AfterburnerPlan plan = fixtures::PlanAfterburner(
       fixtures::BuildRifxMovie({.directorFive = true, .libraries = {lib}}).bytes);
   plan.cast = cast;
+  if (sparse) fixtures::SpreadResourceIds(plan, 10);
   return fixtures::WriteAfterburner(plan);
 }
 
@@ -75,7 +78,7 @@ bool OpensAlone(const fs::path& path) {
 }
 
 struct Corpus {
-  fs::path root, files, reference;
+  fs::path root, files, sparseFiles, reference;
   bool casts = true;
   std::uintmax_t inputBytes = 0, outputBytes = 0;
   std::size_t outputFiles = 0;
@@ -83,7 +86,9 @@ struct Corpus {
   Corpus() {
     root = fs::temp_directory_path() / ("vexil-afterburner-bench-" + std::to_string(::getpid()));
     files = root / "casts";
+    sparseFiles = root / "sparse";
     fs::create_directories(files);
+    fs::create_directories(sparseFiles);
     const fs::path probe = root / "probe.cct";
     WriteFile(probe, CompressedFile(0, true));
     casts = OpensAlone(probe);
@@ -92,6 +97,7 @@ struct Corpus {
       const fs::path path = files / ("CAST" + std::to_string(k) + (casts ? ".cct" : ".dcr"));
       WriteFile(path, CompressedFile(k, casts));
       inputBytes += fs::file_size(path);
+      WriteFile(sparseFiles / path.filename(), CompressedFile(k, casts, true));
     }
     reference = root / "reference";
     ExportTree(files, reference, 0);
@@ -122,10 +128,10 @@ void BM_CompressedCasts_CopyOneWorkerAllCores(benchmark::State& state) {
   Corpus& corpus = Shared();
   const fs::path out = corpus.root / "out";
   const std::string copy = "cp -r '" + corpus.reference.string() + "' '" + out.string() + "'";
-  double copied = 0, one = 0, all = 0;
-  auto exported = [&](unsigned jobs) {
+  double copied = 0, one = 0, all = 0, sparse = 0;
+  auto exported = [&](unsigned jobs, const fs::path& from) {
     const double ms = Milliseconds([&] {
-      const ExportSummary summary = ExportTree(corpus.files, out, jobs);
+      const ExportSummary summary = ExportTree(from, out, jobs);
       if (static_cast<std::size_t>(summary.picturesWritten) != corpus.outputFiles)
         state.SkipWithError("pictures missing");
     });
@@ -137,8 +143,9 @@ void BM_CompressedCasts_CopyOneWorkerAllCores(benchmark::State& state) {
       if (std::system(copy.c_str()) != 0) state.SkipWithError("cp failed");
     });
     ClearOutput(state, out);
-    one += exported(1);
-    all += exported(0);
+    one += exported(1, corpus.files);
+    all += exported(0, corpus.files);
+    sparse += exported(1, corpus.sparseFiles);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["copy_ms"] = copied / n;
@@ -146,6 +153,8 @@ void BM_CompressedCasts_CopyOneWorkerAllCores(benchmark::State& state) {
   state.counters["all_cores_ms"] = all / n;
   state.counters["one_worker_per_copy"] = copied > 0 ? one / copied : 0;
   state.counters["speedup"] = all > 0 ? one / all : 0;
+  state.counters["sparse_one_worker_ms"] = sparse / n;
+  state.counters["sparse_per_dense"] = one > 0 ? sparse / one : 0;
   state.counters["workers"] = WorkerCount(0, kFiles);
   state.counters["casts"] = corpus.casts ? 1 : 0;
   state.counters["files"] = static_cast<double>(corpus.outputFiles);

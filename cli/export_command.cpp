@@ -71,6 +71,7 @@ std::string SummaryLine(const ExportSummary& s) {
   line += " written from " + Plural(s.movies - s.moviesNotLoaded, "movie");
   if (s.picturesKept) line += ", " + std::to_string(s.picturesKept) + " kept";
   if (s.picturesFailed) line += ", " + std::to_string(s.picturesFailed) + " failed";
+  if (s.emptyMembers) line += ", " + Plural(s.emptyMembers, "empty member");
   if (s.moviesNotLoaded) line += ", " + Plural(s.moviesNotLoaded, "input") + " not loaded";
   if (s.cancelled) line += ", cancelled";
   return line;

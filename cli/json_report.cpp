@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <new>
 #include <nlohmann/json.hpp>
@@ -62,9 +63,11 @@ json Position(ViewerDocument& doc, const BitmapFacts& f, MessageSink& sink) {
   doc.CurIndex = static_cast<std::int16_t>(f.position);
   doc.Reason.clear();
   const bool built = BuildPicture(doc, sink) && doc.PicturePresent();
-  p["status"] = built ? "builds" : "fails";
-  p["problem"] = built ? (f.problem.empty() ? json(nullptr) : json(f.problem))
-                       : json(BuildFailureReason(doc, f));
+  // An empty member holds nothing to build, and nothing is wrong with it.
+  const bool empty = !built && doc.Result == Outcome::Empty;
+  p["status"] = built ? "builds" : empty ? "empty" : "fails";
+  p["problem"] = built || empty ? (f.problem.empty() ? json(nullptr) : json(f.problem))
+                                : json(BuildFailureReason(doc, f));
   return p;
 }
 
@@ -145,6 +148,20 @@ json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded)
   return m;
 }
 
+// True when the report of a loaded movie says what an export of it would
+// count as missing or damaged: status 1, as -o gives.
+bool ReportsDamage(const json& movie) {
+  if (!movie["problem"].is_null()) return true;
+  for (const json& p : movie["positions"])
+    if (p["status"] != "builds") return true;
+  if (movie.contains("sounds")) {
+    if (!movie["soundsProblem"].is_null()) return true;
+    for (const json& s : movie["sounds"])
+      if (!s["problem"].is_null()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int ReportJson(const CliOptions& options) {
@@ -176,6 +193,8 @@ int ReportJson(const CliOptions& options) {
     if (!loaded) {
       Report(planned.label, movies.back()["problem"].get<std::string>());
       status = 2;
+    } else if (ReportsDamage(movies.back())) {
+      status = std::max(status, 1);
     }
   }
   document["movies"] = std::move(movies);

@@ -1,5 +1,6 @@
 #include <malloc.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <new>
@@ -208,7 +209,7 @@ struct ListedMovie {
   MovieFacts movie;         // the version that saved it, whether compressed
   bool soundsOnly = false;  // no bitmaps, but sounds were asked for
   std::optional<std::vector<SoundRow>> sounds;
-  std::string soundsReason;  // why they cannot be read
+  std::string soundsReason;  // why they cannot be read, or cannot all be
 };
 
 ListedMovie DescribeUnguarded(const PlannedMovie& planned, const CliOptions& options) {
@@ -232,6 +233,22 @@ ListedMovie DescribeUnguarded(const PlannedMovie& planned, const CliOptions& opt
   }
   if (kinds.sounds) out.sounds = DescribeSounds(doc, out.soundsReason);
   return out;
+}
+
+// True when the listing reports what an export of the movie would count as
+// missing or damaged: it ends the run with status 1, as -o would.
+bool ReportsDamage(const ListedMovie& listed, const ExportKinds& kinds) {
+  if (kinds.bitmaps) {
+    if (!listed.missingPictures.empty() || !listed.missingPalette.empty()) return true;
+    for (const BitmapFacts& f : listed.facts)
+      if (!f.problem.empty()) return true;
+  }
+  if (kinds.sounds) {
+    if (!listed.sounds || !listed.soundsReason.empty()) return true;
+    for (const SoundRow& r : *listed.sounds)
+      if (!r.facts.problem.empty()) return true;
+  }
+  return false;
 }
 
 // Memory running out is that movie's reason, said with its name.
@@ -325,6 +342,10 @@ int ListMovies(const CliOptions& options) {
     if (kinds.sounds) {
       if (listed.sounds) {
         if (kinds.bitmaps) std::puts("");
+        if (!listed.soundsReason.empty()) {
+          std::fflush(stdout);
+          Report(planned.label, "its sounds cannot all be read: " + listed.soundsReason);
+        }
         PrintSounds(*listed.sounds);
       } else {
         std::fflush(stdout);
@@ -333,6 +354,7 @@ int ListMovies(const CliOptions& options) {
     }
     PrintMovieFacts(listed.movie);
     std::fflush(stdout);
+    if (ReportsDamage(listed, kinds)) status = std::max(status, 1);
   }
   return status;
 }

@@ -17,7 +17,7 @@ using vexil::cli::CliOptions;
 
 constexpr const char* kDescription =
     "Lists or writes the bitmaps of Macromedia Director movies: Director 2 and 3\n"
-    "(Macintosh resource forks, Windows RIFF), Director 4 to 10 (RIFX/XFIR .dir .dxr,\n"
+    "(Macintosh resource forks, Windows RIFF), Director 4 to 12 (RIFX/XFIR .dir .dxr,\n"
     "with their .cst casts), compressed Shockwave (.dcr .cct .cxt) and projectors\n"
     "(.exe, Macintosh), bare or inside wrappers (MacBinary, AppleSingle/AppleDouble,\n"
     "BinHex, resource-fork sidecars), HFS and ISO 9660 disk images, zip archives and,\n"
@@ -32,7 +32,8 @@ constexpr const char* kFooter =
     "name gets a suffix (~2) and a notice.\n"
     "\n"
     "Exit status: 0 every picture written; 1 pictures missing or damaged; 2 an input\n"
-    "cannot be loaded; 3 output cannot be written; 64 wrong usage.\n"
+    "cannot be loaded; 3 output cannot be written; 64 wrong usage. --list and --json\n"
+    "give 1 and 2 as -o would for what they report.\n"
     "\n"
     "Examples:\n"
     "  vexil-export --list INTRO.MMM\n"

@@ -25,7 +25,8 @@ void ReadEveryChunk(const std::string& path) {
   const auto table = vexil::rifx::ReadChunkTable(file, reason);
   if (!table) return;
   std::size_t read = 0;
-  for (std::uint32_t n = 0; n < table->entries.size() && read < kMostChunks; ++n) {
+  for (const auto& [n, entry] : table->entries) {
+    if (read >= kMostChunks) break;
     const vexil::rifx::ChunkEntry* e = table->Find(n);
     if (!e) continue;
     ++read;

@@ -95,8 +95,10 @@ for held in 1 0; do
     "vexil-export: $work/cast2held$held.vwm: the cast lists 2 bitmaps, the file holds $held" "$(cat "$work/err")"
 done
 
+# The listing ends as an export of the movie would: a position that cannot
+# be built and a count that disagrees are status 1.
 out=$("$exporter" --list "$work/movie.vwm" 2>"$work/err"); rc=$?
-check "list status" 0 "$rc"
+check "list status" 1 "$rc"
 check "list rows" "$(printf '%s\n' \
   ' pos     id     offset  width height rowbytes depth  clut   stored decoder            palette              problem' \
   '   0      1        264      8      2        2     1     0        4 raw 1-bit          mono (white, black)' \
@@ -142,13 +144,37 @@ b = open(sys.argv[1], "rb").read()
 print(b[:4].decode(), b[8:12].decode(), struct.unpack("<I", b[24:28])[0], struct.unpack("<I", b[40:44])[0], b[44:49].hex())
 ' "$work/snd/sounds-sound-0000.wav")"
 out=$("$exporter" --list --kinds sounds "$work/sounds.vwm" 2>"$work/err"); rc=$?
-check "sounds list: status" 0 "$rc"
+check "sounds list: status, as the export's" 1 "$rc"
 check "sounds list: rows" "$(printf '%s\n' \
   ' snd  lib member storage    encoding       rate    wav  ch bits    frames  seconds loop               cues name / problem' \
   '   0    1      1 snd        pcm8u     22254.545  22254   1    8         5    0.000 no                    0' \
   '   1    1      3 snd        MACE3     22254.545  22254   1    0         0    0.000 no                    0   [MACE-compressed sound: not supported]')" "$out"
 "$exporter" -q --kinds sounds -o "$work/snd2" "$work/nobitmaps.vwm" 2>"$work/err"; rc=$?
 check "sounds of a movie with none: status" 0 "$rc"
+# The same sounds, the map's list of them pointing past its end: a damaged
+# list of sounds is a fault of -o, --list and --json alike.
+/usr/bin/python3 - "$work/sounds.vwm" "$work/soundlist.vwm" <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+map_at = struct.unpack(">I", b[4:8])[0]
+types = map_at + struct.unpack(">H", b[map_at + 24:map_at + 26])[0]
+for i in range(struct.unpack(">H", b[types:types + 2])[0] + 1):
+    at = types + 2 + 8 * i
+    if b[at:at + 4] == b"snd ":
+        b[at + 6:at + 8] = b"\xff\xf0"
+open(sys.argv[2], "wb").write(b)
+PY
+"$exporter" -q --kinds sounds -o "$work/snd3" "$work/soundlist.vwm" 2>"$work/err"; rc=$?
+check "damaged list of sounds: -o status" 1 "$rc"
+"$exporter" --list --kinds sounds "$work/soundlist.vwm" >/dev/null 2>"$work/err"; rc=$?
+check "damaged list of sounds: --list status" 1 "$rc"
+check "damaged list of sounds: --list message" \
+  "vexil-export: $work/soundlist.vwm: its sounds cannot all be read: the resource map's list of 'snd ' resources runs past its end" \
+  "$(cat "$work/err")"
+"$exporter" --json --kinds sounds "$work/soundlist.vwm" >"$work/json5" 2>/dev/null; rc=$?
+check "damaged list of sounds: --json status" 1 "$rc"
+check "damaged list of sounds: --json says why" "the resource map's list of 'snd ' resources runs past its end" \
+  "$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["movies"][0]["soundsProblem"])' "$work/json5" 2>&1)"
 
 # Exit status and messages of each situation.
 fx=$work/fixtures
@@ -186,6 +212,11 @@ check "palette of a missing movie: message" "vexil-export: $work/none.MMM: No su
 check "palette the other movie lacks: status" 2 "$rc"
 check "palette the other movie lacks: message" "vexil-export: $fx/depth8.vwm: the movie has no palette 4242" "$(cat "$work/err")"
 check "palette the other movie lacks: nothing written" "" "$(ls "$work/o3" 2>/dev/null)"
+# Members never drawn are no fault: counted once in the summary.
+"$exporter" -o "$work/o5" "$fx/EMPTY.DIR" 2>"$work/err"; rc=$?
+check "empty members: status" 0 "$rc"
+check "empty members: counted once" \
+  'vexil-export: 1 picture written from 1 movie, 2 empty members' "$(cat "$work/err")"
 # A palette ID the movie lacks is said once for the movie, and --list puts
 # it in the problem column of each picture it would colour.
 "$exporter" -o "$work/o4" --palette 777 "$fx/depth8.vwm" 2>"$work/err"; rc=$?
@@ -218,6 +249,15 @@ check "--json of junk: status" 2 "$rc"
 check "--json of junk: a document naming the input" "not loaded" "$(/usr/bin/python3 -c '
 import json, sys
 print(json.load(open(sys.argv[1]))["movies"][0]["status"])' "$work/json3" 2>&1)"
+# A position that fails, as -o would count it: status 1, and --list alike
+# for the pictures a cast lists and a file lacks.
+"$exporter" --json "$work/movie.vwm" >"$work/json4" 2>/dev/null; rc=$?
+check "--json of a failing position: status" 1 "$rc"
+check "--json of a failing position: what it says" "builds fails" "$(/usr/bin/python3 -c '
+import json, sys
+print(*(p["status"] for p in json.load(open(sys.argv[1]))["movies"][0]["positions"]))' "$work/json4" 2>&1)"
+"$exporter" --list "$work/cast2held0.vwm" >/dev/null 2>&1; rc=$?
+check "--list of a cast whose file holds none of its bitmaps: status" 1 "$rc"
 
 "$exporter" -q -o "$work/o2" "$fx/depth8.vwm" "$work/none.vwm" "$work/movie.vwm" 2>/dev/null; rc=$?
 check "the worst situation decides the status" 2 "$rc"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vexil {
 
@@ -62,6 +63,9 @@ struct MovieFacts {
   // movie does not say.
   std::string version;
   bool compressed = false;
+  // What loading found that loses nothing of the cast (picture chunks no
+  // member owns), for people.
+  std::vector<std::string> notices;
 };
 
 }  // namespace vexil

@@ -20,6 +20,11 @@ enum class Outcome : std::uint8_t {
   Unsupported,  // a depth or storage form that no decoder reads
   NoMemory,     // a block could not be obtained
   CannotWrite,  // saving failed; Reason has the system's words
+
+  // Picture builds that are no fault of the file, or one the movie tells
+  // once for all its pictures.
+  Empty,           // an empty bitmap member (no size, no data): nothing to show
+  PaletteMissing,  // the palette member a picture names is not in the cast
 };
 
 }  // namespace vexil

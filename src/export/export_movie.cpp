@@ -67,6 +67,8 @@ class MovieExport {
       noBitmaps = true;
     }
     result_.kind = std::string(FormatName(doc_.Format));
+    for (std::string& notice : DescribeMovie(doc_).notices)
+      result_.notices.push_back(std::move(notice));
     output_.emplace(planned_.folder, options_, result_);
     if (kinds.bitmaps && !ExportBitmaps(noBitmaps)) return std::move(result_);
     if (kinds.sounds &&
@@ -127,6 +129,10 @@ class MovieExport {
       if (onPicture_) onPicture_();
       if (!go_on) return false;
     }
+    std::vector<int> noPalette;
+    for (const PictureResult& picture : result_.pictures)
+      if (picture.paletteMissing) noPalette.push_back(picture.position);
+    if (!noPalette.empty()) result_.notices.push_back(PaletteMembersMissingNotice(noPalette));
     return true;
   }
 
@@ -144,6 +150,11 @@ class MovieExport {
     doc_.CurIndex = static_cast<std::int16_t>(position);
     doc_.Reason.clear();
     if (!BuildPicture(doc_, sink_)) {
+      if (doc_.Result == Outcome::Empty) {
+        picture.outcome = PictureOutcome::Empty;
+        return true;
+      }
+      picture.paletteMissing = doc_.Result == Outcome::PaletteMissing;
       sink_.Show("Cannot Display bitmap", kAppCaption, MessageStyle::IconHand);
       const BitmapFacts facts = DescribeBitmap(doc_, position);
       picture.id = static_cast<std::uint32_t>(facts.id);

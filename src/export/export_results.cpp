@@ -36,6 +36,9 @@ void AddToSummary(ExportSummary& summary, const MovieResult& movie) {
       case PictureOutcome::NotBuilt:
         ++summary.picturesFailed;
         break;
+      case PictureOutcome::Empty:
+        ++summary.emptyMembers;
+        break;
       case PictureOutcome::NotAttempted:
         break;
     }
@@ -43,8 +46,9 @@ void AddToSummary(ExportSummary& summary, const MovieResult& movie) {
 }
 
 bool SaidForTheMovie(const MovieResult& movie, const PictureResult& picture) {
-  return picture.outcome == PictureOutcome::NotBuilt && !movie.sharedReason.empty() &&
-         picture.reason == movie.sharedReason;
+  return picture.outcome == PictureOutcome::NotBuilt &&
+         (picture.paletteMissing ||
+          (!movie.sharedReason.empty() && picture.reason == movie.sharedReason));
 }
 
 int ExitStatusOf(const ExportSummary& summary) {

@@ -11,10 +11,11 @@ namespace vexil {
 
 enum class PictureOutcome {
   Written,
-  Kept,         // the file existed and was left as it was (keep existing)
-  NotBuilt,     // the movie's data cannot make this picture
-  NotWritten,   // the picture was built, its file could not be written
-  NotAttempted  // after an output fault that would repeat, or a cancel
+  Kept,          // the file existed and was left as it was (keep existing)
+  NotBuilt,      // the movie's data cannot make this picture
+  NotWritten,    // the picture was built, its file could not be written
+  NotAttempted,  // after an output fault that would repeat, or a cancel
+  Empty          // an empty member (no size, no data): nothing to write, no fault
 };
 
 // What a written file holds: the pictures, and with --kinds the sound
@@ -33,6 +34,9 @@ struct PictureResult {
   // The kept imported file written beside the picture (--originals); empty
   // when none was.
   std::filesystem::path original;
+  // Not built because the palette member it names is missing: said once
+  // for the movie, with the others.
+  bool paletteMissing = false;
 };
 
 enum class MovieOutcome {
@@ -63,7 +67,8 @@ struct MovieResult {
   std::vector<std::string> notices;
   std::vector<PictureResult> pictures;
   std::vector<ViewerMessage> viewerMessages;
-  // True when the cast lists bitmaps that the file does not hold.
+  // True when the cast lists bitmaps that the file does not hold, or the
+  // movie's sounds were asked for and their list cannot all be read.
   bool picturesMissing = false;
   // A reason that many pictures share (the chosen palette is not in the
   // movie), said once among the notices instead of once per picture.
@@ -83,6 +88,7 @@ struct ExportSummary {
   int palettesWritten = 0;
   int picturesKept = 0;
   int picturesFailed = 0;  // not built or not written
+  int emptyMembers = 0;
   bool outputFault = false;
   bool cancelled = false;
   bool picturesMissing = false;

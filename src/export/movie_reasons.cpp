@@ -41,4 +41,21 @@ std::string MissingPicturesReason(const ViewerDocument& doc) {
   return CountDisagreement(doc);
 }
 
+std::string PaletteMembersMissingNotice(const std::vector<int>& positions) {
+  if (positions.empty()) return {};
+  // Runs of positions as "4-9": a cast of thousands stays one line.
+  std::string list;
+  for (std::size_t i = 0; i < positions.size();) {
+    std::size_t j = i;
+    while (j + 1 < positions.size() && positions[j + 1] == positions[j] + 1) ++j;
+    list += (list.empty() ? "" : ", ") + std::to_string(positions[i]);
+    if (j > i) list += "-" + std::to_string(positions[j]);
+    i = j + 1;
+  }
+  return CountOf(positions.size(), "picture") + " not written (position" +
+         (positions.size() == 1 ? " " : "s ") + list +
+         "): the palette member each names is not in the cast; --palette writes them with a "
+         "palette of your choice";
+}
+
 }  // namespace vexil

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/bitmap_facts.h"
 #include "document/viewer_document.h"
@@ -28,5 +29,9 @@ std::string CountDisagreement(const ViewerDocument& doc);
 // Why a loaded movie's pictures are not all there: the reader's own reason
 // (which says where the cut is), else the disagreement of the counts.
 std::string MissingPicturesReason(const ViewerDocument& doc);
+
+// Said once for a movie whose pictures at `positions` (ascending) name a
+// palette member that is missing: how many, which, and what writes them.
+std::string PaletteMembersMissingNotice(const std::vector<int>& positions);
 
 }  // namespace vexil

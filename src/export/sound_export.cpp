@@ -9,15 +9,6 @@
 
 namespace vexil {
 
-namespace {
-
-std::uint64_t StoredBytes(const SoundMember& m) {
-  const SoundParts& p = m.parts;
-  return p.snd.size() + p.header.size() + p.samples.size() + p.media.size();
-}
-
-}  // namespace
-
 std::string MemberLabel(int library, unsigned member) {
   return "member " + std::to_string(library) + ":" + std::to_string(member);
 }
@@ -27,9 +18,15 @@ bool ExportSounds(const ViewerDocument& doc, const std::string& stem, const Expo
                   const std::function<void()>& onFile) {
   std::string reason;
   const std::optional<MovieSounds> sounds = ReadMovieSounds(doc, reason);
+  // Sounds that cannot all be had are missing, as pictures would be.
   if (!sounds) {
     result.notices.push_back("its sounds cannot be read: " + reason);
+    result.picturesMissing = true;
     return true;
+  }
+  if (!sounds->problem.empty()) {
+    result.notices.push_back("its sounds cannot all be read: " + sounds->problem);
+    result.picturesMissing = true;
   }
   for (std::size_t i = 0; i < sounds->sounds.size(); ++i) {
     if (stop.stop_requested()) {
@@ -58,7 +55,7 @@ bool ExportSounds(const ViewerDocument& doc, const std::string& stem, const Expo
       } else if (!WavFileBytes(sound, bytes, reason)) {
         file.outcome = PictureOutcome::NotBuilt;
         file.reason = reason;
-      } else if (!WithinSoundBound(bytes.size(), StoredBytes(m)) && m.linkedFile.empty()) {
+      } else if (!WithinSoundBound(bytes.size(), StoredBytes(m.parts)) && m.linkedFile.empty()) {
         file.outcome = PictureOutcome::NotBuilt;
         file.reason = "the sound decodes to " + std::to_string(bytes.size()) +
                       " bytes, more than its stored bytes can make";

@@ -21,23 +21,34 @@ struct SoundResource {
   std::string name;
 };
 
+// The 'snd ' resources of the map; a list that runs past the map sets
+// `problem`, keeping those before the cut.
 std::vector<SoundResource> SoundResources(std::span<const std::uint8_t> map,
-                                          std::uint32_t dataOffset) {
+                                          std::uint32_t dataOffset, std::string& problem) {
   std::vector<SoundResource> out;
   const std::size_t types = ReadBE16(map, 24);
   const std::size_t names = ReadBE16(map, 26);
-  if (types + 2 > map.size()) return out;
+  if (types + 2 > map.size()) {
+    problem = "the resource map's list of types lies outside it";
+    return out;
+  }
   const std::size_t count = ReadBE16(map, types) + std::size_t{1};
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t entry = types + 2 + i * kTypeEntry;
-    if (entry + kTypeEntry > map.size()) break;
+    if (entry + kTypeEntry > map.size()) {
+      problem = "the resource map's list of types runs past its end";
+      break;
+    }
     const std::uint32_t code = ReadBE32(map, entry);
     if (code != 0x736E6420u) continue;  // 'snd '
     const std::size_t refs = types + ReadBE16(map, entry + 6);
     const std::size_t n = ReadBE16(map, entry + 4) + std::size_t{1};
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t at = refs + k * kReferenceEntry;
-      if (at + kReferenceEntry > map.size()) break;
+      if (at + kReferenceEntry > map.size()) {
+        problem = "the resource map's list of 'snd ' resources runs past its end";
+        break;
+      }
       SoundResource r;
       r.id = ReadBE16(map, at);
       r.dataAt = dataOffset + ReadBE24(map, at + 5);
@@ -82,7 +93,7 @@ std::optional<MovieSounds> ReadMacSounds(const MovieSource& source, std::string&
     return std::nullopt;
   }
   MovieSounds out;
-  for (const SoundResource& r : SoundResources(map, dataOffset)) {
+  for (const SoundResource& r : SoundResources(map, dataOffset, out.problem)) {
     SoundMember& m = out.sounds.emplace_back();
     m.member = static_cast<std::uint16_t>(r.id - kSoundCastIdOffset);
     m.name = r.name;

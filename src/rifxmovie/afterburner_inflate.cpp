@@ -1,5 +1,6 @@
 #include "rifxmovie/afterburner_inflate.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -103,9 +104,9 @@ std::optional<std::vector<std::uint8_t>> InflateExactly(std::span<const std::uin
   return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> InflateUpTo(std::span<const std::uint8_t> stored,
-                                                     std::size_t limit, std::string& reason) {
-  if (stored.size() > kLargestSpan) {
+std::optional<std::vector<std::uint8_t>> InflateFirst(std::span<const std::uint8_t> stored,
+                                                      std::size_t limit, std::string& reason) {
+  if (stored.size() > kLargestSpan || limit > kLargestSpan) {
     reason = "too large to inflate";
     return std::nullopt;
   }
@@ -114,18 +115,16 @@ std::optional<std::vector<std::uint8_t>> InflateUpTo(std::span<const std::uint8_
     reason = inflater.NotStarted();
     return std::nullopt;
   }
+  // Grown a step at a time, so that a short stream never costs the limit.
   constexpr std::size_t kStep = 16 * 1024;
   std::vector<std::uint8_t> out;
-  for (;;) {
+  while (out.size() < limit) {
     const std::size_t had = out.size();
-    if (had > limit) break;
-    out.resize(had + kStep);
+    const std::size_t step = std::min(kStep, limit - had);
+    out.resize(had + step);
     const int rc = inflater.Into(std::span(out).subspan(had));
-    out.resize(had + kStep - inflater.stream().avail_out);
-    if (rc == Z_STREAM_END) {
-      if (out.size() > limit) break;
-      return out;
-    }
+    out.resize(had + step - inflater.stream().avail_out);
+    if (rc == Z_STREAM_END) return out;
     if (rc == Z_BUF_ERROR && inflater.stream().avail_in == 0) {
       reason = "its zlib stream is cut short";
       return std::nullopt;
@@ -135,8 +134,7 @@ std::optional<std::vector<std::uint8_t>> InflateUpTo(std::span<const std::uint8_
       return std::nullopt;
     }
   }
-  reason = "it inflates to more than " + std::to_string(limit) + " bytes";
-  return std::nullopt;
+  return out;
 }
 
 }  // namespace vexil::rifx

@@ -23,8 +23,10 @@ constexpr std::uint64_t MostInflatedBytes(std::uint64_t stored) {
 std::optional<std::vector<std::uint8_t>> InflateExactly(std::span<const std::uint8_t> stored,
                                                         std::size_t size, std::string& reason);
 
-// The whole stream, when it inflates to at most `limit` bytes.
-std::optional<std::vector<std::uint8_t>> InflateUpTo(std::span<const std::uint8_t> stored,
-                                                     std::size_t limit, std::string& reason);
+// The stream's first `limit` bytes, or all of it when it ends sooner: what
+// follows is never made. Nothing and a reason when it is damaged or cut
+// short before then.
+std::optional<std::vector<std::uint8_t>> InflateFirst(std::span<const std::uint8_t> stored,
+                                                      std::size_t limit, std::string& reason);
 
 }  // namespace vexil::rifx

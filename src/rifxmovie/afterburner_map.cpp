@@ -1,8 +1,11 @@
 #include "rifxmovie/afterburner_map.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 #include <map>
+#include <numeric>
 
 #include "document/block.h"
 #include "rifxmovie/afterburner_cursor.h"
@@ -14,21 +17,15 @@ namespace vexil::rifx {
 namespace {
 
 constexpr std::uint64_t kSectionsStart = 12;
-constexpr std::uint32_t kSegmentId = 2;
+constexpr std::uint32_t kSegmentId = kInitialLoadSegment;
 // Resources kept inside the initial load segment carry this offset.
 constexpr std::uint32_t kInSegment = 0xFFFF'FFFFu;
-// The compressors' list is a few GUIDs and names.
-constexpr std::size_t kMostCompressorBytes = 1024 * 1024;
+// The compressors' list: a 16-bit count, then as many 16-byte GUIDs (their
+// names follow, and are not read). Only that much of it is ever inflated.
+constexpr std::size_t kGuidBytes = 16;
+constexpr std::size_t kMostGuidListBytes = 2 + std::size_t{0xFFFF} * kGuidBytes;
 // Per resource at least: five one-byte numbers and a tag.
 constexpr std::size_t kLeastResourceBytes = 9;
-// Resource ids are the chunk numbers of the movie as authored, with the
-// freed ones left out: bounded by the count they could have come from, so
-// that no single id makes the table huge.
-constexpr std::uint64_t kIdsPerResource = 4;
-constexpr std::uint64_t kIdSlack = 4096;
-// About 13 bytes a resource: room for a million and more, far beyond any
-// movie, and a bound on the table that a few deflated bytes can claim.
-constexpr std::uint32_t kMostMapBytes = 16 * 1024 * 1024;
 
 // A GUID as its file keeps it: u32, u16, u16 in the file's byte order, then
 // eight bytes as they are.
@@ -59,6 +56,16 @@ ChunkStorage StorageOf(const Guid& guid) {
   for (const KnownCompressor& k : kCompressors)
     if (k.guid == guid) return k.storage;
   return ChunkStorage::Unknown;
+}
+
+// "AC99E904-0070-0B36-0000-080007377A34", as GUIDs are written.
+std::string GuidText(const Guid& g) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X",
+                static_cast<unsigned>(g.a), unsigned{g.b}, unsigned{g.c}, unsigned{g.d[0]},
+                unsigned{g.d[1]}, unsigned{g.d[2]}, unsigned{g.d[3]}, unsigned{g.d[4]},
+                unsigned{g.d[5]}, unsigned{g.d[6]}, unsigned{g.d[7]});
+  return text;
 }
 
 // One section: its tag and its body, read from the file at `at`.
@@ -119,21 +126,26 @@ class SectionReader {
   std::uint64_t at_ = kSectionsStart;
 };
 
+// Compressors are known by GUID only: their names change between versions
+// ("Macromedia ziplib", "Adobe ziplib"). Those not known are named in
+// `unknown`, with the name the list gives them.
 std::optional<std::vector<ChunkStorage>> ReadCompressors(std::span<const std::uint8_t> body,
-                                                         bool littleEndian, std::string& reason) {
+                                                         bool littleEndian, std::string& unknown,
+                                                         std::string& reason) {
   std::string why;
-  const auto list = InflateUpTo(body, kMostCompressorBytes, why);
+  const auto list = InflateFirst(body, kMostGuidListBytes, why);
   if (!list) {
     reason = "compressed file: its list of compressors (Fcdr) cannot be read: " + why;
     return std::nullopt;
   }
   SectionCursor cursor(*list);
   const std::optional<std::uint16_t> count = cursor.U16(littleEndian);
-  if (!count || *count > cursor.Left() / 16) {
+  if (!count || *count > cursor.Left() / kGuidBytes) {
     reason = "compressed file: its list of compressors (Fcdr) is cut short";
     return std::nullopt;
   }
   std::vector<ChunkStorage> out;
+  std::vector<Guid> guids;
   for (std::uint16_t i = 0; i < *count; ++i) {
     Guid g;
     g.a = *cursor.U32(littleEndian);
@@ -142,6 +154,20 @@ std::optional<std::vector<ChunkStorage>> ReadCompressors(std::span<const std::ui
     const auto rest = *cursor.Take(8);
     std::copy(rest.begin(), rest.end(), g.d.begin());
     out.push_back(StorageOf(g));
+    guids.push_back(g);
+  }
+  // Then one NUL-terminated name each, in the same order; a list cut short
+  // leaves names out.
+  const auto names = *cursor.Take(cursor.Left());
+  auto at = names.begin();
+  for (std::uint16_t i = 0; i < *count; ++i) {
+    const auto nul = std::find(at, names.end(), std::uint8_t{0});
+    // A name is a few words; a longer one is cut for the reason.
+    const std::string name(at, nul - at > 64 ? at + 64 : nul);
+    at = nul == names.end() ? nul : nul + 1;
+    if (out[i] != ChunkStorage::Unknown) continue;
+    unknown += (unknown.empty() ? "" : ", ") + GuidText(guids[i]);
+    if (!name.empty()) unknown += " \"" + name + "\"";
   }
   return out;
 }
@@ -177,7 +203,9 @@ std::optional<std::vector<std::uint8_t>> InflateMap(std::span<const std::uint8_t
         "does not know";
     return std::nullopt;
   }
-  if (*length > MostInflatedBytes(stored.size()) || *length > kMostMapBytes) {
+  // What its stored bytes can inflate to, refused before anything is made
+  // for it; within that, no more than one block may hold.
+  if (*length > MostInflatedBytes(stored.size()) || *length > kBlockCeiling) {
     reason = "compressed file: its chunk map (ABMP) claims " + std::to_string(*length) +
              " bytes, more than its " + std::to_string(stored.size()) + " stored bytes can hold";
     return std::nullopt;
@@ -301,13 +329,12 @@ bool ReadSegment(MovieFile& file, ChunkTable& table, std::string& reason) {
   }
   // A resource the map places in the segment that the segment does not
   // hold is absent, unless it is empty.
-  for (std::size_t id = 0; id < table.entries.size(); ++id) {
-    ChunkEntry& e = table.entries[id];
+  for (auto& [id, e] : table.entries) {
     if (!e.initialLoad) continue;
     e.offset = segmentAt;
-    if (inSegment.contains(static_cast<std::uint32_t>(id))) continue;
+    if (inSegment.contains(id)) continue;
     if (e.size == 0)
-      inSegment.emplace(static_cast<std::uint32_t>(id), CompressedChunks::Stretch{0, 0});
+      inSegment.emplace(id, CompressedChunks::Stretch{0, 0});
     else
       e.tag = Tag("free");
   }
@@ -316,29 +343,20 @@ bool ReadSegment(MovieFile& file, ChunkTable& table, std::string& reason) {
 }
 
 // The table's entries from the map: the chunk number is the resource id.
-bool PlaceResources(const std::vector<MappedResource>& resources,
+// Ids are sparse and in no order; the table holds one entry per id present,
+// whatever its value, and a repeated id keeps its first entry.
+void PlaceResources(const std::vector<MappedResource>& resources,
                     const std::vector<ChunkStorage>& compressors, std::uint64_t base,
-                    ChunkTable& table, std::string& reason) {
-  const std::uint64_t mostId = kIdsPerResource * resources.size() + kIdSlack;
-  std::uint32_t highest = 0;
-  for (const MappedResource& r : resources) {
-    if (r.id > mostId) {
-      reason = "compressed file: its chunk map names resource " + std::to_string(r.id) +
-               ", beyond what a map of " + std::to_string(resources.size()) + " resources numbers";
-      return false;
-    }
-    highest = std::max(highest, r.id);
-  }
-  table.entries.assign(resources.empty() ? 0 : std::size_t{highest} + 1,
-                       ChunkEntry{Tag("free"), 0, 0});
-  std::vector<bool> placed(table.entries.size());
-  for (const MappedResource& r : resources) {
-    // A repeated id keeps its first entry.
-    if (placed[r.id]) continue;
-    placed[r.id] = true;
-    ChunkEntry& e = table.entries[r.id];
-    e.tag = r.tag;
-    e.size = r.size;
+                    ChunkTable& table) {
+  std::vector<std::size_t> order(resources.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return resources[a].id < resources[b].id; });
+  table.entries = {};
+  table.entries.reserve(resources.size());
+  for (const std::size_t i : order) {
+    const MappedResource& r = resources[i];
+    ChunkEntry e{r.tag, r.size, 0};
     e.storedSize = r.stored;
     e.storage = StorageAt(compressors, r.compressor);
     e.initialLoad = r.offset == kInSegment && r.id != kSegmentId;
@@ -347,8 +365,9 @@ bool PlaceResources(const std::vector<MappedResource>& resources,
     // are refused when read.
     e.offset = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(base + r.offset, std::numeric_limits<std::uint32_t>::max()));
+    // Sorted by id, first entry first: a later one of the same id is not added.
+    table.entries.Add(r.id, e);
   }
-  return true;
 }
 
 }  // namespace
@@ -361,7 +380,8 @@ bool ReadCompressedTable(MovieFile& file, ChunkTable& table, std::string& reason
   if (!sections.Head(Tag("Fcdr"), length, reason)) return false;
   const auto fcdr = sections.Body(Tag("Fcdr"), length, reason);
   if (!fcdr) return false;
-  const auto compressors = ReadCompressors(*fcdr, table.littleEndian, reason);
+  const auto compressors =
+      ReadCompressors(*fcdr, table.littleEndian, table.unknownCompressors, reason);
   if (!compressors) return false;
   if (!sections.Head(Tag("ABMP"), length, reason)) return false;
   const auto abmp = sections.Body(Tag("ABMP"), length, reason);
@@ -373,7 +393,7 @@ bool ReadCompressedTable(MovieFile& file, ChunkTable& table, std::string& reason
   std::uint32_t ignored = 0;
   if (!sections.Head(Tag("FGEI"), ignored, reason)) return false;
 
-  if (!PlaceResources(*resources, *compressors, sections.at(), table, reason)) return false;
+  PlaceResources(*resources, *compressors, sections.at(), table);
   if (!ReadSegment(file, table, reason)) return false;
   table.compressed = true;
   return true;

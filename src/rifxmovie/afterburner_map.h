@@ -18,6 +18,9 @@
 
 namespace vexil::rifx {
 
+// The resource id of the initial load segment.
+inline constexpr std::uint32_t kInitialLoadSegment = 2;
+
 // Fills table's entries (chunk number = resource id), `compressed` and
 // `chunks` from a file whose header (byte order, codec, file size) is in the
 // table. False and a reason when the sections or the map cannot be read.

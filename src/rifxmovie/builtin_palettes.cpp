@@ -23,6 +23,12 @@ const BuiltinPalette* FindBuiltinPalette(std::int16_t stored, int depth) {
   return FindAtDepth(depth, [stored](const BuiltinPalette& p) { return p.stored == stored; });
 }
 
+std::string_view BuiltinPaletteName(std::int16_t stored) {
+  for (const BuiltinPalette& p : BuiltinPalettes())
+    if (p.stored == stored) return p.name;
+  return {};
+}
+
 const BuiltinPalette* FindBuiltinPalette(std::string_view name, int depth) {
   if (SameIgnoringAsciiCase(name, "system")) name = "systemMac";
   if (SameIgnoringAsciiCase(name, "grey") || SameIgnoringAsciiCase(name, "gray"))

@@ -83,6 +83,8 @@ std::optional<std::vector<std::uint8_t>> CompressedChunks::Read(MovieFile& file,
       return std::nullopt;
     case ChunkStorage::Unknown:
       reason = Named(number, e) + " is compressed by a method this program does not know";
+      if (!table.unknownCompressors.empty())
+        reason += " (the file names " + table.unknownCompressors + ")";
       return std::nullopt;
     case ChunkStorage::Plain:
     case ChunkStorage::Zlib:

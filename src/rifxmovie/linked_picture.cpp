@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "bmp/read_bmp_file.h"
 #include "document/ascii_case.h"
@@ -48,8 +49,11 @@ bool ReadBmpStart(const std::string& path, LinkedLookup& lookup) {
   std::array<std::uint8_t, 30> bytes{};
   std::copy(head.begin(), head.end(), bytes.begin());
   lookup.width = static_cast<std::int32_t>(ReadLE32(bytes, 18));
-  const auto height = static_cast<std::int32_t>(ReadLE32(bytes, 22));
-  lookup.height = height < 0 ? -height : height;
+  // Negative heights are rows stored top-down; the magnitude is taken in 64
+  // bits, as the most negative one has none in 32, and held to what fits.
+  const std::int64_t height = static_cast<std::int32_t>(ReadLE32(bytes, 22));
+  lookup.height = static_cast<std::int32_t>(std::min<std::int64_t>(
+      height < 0 ? -height : height, std::numeric_limits<std::int32_t>::max()));
   lookup.bitCount = ReadLE16(bytes, 28);
   return true;
 }

@@ -1,11 +1,11 @@
 #include "rifxmovie/rifx_cast.h"
 
 #include <algorithm>
-#include <set>
 #include <span>
 
 #include "document/byte_order.h"
 #include "rifxmovie/cast_file_finder.h"
+#include "rifxmovie/shared_data.h"
 
 namespace vexil::rifx {
 
@@ -16,6 +16,9 @@ using ByteSpan = std::span<const std::uint8_t>;
 constexpr std::uint32_t kBitmapType = 1;
 constexpr std::uint32_t kPaletteType = 4;
 constexpr std::uint32_t kSoundType = 6;
+
+// Positions are stepped through with 16-bit numbers.
+constexpr std::size_t kMostPositions = 0x7FFF;
 
 // The owner links of one file (its KEY* chunk).
 class OwnerLinks {
@@ -58,6 +61,8 @@ class OwnerLinks {
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> children_;
 };
 
+// The version is the word at byte 36: the one at offset 2 reads 0x163C in
+// movies bound into projectors and in protected files.
 MovieConfig ReadConfig(MovieFile& file, const ChunkTable& table, const OwnerLinks& links) {
   MovieConfig config;
   // "VWCF" up to Director 5, "DRCF" from 6 on; the same layout.
@@ -274,6 +279,7 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
                  int libraryIndex, CastLibrary& lib, std::vector<bool>& seen, RifxCast& cast) {
   const bool d5 = config.isD5();
   const ChunkTable& table = *lib.table;
+  // Marked by where each chunk stands in the table: its numbers may be sparse.
   seen.resize(table.entries.size());
   const std::optional<std::uint32_t> list = links.Child(lib.resourceId, Tag("CAS*"));
   if (!list) {
@@ -281,11 +287,12 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
     return;
   }
   // Each member list is read once, however many libraries name it.
-  if (*list < seen.size() && seen[*list]) {
+  const std::optional<std::size_t> listAt = table.entries.IndexOf(*list);
+  if (listAt && seen[*listAt]) {
     lib.problem = "its member list (CAS*) is another library's";
     return;
   }
-  if (*list < seen.size()) seen[*list] = true;
+  if (listAt) seen[*listAt] = true;
   std::string reason;
   const auto slots = ReadChunk(file, table, *list, Tag("CAS*"), reason);
   if (!slots) {
@@ -296,17 +303,26 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
     const std::uint32_t chunk = ReadBE32(*slots, i);
     const std::size_t member = lib.firstMember + i / 4;
     if (member > 0xFFFF) break;  // member numbers are 16-bit
-    if (chunk == 0 || chunk >= seen.size() || seen[chunk]) continue;
-    seen[chunk] = true;
+    const std::optional<std::size_t> at = chunk == 0 ? std::nullopt : table.entries.IndexOf(chunk);
+    if (!at || seen[*at]) continue;
+    seen[*at] = true;
     std::string problem;
     const auto data = ReadChunk(file, table, chunk, Tag("CASt"), problem);
     std::optional<CastRecordParts> parts;
     if (data) parts = SplitCastRecord(*data, d5, problem);
     if (!parts) {
-      // A record that cannot be read may still have been a bitmap: its
-      // position is kept only when the KEY* says it owns picture data.
+      // A record that cannot be read may still have been a bitmap or a
+      // sound: its position is kept only when the KEY* says it owns picture
+      // or sound data.
       const std::optional<std::uint32_t> picture = links.Child(chunk, Tag("BITD"));
-      if (!picture) continue;
+      if (!picture) {
+        ++cast.unreadableRecords;
+        if (links.Child(chunk, Tag("snd ")) || links.Child(chunk, Tag("sndH")) ||
+            links.Child(chunk, Tag("sndS")))
+          cast.sounds.push_back(DamagedSoundMember(libraryIndex, static_cast<std::uint16_t>(member),
+                                                   "its cast record: " + problem));
+        continue;
+      }
       BitmapMember m;
       m.library = libraryIndex;
       m.member = static_cast<std::uint16_t>(member);
@@ -365,7 +381,8 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
       const std::string path =
           JoinStoredPath(InfoString(parts->info, 2), InfoString(parts->info, 3));
       if (!path.empty()) m.linkedPath = path;
-      if (m.problem.empty())
+      m.empty = m.linkedPath.empty() && m.width() == 0 && m.height() == 0;
+      if (!m.empty)
         m.problem = m.linkedPath.empty() ? "the member holds no picture data"
                                          : "linked to the external file " + m.linkedPath +
                                                "; the movie holds no picture data";
@@ -374,36 +391,33 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
   }
 }
 
-// Opens an external library's cast file and reads its chunk table and links.
-// opened holds the cast files already read: each is read once, however
-// many libraries name it.
-bool OpenExternal(const MovieSource& movie, CastFolder& folder, CastLibrary& lib,
-                  std::set<std::string>& opened, OwnerLinks& links,
-                  std::optional<MovieFile>& file) {
+// The cast file of an external library, found beside the movie; nothing,
+// with the library's problem set, when there is none.
+std::optional<std::string> FindExternal(const MovieSource& movie, CastFolder& folder,
+                                        CastLibrary& lib) {
   if (!movie.besideFolderKnown()) {
     lib.problem = "external cast library " + lib.path +
                   " cannot be looked for: the movie is not a plain file on disk";
-    return false;
+    return std::nullopt;
   }
-  const std::optional<std::string> found = folder.Find(lib.path);
-  if (!found) {
-    lib.problem = "external cast library " + lib.path + " is not beside the movie";
-    return false;
-  }
-  if (!opened.insert(*found).second) {
-    lib.problem = "its cast file " + std::string(StoredFileName(*found)) + " is another library's";
-    return false;
-  }
-  lib.source = MovieSource(*found);
+  std::optional<std::string> found = folder.Find(lib.path);
+  if (!found) lib.problem = "external cast library " + lib.path + " is not beside the movie";
+  return found;
+}
+
+// Opens an external library's cast file and reads its chunk table and links.
+bool OpenExternal(const std::string& found, CastLibrary& lib, OwnerLinks& links,
+                  std::optional<MovieFile>& file) {
+  lib.source = MovieSource(found);
   file.emplace(lib.source);
   if (!file->is_open()) {
-    lib.problem = "external cast file " + std::string(StoredFileName(*found)) + " cannot be opened";
+    lib.problem = "external cast file " + std::string(StoredFileName(found)) + " cannot be opened";
     return false;
   }
   std::string reason;
   std::optional<ChunkTable> table = ReadChunkTable(*file, reason);
   if (!table || !links.Read(*file, *table, reason)) {
-    lib.problem = "external cast file " + std::string(StoredFileName(*found)) + ": " + reason;
+    lib.problem = "external cast file " + std::string(StoredFileName(found)) + ": " + reason;
     return false;
   }
   lib.table = std::make_shared<const ChunkTable>(std::move(*table));
@@ -412,10 +426,52 @@ bool OpenExternal(const MovieSource& movie, CastFolder& folder, CastLibrary& lib
   return true;
 }
 
+// Library `to` names the cast file library `from` has read: it is a library
+// of its own with the same members, read once and numbered again.
+void NumberAgain(RifxCast& cast, std::size_t from, std::size_t to) {
+  const CastLibrary& source = cast.libraries[from];
+  CastLibrary& lib = cast.libraries[to];
+  lib.source = source.source;
+  lib.table = source.table;
+  lib.available = source.available;
+  lib.problem = source.problem;
+  lib.resourceId = source.resourceId;
+  lib.palettes = source.palettes;
+  lib.paletteNames = source.paletteNames;
+  const int f = static_cast<int>(from), t = static_cast<int>(to);
+  // Libraries naming one file many times would multiply its members: the
+  // copies stop where the positions a movie can be stepped through end.
+  const auto count = static_cast<std::size_t>(
+      std::ranges::count_if(cast.bitmaps, [f](const BitmapMember& m) { return m.library == f; }));
+  if (cast.bitmaps.size() + count > kMostPositions) {
+    lib.available = false;
+    lib.problem = "its cast file " + std::string(StoredFileName(source.source.path)) +
+                  " is another library's, and its members again would make more than " +
+                  std::to_string(kMostPositions) + " positions";
+    return;
+  }
+  const std::size_t bitmaps = cast.bitmaps.size();
+  for (std::size_t i = 0; i < bitmaps; ++i)
+    if (cast.bitmaps[i].library == f) {
+      BitmapMember copy = cast.bitmaps[i];
+      copy.library = t;
+      cast.bitmaps.push_back(std::move(copy));
+    }
+  const std::size_t sounds = cast.sounds.size();
+  for (std::size_t i = 0; i < sounds; ++i)
+    if (cast.sounds[i].library == f) {
+      RifxSound copy = cast.sounds[i];
+      copy.library = t;
+      cast.sounds.push_back(std::move(copy));
+    }
+}
+
 }  // namespace
 
 std::string DirectorVersionName(std::uint16_t v) {
-  if (v >= MovieConfig::kDirectorEleven) return "Director 11 or later";
+  if (v >= MovieConfig::kDirectorTwelve) return "Director 12 (read with the layout of 11.5)";
+  if (v >= MovieConfig::kDirectorElevenFive) return "Director 11.5";
+  if (v >= MovieConfig::kDirectorEleven) return "Director 11";
   if (v >= 1851) return "Director 10";
   if (v >= 1700) return "Director 8.5";
   if (v >= 1410) return "Director 8";
@@ -435,7 +491,8 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
   if (!ReadLibraries(file, table, links, cast, reason)) return std::nullopt;
   const auto movieTable = std::make_shared<const ChunkTable>(table);
   std::vector<bool> seenInMovie;
-  std::set<std::string> castFiles;
+  // Each cast file found -> the first library that read it.
+  std::map<std::string, std::size_t> castFiles;
   CastFolder folder(source.path);
   for (std::size_t i = 0; i < cast.libraries.size(); ++i) {
     CastLibrary& lib = cast.libraries[i];
@@ -444,14 +501,19 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
       lib.table = movieTable;
       lib.available = true;
       ReadMembers(file, links, cast.config, static_cast<int>(i), lib, seenInMovie, cast);
-    } else {
-      OwnerLinks externalLinks;
-      std::optional<MovieFile> externalFile;
-      if (OpenExternal(source, folder, lib, castFiles, externalLinks, externalFile)) {
-        lib.available = true;
-        std::vector<bool> seen;
-        ReadMembers(*externalFile, externalLinks, cast.config, static_cast<int>(i), lib, seen,
-                    cast);
+    } else if (const auto found = FindExternal(source, folder, lib)) {
+      if (const auto first = castFiles.find(*found); first != castFiles.end()) {
+        NumberAgain(cast, first->second, i);
+      } else {
+        castFiles.emplace(*found, i);
+        OwnerLinks externalLinks;
+        std::optional<MovieFile> externalFile;
+        if (OpenExternal(*found, lib, externalLinks, externalFile)) {
+          lib.available = true;
+          std::vector<bool> seen;
+          ReadMembers(*externalFile, externalLinks, cast.config, static_cast<int>(i), lib, seen,
+                      cast);
+        }
       }
     }
     if (!lib.problem.empty())
@@ -464,6 +526,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
   std::stable_sort(cast.sounds.begin(), cast.sounds.end(), [](const auto& a, const auto& b) {
     return a.library != b.library ? a.library < b.library : a.member < b.member;
   });
+  RefuseSharedData(cast);
   return cast;
 }
 

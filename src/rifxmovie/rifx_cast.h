@@ -1,4 +1,4 @@
-// The cast of a Director 4 to 10 movie as far as pictures need it: the movie
+// The cast of a Director 4 to 12 movie as far as pictures need it: the movie
 // settings (config chunk), the cast libraries, and per library its bitmap
 // and palette members with the chunks that hold their data.
 #pragma once
@@ -31,21 +31,25 @@ constexpr bool IsDirectorCodec(std::uint32_t codec) {
 
 struct MovieConfig {
   // 0x45B.. D4, 0x4B1.. D5, then 1218 D6, 1224 D7, 1410 D8, 1700 D8.5 (and
-  // MX), 1851 D10 (MX 2004), 1921 D11.
+  // MX), 1851 D10 (MX 2004), 1921 D11, 1922 and 1923 D11.5. Versions 11 and
+  // later keep the records of 7 to 10.
   std::uint16_t directorVersion = 0;
   std::uint16_t firstMember = 1;
   std::int16_t moviePalette = 0;  // coded like a cast record's palette field
   bool isD5() const { return directorVersion >= 0x4B1; }
   bool isD6() const { return directorVersion >= kDirectorSix; }
-  // Version 11 changed the records in ways no file here shows yet.
-  bool isD11OrLater() const { return directorVersion >= kDirectorEleven; }
 
   static constexpr std::uint16_t kDirectorSix = 1218;
   static constexpr std::uint16_t kDirectorEleven = 1921;
+  static constexpr std::uint16_t kDirectorElevenFive = 1922;
+  // Beyond the last value seen in 11.5 files.
+  static constexpr std::uint16_t kDirectorTwelve = 1924;
 };
 
-// "Director 4" ... "Director 8.5", "Director 10": the authoring tool that
-// saved a file of this config version.
+// "Director 4" ... "Director 8.5", "Director 10", "Director 11.5": the
+// authoring tool that saved a file of this config version. No file of
+// Director 12 has been seen: a version beyond 11.5's is named 12 and said to
+// be read with 11.5's layout.
 std::string DirectorVersionName(std::uint16_t directorVersion);
 
 // One bitmap member, from its cast record.
@@ -78,6 +82,9 @@ struct BitmapMember {
   std::uint32_t mediaBytes = 0;
   std::string linkedPath;  // linked media: folder and file from the info
   std::string problem;     // why the record cannot be used, if it cannot
+  // A 0 x 0 member without data (the authoring tool's new, never drawn
+  // bitmap): nothing to show, and no fault.
+  bool empty = false;
 
   // The flag that makes the picture's alpha count; without it the picture
   // is opaque whatever its ALFA chunk or A plane holds.
@@ -115,6 +122,10 @@ struct RifxCast {
   std::vector<RifxSound> sounds;
   // Things that go wrong without ending the load (a missing cast file).
   std::vector<std::string> warnings;
+  // Member list slots whose record could not be read and left no position.
+  std::size_t unreadableRecords = 0;
+  // What loading found that loses nothing (a BITD no member owns).
+  std::vector<std::string> notices;
 };
 
 // Reads the cast of the movie at `source` whose chunk table has been read.

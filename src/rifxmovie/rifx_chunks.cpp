@@ -32,15 +32,22 @@ std::uint32_t ChunkTable::U32(std::span<const std::uint8_t> s, std::size_t at) c
 }
 
 const ChunkEntry* ChunkTable::Find(std::uint32_t number) const {
-  if (number >= entries.size()) return nullptr;
-  const ChunkEntry& e = entries[number];
-  return IsUnused(e.tag) ? nullptr : &e;
+  const ChunkEntry* e = entries.At(number);
+  return e && !IsUnused(e->tag) ? e : nullptr;
 }
 
 std::optional<std::uint32_t> ChunkTable::First(std::uint32_t tag) const {
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].tag == tag) return static_cast<std::uint32_t>(i);
+  for (const auto& [number, e] : entries)
+    if (e.tag == tag) return number;
   return std::nullopt;
+}
+
+std::uint64_t FileBytesOf(const ChunkTable& table, const ChunkEntry& e) {
+  if (e.storage == ChunkStorage::Plain) return e.size;
+  if (!e.initialLoad) return e.storedSize;
+  const ChunkEntry* segment = table.Find(kInitialLoadSegment);
+  if (!segment || segment->size == 0) return e.size;
+  return (std::uint64_t{e.size} * segment->storedSize + segment->size - 1) / segment->size;
 }
 
 std::optional<ChunkTable> ReadChunkTable(MovieFile& file, std::string& reason) {
@@ -115,7 +122,7 @@ std::optional<ChunkTable> ReadChunkTable(MovieFile& file, std::string& reason) {
       if (e.tag == Tag("BITD")) table.picturesOutside.push_back(i);
       e.tag = Tag("junk");
     }
-    table.entries.push_back(e);
+    table.entries.Append(e);
   }
   return table;
 }

@@ -17,6 +17,7 @@
 
 #include "document/four_char_code.h"
 #include "document/movie_file.h"
+#include "rifxmovie/chunk_entries.h"
 
 namespace vexil::rifx {
 
@@ -44,6 +45,8 @@ struct ChunkEntry {
   }
 };
 
+using ChunkEntries = NumberedEntries<ChunkEntry>;
+
 class CompressedChunks;
 
 struct ChunkTable {
@@ -53,13 +56,16 @@ struct ChunkTable {
   std::uint32_t codec = 0;
   std::uint32_t mapVersion = 0;  // the imap's version word: 0 in D4 files
   std::uint64_t fileSize = 0;
-  // The chunk number is the index: the mmap's entry number, or a compressed
-  // file's resource id (ids the map does not hold are "free").
-  std::vector<ChunkEntry> entries;
+  // By chunk number: the mmap's entry number, or a compressed file's
+  // resource id (ids the map does not hold have no entry).
+  ChunkEntries entries;
   // BITD entries that pointed outside the file and were made junk: in a cut
   // file these are the pictures it no longer holds.
   std::vector<std::uint32_t> picturesOutside;
   bool compressed = false;
+  // A compressed file's compressors that this program does not know, by
+  // GUID and name, for the reasons of chunks kept with them.
+  std::string unknownCompressors;
   // A compressed file's initial load segment and inflated chunks, shared by
   // every copy of the table; safe to read from several threads.
   std::shared_ptr<CompressedChunks> chunks;
@@ -72,6 +78,12 @@ struct ChunkTable {
   // The first chunk with the tag, or nothing.
   std::optional<std::uint32_t> First(std::uint32_t tag) const;
 };
+
+// The bytes the file keeps a chunk's data in, which bound what the data may
+// decode to: its own size in a plain file; in a compressed one its stored
+// size, or for a chunk of the initial load segment its share of the
+// segment's stored bytes.
+std::uint64_t FileBytesOf(const ChunkTable& table, const ChunkEntry& e);
 
 // Reads the header, the imap and the mmap. Every entry's offset and size is
 // checked against the file here, so later reads need not fear them. On

@@ -85,7 +85,8 @@ BitmapFacts Describe(const rifx::RifxState& state, const ViewerDocument& doc, st
   }
   f.decoder = rifx::EncodingName(m, m.storedBytes);
   f.problem = rifx::RecordProblem(m);
-  if (f.problem.empty() && !reason.empty()) f.problem = reason;
+  // An empty member's palette colours nothing.
+  if (f.problem.empty() && !reason.empty() && !m.empty) f.problem = reason;
   f.castLibrary = m.library + 1;
   f.castLibraryName = lib.name;
   f.memberName = m.name;
@@ -132,7 +133,7 @@ std::optional<MovieFacts> DescribeRifxMovie(const ViewerDocument& doc) {
   const rifx::RifxState* state = rifx::StateOf(doc);
   if (!state) return std::nullopt;
   return MovieFacts{rifx::DirectorVersionName(state->cast.config.directorVersion),
-                    state->cast.compressed};
+                    state->cast.compressed, state->cast.notices};
 }
 
 std::vector<std::string> RifxLoadWarnings(const ViewerDocument& doc) {

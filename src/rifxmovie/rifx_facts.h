@@ -1,4 +1,4 @@
-// The facts of every bitmap position of a loaded Director 4 to 10 movie, for
+// The facts of every bitmap position of a loaded Director 4 to 12 movie, for
 // listings, the JSON report and the viewer's facts panel.
 #pragma once
 
@@ -16,8 +16,8 @@ namespace vexil {
 // `storedBytes` give the stored picture (BITD data) in its file, regX/regY
 // the registration point inside the picture (from its top-left pixel).
 // `palette` is the table the picture gets (the movie's choice, or the
-// person's in doc.Palette), with "(unverified)" after built-in tables nobody
-// checked against the authoring tool.
+// person's in doc.Palette), with "(unverified)" after a built-in table of
+// another depth standing in for one nobody has confirmed.
 std::vector<BitmapFacts> DescribeRifxBitmaps(const ViewerDocument& doc);
 // The entry of one position; nothing when there is no such position.
 std::optional<BitmapFacts> DescribeRifxBitmap(const ViewerDocument& doc, int position);

@@ -1,5 +1,7 @@
 #include "rifxmovie/rifx_media_picture.h"
 
+#include <algorithm>
+
 #include "document/block.h"
 #include "rifxmovie/jpeg_decode.h"
 #include "rifxmovie/rifx_alpha.h"
@@ -37,10 +39,15 @@ bool BuildMediaPicture(ViewerDocument& doc, MovieFile& file, const CastLibrary& 
              std::to_string(m.height());
     return false;
   }
+  // Against the bytes the file keeps it in: deflated, a padded stream would
+  // otherwise claim the multiple of what it inflates to.
+  const ChunkEntry* entry = lib.table->Find(*m.mediaChunk);
+  const std::uint64_t fileBytes =
+      std::min<std::uint64_t>(media->size(), entry ? FileBytesOf(*lib.table, *entry) : 0);
   const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * 3;
-  if (bytes > kJpegBytesPerStoredByte * media->size() + kJpegFloor || bytes > kBlockCeiling) {
+  if (bytes > kJpegBytesPerStoredByte * fileBytes + kJpegFloor || bytes > kBlockCeiling) {
     reason = "the JPEG claims " + std::to_string(width) + " x " + std::to_string(height) +
-             " pixels, more than its " + std::to_string(media->size()) + " bytes can hold";
+             " pixels, more than its " + std::to_string(fileBytes) + " stored bytes can hold";
     return false;
   }
   DecodedJpeg decoded;

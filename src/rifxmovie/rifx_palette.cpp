@@ -12,12 +12,6 @@ namespace {
 constexpr std::size_t kClutEntrySize = 6;
 constexpr std::size_t kMostEntries = 256;
 
-// The built-in codes whose tables Director 6 and later are known to use;
-// others (-7, -140, -149 occur) are named, never replaced by a guess.
-bool KnownFromSixOn(std::int16_t stored) {
-  return (stored <= 0 && stored >= -6) || stored == -100 || stored == -101;
-}
-
 // The library a member's palette names.
 int PaletteLibrary(const BitmapMember& m) {
   // -1 (and 0) in a D5 or later record: the member's own library.
@@ -30,8 +24,19 @@ PictureColours FromBuiltin(const BuiltinPalette& p, int depth) {
   PictureColours out;
   out.colours.assign(p.colours.begin(), p.colours.end());
   out.description = "builtin " + std::to_string(p.stored) + " " + std::string(p.name);
-  out.verified = p.verified && p.depth == depth;
+  out.verified = p.depth == depth;
   return out;
+}
+
+// Why a built-in code gives no colours at a depth: a value known by name
+// at other depths only (-7, VGA, at 8 bits), or one nobody has identified
+// (-140 and -149 occur in real casts). Never replaced by a guess.
+std::string UnknownBuiltinReason(std::int16_t stored, int depth) {
+  const std::string_view name = BuiltinPaletteName(stored);
+  if (name.empty())
+    return "palette " + std::to_string(stored) + " is a built-in code whose table is unknown";
+  return "built-in palette " + std::to_string(stored) + " (" + std::string(name) +
+         ") has no known table at " + std::to_string(depth) + " bits";
 }
 
 // The CLUT of palette member `member`, searched in library `preferred`
@@ -123,14 +128,9 @@ std::optional<PictureColours> MoviePaletteOf(const RifxCast& cast, const BitmapM
   const std::int16_t stored = StoredPalette(cast, m);
   if (stored > 0)
     return FromMember(cast, PaletteLibrary(m), static_cast<std::uint16_t>(stored), false, reason);
-  if (cast.config.isD6() && !KnownFromSixOn(stored)) {
-    reason = "palette " + std::to_string(stored) +
-             " is a built-in code whose table is not known for Director 6 and later";
-    return std::nullopt;
-  }
   const BuiltinPalette* p = FindBuiltinPalette(stored, m.depth);
   if (!p) {
-    reason = "palette " + std::to_string(stored) + " is not a built-in palette";
+    reason = UnknownBuiltinReason(stored, m.depth);
     return std::nullopt;
   }
   return FromBuiltin(*p, m.depth);
@@ -141,8 +141,7 @@ std::string PaletteRefOf(const RifxCast& cast, const BitmapMember& m) {
   const std::int16_t stored = StoredPalette(cast, m);
   if (stored > 0) return std::to_string(PaletteLibrary(m) + 1) + ":" + std::to_string(stored);
   const BuiltinPalette* p = FindBuiltinPalette(stored, m.depth);
-  if (!p || (cast.config.isD6() && !KnownFromSixOn(stored)))
-    return "unknown " + std::to_string(stored);
+  if (!p) return "unknown " + std::to_string(stored);
   return std::string(p->name);
 }
 
@@ -155,7 +154,8 @@ std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const Bitmap
     case PaletteOverride::Kind::BuiltIn: {
       const BuiltinPalette* p = FindBuiltinPalette(choice.builtInName, m.depth);
       if (!p) {
-        reason = "no built-in palette is named " + choice.builtInName;
+        reason = "no built-in palette named " + choice.builtInName + " has a table at " +
+                 std::to_string(m.depth) + " bits";
         return std::nullopt;
       }
       return FromBuiltin(*p, m.depth);
@@ -178,6 +178,16 @@ std::optional<PictureColours> ChosenPaletteOf(const RifxCast& cast, const Bitmap
       break;
   }
   return MoviePaletteOf(cast, m, reason);
+}
+
+bool NamesMissingPaletteMember(const RifxCast& cast, const BitmapMember& m) {
+  if (m.depth == 1 || m.depth > 8) return false;
+  const std::int16_t stored = StoredPalette(cast, m);
+  if (stored <= 0) return false;
+  const auto library = static_cast<std::size_t>(PaletteLibrary(m));
+  if (library >= cast.libraries.size()) return true;
+  const CastLibrary& lib = cast.libraries[library];
+  return lib.available && !lib.palettes.contains(static_cast<std::uint16_t>(stored));
 }
 
 std::int16_t StoredPalette(const RifxCast& cast, const BitmapMember& m) {

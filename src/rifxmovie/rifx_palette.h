@@ -42,6 +42,10 @@ std::optional<PictureColours> OtherMoviePalette(const MovieSource& movie, std::i
 // the high byte counts, at most 256 entries.
 std::vector<std::uint32_t> ClutColours(std::span<const std::uint8_t> clut);
 
+// True when the member's record names a palette member its library does
+// not hold (as a palette), so that only a chosen palette can build it.
+bool NamesMissingPaletteMember(const RifxCast& cast, const BitmapMember& m);
+
 // The palette value the member's picture is built with: its record's, or
 // the movie's for a record without one (the ClutId of facts and pictures).
 std::int16_t StoredPalette(const RifxCast& cast, const BitmapMember& m);

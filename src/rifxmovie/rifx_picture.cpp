@@ -74,7 +74,16 @@ bool IsRawPicture(const BitmapMember& m, std::uint64_t storedBytes) {
   return storedBytes == UnpackedSize(m);
 }
 
+std::uint64_t MostStoredBytes(const BitmapMember& m) {
+  const std::uint64_t unpacked = UnpackedSize(m);
+  const auto height = static_cast<std::uint64_t>(std::max(0, m.height()));
+  constexpr std::uint64_t kPlanes = 4, kSlack = 1024;
+  const std::uint64_t packed = unpacked + (unpacked + 127) / 128 + 2 * kPlanes * height;
+  return 2 * packed + kSlack;
+}
+
 std::string EncodingName(const BitmapMember& m, std::uint64_t storedBytes) {
+  if (m.empty) return "empty";
   if (storedBytes == 0) return m.linkedPath.empty() ? "no data" : "linked";
   return std::string(IsRawPicture(m, storedBytes) ? "raw " : "packed ") + std::to_string(m.depth) +
          "-bit";
@@ -82,6 +91,7 @@ std::string EncodingName(const BitmapMember& m, std::uint64_t storedBytes) {
 
 std::string RecordProblem(const BitmapMember& m) {
   if (!m.problem.empty()) return m.problem;
+  if (m.empty) return {};
   switch (m.depth) {
     case 1:
     case 2:

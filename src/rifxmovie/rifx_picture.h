@@ -17,6 +17,12 @@ namespace vexil::rifx {
 // Raw when the stored length is exactly rowBytes x height, PackBits
 // otherwise.
 bool IsRawPicture(const BitmapMember& m, std::uint64_t storedBytes);
+// The most bytes the member's rows can take as stored: raw, or PackBits,
+// which spends a control byte on at most 128 literal bytes and starts each
+// row (each plane of a 16- or 32-bit row) with a run of its own, padded to
+// an even length. Taken twice over, and a little room: data stated beyond it
+// is no picture of these rows.
+std::uint64_t MostStoredBytes(const BitmapMember& m);
 // "raw 8-bit", "packed 16-bit", ... for listings.
 std::string EncodingName(const BitmapMember& m, std::uint64_t storedBytes);
 

@@ -59,25 +59,31 @@ bool FillPaletteIndex(ViewerDocument& doc, const rifx::RifxCast& cast) {
   return true;
 }
 
+struct Unclaimed {
+  std::size_t pictures = 0;  // BITD chunks no member owns
+  std::size_t outside = 0;   // of them, past the end of a cut file
+};
+
 // The BITD chunks of the movie's own chunk table that no bitmap member of
 // its libraries owns, those past the end of the file included. A cast table
 // cut short or pointing elsewhere leaves them unclaimed while the chunk
 // table still lists them.
-std::size_t UnclaimedPictures(const rifx::ChunkTable& table, const rifx::RifxCast& cast) {
+Unclaimed UnclaimedPictures(const rifx::ChunkTable& table, const rifx::RifxCast& cast) {
+  // Marked by where each chunk stands in the table.
   std::vector<bool> claimed(table.entries.size());
   for (const auto& m : cast.bitmaps)
-    if (m.bitdChunk && *m.bitdChunk < claimed.size() &&
-        cast.libraries[static_cast<std::size_t>(m.library)].path.empty())
-      claimed[*m.bitdChunk] = true;
-  std::size_t unclaimed = 0;
-  for (std::size_t n = 0; n < table.entries.size(); ++n)
-    if (!claimed[n] && table.entries[n].tag == rifx::Tag("BITD") &&
-        table.Find(static_cast<std::uint32_t>(n)))
-      ++unclaimed;
+    if (m.bitdChunk && cast.libraries[static_cast<std::size_t>(m.library)].path.empty())
+      if (const auto i = table.entries.IndexOf(*m.bitdChunk)) claimed[*i] = true;
+  Unclaimed unclaimed;
+  for (std::size_t i = 0; i < table.entries.size(); ++i)
+    if (!claimed[i] && table.entries[i].entry.tag == rifx::Tag("BITD") &&
+        table.Find(table.entries[i].number))
+      ++unclaimed.pictures;
   // A cut file's own pictures lie past its end, but its chunk table still
   // lists them.
   for (const std::uint32_t n : table.picturesOutside)
-    if (!claimed[n]) ++unclaimed;
+    if (const auto i = table.entries.IndexOf(n); i && !claimed[*i])
+      ++unclaimed.pictures, ++unclaimed.outside;
   return unclaimed;
 }
 
@@ -104,9 +110,6 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
                 "codec " + rifx::TagText(table->codec) + " is not a Director movie or cast");
   std::optional<rifx::RifxCast> cast = rifx::ReadCast(file, source, *table, reason);
   if (!cast) return Fail(doc, Outcome::Damaged, reason);
-  // Nothing shows how version 11 lays out its records: refused, not guessed.
-  if (cast->config.isD11OrLater())
-    return Fail(doc, Outcome::Unsupported, "Director 11 and later: not supported yet");
   if (cast->bitmaps.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
     return Fail(doc, Outcome::Refused,
                 "the movie has " + std::to_string(cast->bitmaps.size()) +
@@ -119,10 +122,18 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
   doc.BitmapCount = static_cast<std::int16_t>(cast->bitmaps.size());
   doc.CastBitmapCount = doc.BitmapCount;
   doc.CurIndex = 0;
-  if (const std::size_t unclaimed = UnclaimedPictures(*table, *cast); unclaimed > 0) {
+  const Unclaimed unclaimed = UnclaimedPictures(*table, *cast);
+  const std::string unowned = "the chunk table lists " + CountOf(unclaimed.pictures, "BITD chunk") +
+                              " that no bitmap member of the cast owns";
+  // Beside a whole cast a picture chunk nobody owns is left over from
+  // editing and loses nothing; beside a damaged or cut one it is a picture
+  // the cast lost.
+  if (unclaimed.pictures > 0 && cast->warnings.empty() && cast->unreadableRecords == 0 &&
+      unclaimed.outside == 0) {
+    cast->notices.push_back(unowned);
+  } else if (unclaimed.pictures > 0) {
     doc.Result = Outcome::Partial;
-    doc.Reason = "the chunk table lists " + CountOf(unclaimed, "BITD chunk") +
-                 " that no bitmap member of the cast owns";
+    doc.Reason = unowned;
     if (cast->warnings.empty())
       sink.Show("Some pictures of " + doc.FileTitle + " are missing: " + doc.Reason,
                 kLoadRifxCaption, MessageStyle::IconHand);
@@ -149,6 +160,12 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
   if (rifx::IsLinkedWithoutData(m))
     return rifx::MakeLinkedPicture(doc, m, state->LinkedFilesBeside(doc.FilePath));
 
+  if (m.empty) {
+    // Nothing of the last picture stays on show in its place.
+    doc.hDibHeader.Release();
+    doc.hDibBits.Release();
+    return Fail(doc, Outcome::Empty, "an empty member: no size and no picture data");
+  }
   std::string reason = rifx::RecordProblem(m);
   if (!reason.empty()) return Fail(doc, Outcome::Damaged, reason);
   if ((!m.bitdChunk || m.storedBytes == 0) && m.mediaChunk) {
@@ -167,8 +184,22 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
   if (!m.bitdChunk) return Fail(doc, Outcome::Damaged, "the member holds no picture data");
   const std::optional<rifx::PictureColours> colours =
       rifx::ChosenPaletteOf(state->cast, m, doc.Palette, reason);
-  if (!colours) return Fail(doc, Outcome::Damaged, reason);
+  if (!colours)
+    return Fail(doc,
+                doc.Palette.kind == PaletteOverride::Kind::MovieChoice &&
+                        rifx::NamesMissingPaletteMember(state->cast, m)
+                    ? Outcome::PaletteMissing
+                    : Outcome::Damaged,
+                reason);
 
+  // A compressed file's data is inflated before anything is built from it:
+  // a stream that states more than the rows can take is refused first.
+  if (lib.table->compressed && m.storedBytes > rifx::MostStoredBytes(m))
+    return Fail(doc, Outcome::Damaged,
+                "its picture data, chunk " + std::to_string(*m.bitdChunk) + " (BITD), claims " +
+                    std::to_string(m.storedBytes) + " bytes, more than its rows of " +
+                    std::to_string(std::uint64_t{m.rowBytes} * std::max(0, m.height())) +
+                    " bytes can take");
   MovieFile file(lib.source);
   if (!file.is_open())
     return Fail(doc, Outcome::CannotRead, "the file holding the member cannot be opened");

@@ -1,4 +1,4 @@
-// The reader of Director 4 to 10 movies and cast files ("RIFX"/"XFIR",
+// The reader of Director 4 to 12 movies and cast files ("RIFX"/"XFIR",
 // codec "MV93" or "MC95", compressed "FGDM"/"FGDC") and the builder of their
 // pictures.
 #pragma once

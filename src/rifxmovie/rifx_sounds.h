@@ -1,4 +1,4 @@
-// Sound members of Director 4 to 10 movies and casts: where their chunks
+// Sound members of Director 4 to 12 movies and casts: where their chunks
 // are (the KEY* children of their cast record, found by tag), and the
 // movie's sounds with those chunks read.
 #pragma once
@@ -24,7 +24,14 @@ struct RifxSound {
   // Bit 0x10 of the info's flags word: the sound does not loop.
   bool noLoop = false;
   std::optional<std::uint32_t> snd, sndH, sndS, cupt, ediM;
+  // Why the member cannot be read (its cast record is damaged), when it
+  // cannot: it is then listed with the reason, never dropped.
+  std::string problem;
 };
+
+// A sound member whose record cannot be read, known as a sound by the
+// chunks its owner links give it.
+RifxSound DamagedSoundMember(int library, std::uint16_t member, std::string problem);
 
 // The sound member of a cast record: child(tag) gives its owned chunk of
 // that tag, info is the record's info.

@@ -55,7 +55,8 @@ bool IsShockwaveAudioRecord(std::span<const std::uint8_t> record) {
   return record.size() - h->dataOffset < pcmBytes && LooksLikeMpegAudio(record, h->dataOffset + 4);
 }
 
-DecodedSound DecodeShockwaveAudioRecord(std::span<const std::uint8_t> record) {
+DecodedSound DecodeShockwaveAudioRecord(std::span<const std::uint8_t> record,
+                                        std::optional<std::uint64_t> storedBytes) {
   DecodedSound out;
   out.facts.storage = "snd";
   out.facts.encoding = "SWA";
@@ -78,11 +79,12 @@ DecodedSound DecodeShockwaveAudioRecord(std::span<const std::uint8_t> record) {
     out.facts.problem = "the Shockwave Audio header claims no frames";
     return out;
   }
-  DecodeInto(stream, out.facts.skip, h->frames, record.size(), out);
+  DecodeInto(stream, out.facts.skip, h->frames, storedBytes.value_or(record.size()), out);
   return out;
 }
 
-DecodedSound DecodeMediaSound(std::span<const std::uint8_t> media) {
+DecodedSound DecodeMediaSound(std::span<const std::uint8_t> media,
+                              std::optional<std::uint64_t> storedBytes) {
   DecodedSound out;
   out.facts.storage = "ediM";
   const bool swa = media.size() > kSwaMarkAt + 4 && media[kSwaMarkAt] == 'M' &&
@@ -106,7 +108,7 @@ DecodedSound DecodeMediaSound(std::span<const std::uint8_t> media) {
     return out;
   }
   out.original.assign(stream.begin(), stream.end());
-  DecodeInto(stream, out.facts.skip, 0, media.size(), out);
+  DecodeInto(stream, out.facts.skip, 0, storedBytes.value_or(media.size()), out);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "sound/sound_facts.h"
@@ -17,11 +18,16 @@ namespace vexil {
 bool IsShockwaveAudioRecord(std::span<const std::uint8_t> record);
 
 // Decodes, drops the leading frames and keeps the header's frame count;
-// refused when the stream decodes to fewer.
-DecodedSound DecodeShockwaveAudioRecord(std::span<const std::uint8_t> record);
+// refused when the stream decodes to fewer. What it may decode to is bounded
+// by `storedBytes`, the bytes the movie keeps it in (the record's own size
+// when not given; fewer for a deflated chunk).
+DecodedSound DecodeShockwaveAudioRecord(std::span<const std::uint8_t> record,
+                                        std::optional<std::uint64_t> storedBytes = {});
 
 // A member's media: a Shockwave Audio file or an MP3 file, told apart by
-// their bytes; decoded whole (less a Shockwave Audio file's leading frames).
-DecodedSound DecodeMediaSound(std::span<const std::uint8_t> media);
+// their bytes; decoded whole (less a Shockwave Audio file's leading frames),
+// bounded as a record is.
+DecodedSound DecodeMediaSound(std::span<const std::uint8_t> media,
+                              std::optional<std::uint64_t> storedBytes = {});
 
 }  // namespace vexil

@@ -33,6 +33,9 @@ struct MovieSounds {
   std::vector<SoundMember> sounds;
   // Problems that do not end the listing (a cast file not beside the movie).
   std::vector<std::string> warnings;
+  // Why sound members may be missing from the list, when the list itself is
+  // damaged: a fault, as a damaged bitmap is, not a warning.
+  std::string problem;
 };
 
 // The member's sound: its parts decoded, with the member's own looping flag

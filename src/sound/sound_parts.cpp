@@ -6,15 +6,21 @@
 
 namespace vexil {
 
+std::uint64_t StoredBytes(const SoundParts& parts) {
+  if (parts.fileBytes) return *parts.fileBytes;
+  return std::uint64_t{parts.snd.size()} + parts.header.size() + parts.samples.size() +
+         parts.media.size();
+}
+
 DecodedSound DecodeSoundParts(const SoundParts& parts) {
   DecodedSound sound;
   if (!parts.header.empty())
     sound = DecodeDirectorSound(parts.header, parts.samples);
   else if (!parts.media.empty())
-    sound = DecodeMediaSound(parts.media);
+    sound = DecodeMediaSound(parts.media, StoredBytes(parts));
   else if (!parts.snd.empty())
     sound = parts.shockwaveAudio || IsShockwaveAudioRecord(parts.snd)
-                ? DecodeShockwaveAudioRecord(parts.snd)
+                ? DecodeShockwaveAudioRecord(parts.snd, StoredBytes(parts))
                 : DecodeSndRecord(parts.snd);
   else {
     sound.facts.storage = "none";

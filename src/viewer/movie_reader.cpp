@@ -61,7 +61,7 @@ std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink) {
   if (format == MovieFormat::Rifx) {
     const std::int16_t ok = LoadRifxMovie(doc, doc.Source, sink);
     if (!ok)
-      sink.Show("Cannot load the Director 4 to 10 movie " + doc.FileTitle + ": " + doc.Reason,
+      sink.Show("Cannot load the Director 4 or later movie " + doc.FileTitle + ": " + doc.Reason,
                 kAppCaption, MessageStyle::IconHand);
     return ok;
   }

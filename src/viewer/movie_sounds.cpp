@@ -38,6 +38,7 @@ std::optional<std::vector<SoundRow>> DescribeSounds(const ViewerDocument& doc,
                                                     std::string& reason) {
   const std::optional<MovieSounds> sounds = ReadMovieSounds(doc, reason);
   if (!sounds) return std::nullopt;
+  reason = sounds->problem;
   return DescribeSoundMembers(sounds->sounds);
 }
 

@@ -30,7 +30,8 @@ std::vector<SoundRow> DescribeSoundMembers(const std::vector<SoundMember>& membe
 
 // Every sound of the movie with its facts (each sound decoded once, so that
 // MPEG frame counts are the decoder's). Nothing and a reason as for
-// ReadMovieSounds.
+// ReadMovieSounds; the rows and a reason when the list of sound members is
+// damaged, so that some may be missing.
 std::optional<std::vector<SoundRow>> DescribeSounds(const ViewerDocument& doc, std::string& reason);
 
 }  // namespace vexil

@@ -40,6 +40,9 @@ void WMLButtonDown(ViewerDocument& doc, ViewerHost& host) {
   if (BuildPicture(doc, host)) {
     AdjustScroller(doc, host);
     host.Invalidate(true);
+  } else if (doc.Result == Outcome::Empty) {
+    // An empty member shows nothing, and nothing is wrong with it.
+    host.Invalidate(true);
   } else {
     host.Show("Cannot Display bitmap", kAppCaption, MessageStyle::IconHand);
   }

@@ -4,6 +4,7 @@
 // is wrong, without taking the other members with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -281,7 +282,7 @@ TEST(CompressedChunkStore, ThreadsSharingOneTableReadTheSameChunks) {
   const auto table = rifx::ReadChunkTable(first, reason);
   ASSERT_TRUE(table) << reason;
   std::vector<std::pair<std::uint32_t, Bytes>> expected;
-  for (std::uint32_t n = 0; n < table->entries.size(); ++n) {
+  for (const auto& [n, entry] : table->entries) {
     const rifx::ChunkEntry* e = table->Find(n);
     if (!e || (e->tag != rifx::Tag("BITD") && e->tag != rifx::Tag("CLUT"))) continue;
     auto data = rifx::ReadChunk(first, *table, n, e->tag, reason);
@@ -304,6 +305,75 @@ TEST(CompressedChunkStore, ThreadsSharingOneTableReadTheSameChunks) {
       });
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// Resource ids as real casts number them: the authoring file's chunk
+// numbers, most freed, up to ten times the count of resources the map holds.
+struct SparseCase {
+  const char* name;
+  std::uint16_t members;
+  std::uint32_t step;  // between the ids of neighbouring resources
+};
+
+class SparseMaps : public ::testing::TestWithParam<SparseCase> {};
+
+TEST_P(SparseMaps, EveryPictureOpensAndTheTableHoldsOneEntryAResource) {
+  const SparseCase& c = GetParam();
+  RifxLibrary lib;
+  for (std::uint16_t m = 1; m <= c.members; ++m) {
+    RifxBitmap b{.member = m, .width = 3, .height = 2, .depth = 8, .palette = -2};
+    b.bitd = fixtures::RifxRawRows(3, 2, 8, [](int x, int y) { return Scramble(x, y) & 0xFFu; });
+    b.bitd->at(0) = static_cast<std::uint8_t>(m);  // pictures told apart
+    lib.bitmaps.push_back(b);
+  }
+  const Bytes plainBytes =
+      fixtures::BuildRifxMovie({.directorFive = true, .libraries = {lib}}).bytes;
+  AfterburnerPlan plan = fixtures::PlanAfterburner(plainBytes);
+  fixtures::SpreadResourceIds(plan, c.step);
+  std::uint32_t highest = 0;
+  for (const auto& r : plan.resources) highest = std::max(highest, r.id);
+  // Far beyond any multiple of the count a bound could be made of.
+  ASSERT_GT(highest, 8 * plan.resources.size()) << "the fixture spreads its ids";
+  Loaded plain(plainBytes, "MOVIE.DIR");
+  Loaded compressed(fixtures::WriteAfterburner(plan));
+  ExpectSamePictures(plain, compressed);
+  // The resources and the segment: no entry for an id the map does not hold.
+  EXPECT_EQ(compressed.Table().entries.size(), plan.resources.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, SparseMaps,
+                         ::testing::Values(SparseCase{"SevenHundredResources", 350, 10},
+                                           SparseCase{"SixThousandResources", 3000, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SparseMaps, ARepeatedResourceIdKeepsItsFirstEntry) {
+  RifxLibrary lib;
+  for (std::uint16_t m = 1; m <= 2; ++m) {
+    RifxBitmap b{.member = m, .width = 16, .height = 16, .depth = 8, .palette = -2};
+    b.bitd = fixtures::RifxRawRows(16, 16, 8, Scramble);
+    lib.bitmaps.push_back(b);
+  }
+  const Bytes plainBytes =
+      fixtures::BuildRifxMovie({.directorFive = true, .libraries = {lib}}).bytes;
+  Loaded plain(plainBytes, "MOVIE.DIR");
+  ASSERT_TRUE(plain.Build(0)) << plain.doc.Reason;
+  const AfterburnerPlan base = fixtures::PlanAfterburner(plainBytes);
+  // The same id again, with rows of index 0x55 only.
+  fixtures::AfterburnerResource other = *AfterburnerPlan(base).Find("BITD");
+  other.data = Bytes(other.data.size(), 0x55);
+  for (const bool otherFirst : {false, true}) {
+    SCOPED_TRACE(otherFirst ? "the other entry first" : "the other entry after");
+    AfterburnerPlan plan = base;
+    plan.resources.insert(otherFirst ? plan.resources.begin() : plan.resources.end(), other);
+    Loaded compressed(fixtures::WriteAfterburner(plan));
+    ASSERT_EQ(compressed.ok, 1) << compressed.doc.Reason;
+    ASSERT_TRUE(compressed.Build(0)) << compressed.doc.Reason;
+    const auto bits = compressed.doc.hDibBits.bytes();
+    if (otherFirst)
+      EXPECT_TRUE(std::ranges::all_of(bits, [](std::uint8_t v) { return v == 0x55; }));
+    else
+      EXPECT_TRUE(std::ranges::equal(bits, plain.doc.hDibBits.bytes()));
+  }
 }
 
 // Damage to a compressed movie of two pictures, and what it must give: the
@@ -388,8 +458,15 @@ INSTANTIATE_TEST_SUITE_P(
                   p.mapBytes = MapHeadThen({0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 2, 0});
                 },
                 nullptr, true, "claims 4294967295 resources"},
+        // An id costs one entry whatever its value: the picture the owner
+        // links name is then not in the map.
         Hostile{"ResourceIdMadeHuge", [](auto& p) { FirstPicture(p).id = 0xFFFFFFF0; }, nullptr,
-                true, "names resource 4294967280, beyond what a map of"},
+                false, "the member holds no picture data"},
+        Hostile{"CompressorCountBeyondItsList", [](auto& p) { p.compressorCount = 200; }, nullptr,
+                true, "its list of compressors (Fcdr) is cut short"},
+        // About 60 stored bytes inflate to at most some 62 KB.
+        Hostile{"MapLengthBeyondItsStoredBytes", [](auto& p) { p.mapStatedLength = 1u << 20; },
+                nullptr, true, "its chunk map (ABMP) claims 1048576 bytes, more than its"},
         Hostile{"SegmentClaimsMore", [](auto& p) { p.segmentStatedSize = 0x7FFFFFFF; }, nullptr,
                 true, "its initial load segment claims 2147483647 bytes"},
         Hostile{"SegmentSizeDisagrees", [](auto& p) { p.segmentStatedSize = 10; }, nullptr, true,
@@ -399,8 +476,20 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"InflateBomb",
                 [](auto& p) { FirstPicture(p).stored = fixtures::Deflate(Bytes(8 << 20, 0)); },
                 nullptr, false, "it inflates to more than the 256 bytes its map states"},
-        Hostile{"InflateClaimsTooMuch", [](auto& p) { FirstPicture(p).statedSize = 0xFFFFFFFF; },
-                nullptr, false, "claims 4294967295 bytes from"},
+        // Refused before it is inflated: the picture's rows are 256 bytes.
+        Hostile{"PictureClaimsMoreThanItsRows",
+                [](auto& p) {
+                  FirstPicture(p).stored = fixtures::Deflate(Bytes(8 << 20, 0));
+                  FirstPicture(p).statedSize = 8 << 20;
+                },
+                nullptr, false, "(BITD), claims 8388608 bytes, more than its rows of 256 bytes"},
+        // Within what the rows take, beyond what one stored byte inflates to.
+        Hostile{"InflateClaimsTooMuch",
+                [](auto& p) {
+                  FirstPicture(p).stored = Bytes{0x78};
+                  FirstPicture(p).statedSize = 1500;
+                },
+                nullptr, false, "claims 1500 bytes from 1 stored, more than can be inflated"},
         Hostile{"InflatesToFewer", [](auto& p) { FirstPicture(p).statedSize = 300; }, nullptr,
                 false, "(BITD) cannot be inflated: it inflates to 256 bytes, fewer than the 300"},
         Hostile{"StreamCutShort",
@@ -423,6 +512,16 @@ INSTANTIATE_TEST_SUITE_P(
                   FirstPicture(p).compressor = static_cast<fixtures::AfterburnerCompressor>(9);
                 },
                 nullptr, false, "compressed by a method this program does not know"},
+        // A compressor the list names by a GUID no known one has is named
+        // by its GUID and name.
+        Hostile{"UnknownCompressorListed",
+                [](auto& p) {
+                  p.unknownCompressorName = "Acme squeeze";
+                  FirstPicture(p).compressor = fixtures::AfterburnerCompressor::Unknown;
+                },
+                nullptr, false,
+                "compressed by a method this program does not know (the file names "
+                "12345678-9ABC-DEF0-0102-030405060708 \"Acme squeeze\")"},
         // Published files drop chunks their KEY* still names.
         Hostile{"PictureMissingFromTheMap",
                 [](auto& p) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "bmp/read_bmp_file.h"
@@ -196,6 +197,17 @@ TEST_F(LinkedMovie, AnythingButABmpIsRefusedNamingTheFileFound) {
   Write(dir_.path() / "SUNSET.BMP", cut);
   EXPECT_EQ(Build(), 0);
   EXPECT_NE(doc_->Reason.find("cut short"), std::string::npos) << doc_->Reason;
+}
+
+TEST_F(LinkedMovie, TheMostNegativeHeightIsAnImpossibleSizeNotAnOverflow) {
+  Write(dir_.path() / "SUNSET.BMP",
+        MakeBmp({.height = std::numeric_limits<std::int32_t>::min(), .pixels = {1}}));
+  EXPECT_EQ(Build(), 0);
+  EXPECT_NE(doc_->Reason.find("x 2147483648 pixels, an impossible size"), std::string::npos)
+      << doc_->Reason;
+  const BitmapFacts facts = DescribeBitmap(*doc_, 1);
+  EXPECT_EQ(facts.height, 0x7FFF);
+  EXPECT_EQ(facts.width, 3);
 }
 
 TEST_F(LinkedMovie, TheExporterWritesTheLinkedPicture) {

@@ -131,6 +131,80 @@ TEST(RifxSixOnRecords, AOneBitRecordWithoutItsFlagsIsOpaque) {
   EXPECT_EQ(fixtures::DibValue(movie.doc, 3, 1), Pattern(3, 1) & 1);
 }
 
+// A 1-bit record of 23 bytes ends with its flags, which count.
+TEST(RifxSixOnRecords, TheFlagsOfATwentyThreeByteOneBitRecordCount) {
+  for (const std::size_t length : {22u, 23u}) {
+    SCOPED_TRACE(length);
+    RifxBitmap b{.member = 1,
+                 .width = 9,
+                 .height = 2,
+                 .depth = 1,
+                 .updateFlags = kUseAlpha,
+                 .recordLength = length};
+    b.bitd = fixtures::RifxRawRows(9, 2, 1, Pattern);
+    b.alfa = fixtures::RifxAlphaRows(9, 2, AlfaValue, false);
+    Movie movie(SixOn({b}));
+    ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
+    ASSERT_EQ(movie.Build(0), 1) << movie.doc.Reason;
+    EXPECT_EQ(movie.Facts(0).alpha, length == 23 ? "alfa" : "none");
+    EXPECT_EQ(movie.doc.PicAlpha, length == 23 ? AlphaSource::Alfa : AlphaSource::None);
+  }
+}
+
+// The row-bytes word: 14 bits of length (real 32-bit pictures pass 4,095
+// bytes a row), whatever bit 14 holds; a row must hold its last part-byte.
+TEST(RifxSixOnRecords, RowBytesAreFourteenBitsAndHoldEveryPixel) {
+  struct Case {
+    const char* name;
+    std::int16_t width, depth;
+    std::uint16_t rowBytes;  // as stored, colour flag aside
+    const char* reason;      // empty: builds
+  };
+  const Case cases[] = {
+      {"wider than 4095 bytes", 1040, 32, 4160, ""},
+      {"bit 14 set", 5, 16, 0x4000 | 10, ""},
+      {"a part-byte short at 4 bits", 3, 4, 1, "row length 1 is shorter than 3 pixels of 4 bits"},
+      {"its part-byte at 4 bits", 3, 4, 2, ""},
+      {"a part-byte short at 1 bit", 9, 1, 1, "row length 1 is shorter than 9 pixels of 1 bits"},
+      {"a part-byte short at 2 bits", 5, 2, 1, "row length 1 is shorter than 5 pixels of 2 bits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto pixel = c.depth == 32 ? Argb : Pattern;
+    const auto length = static_cast<std::uint16_t>(c.rowBytes & 0x3FFF);
+    RifxBitmap b{.member = 1,
+                 .width = c.width,
+                 .height = 2,
+                 .depth = c.depth,
+                 .palette = -2,
+                 .rowBytes = c.rowBytes};
+    // Raw rows of the stored length, the picture's pixels first.
+    const Bytes rows = fixtures::RifxRawRows(c.width, 2, c.depth, pixel);
+    const std::size_t natural = rows.size() / 2;
+    Bytes stored;
+    for (std::size_t y = 0; y < 2; ++y)
+      for (std::size_t k = 0; k < length; ++k)
+        stored.push_back(k < natural ? rows[y * natural + k] : std::uint8_t{0});
+    b.bitd = stored;
+    Movie movie(SixOn({b}));
+    ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
+    if (*c.reason) {
+      EXPECT_EQ(movie.Build(0), 0);
+      EXPECT_EQ(movie.doc.Reason, c.reason);
+      continue;
+    }
+    ASSERT_EQ(movie.Build(0), 1) << movie.doc.Reason;
+    EXPECT_EQ(movie.Facts(0).pixels, "bitd-raw");
+    for (const int x : {0, c.width - 1}) {
+      std::uint32_t want = pixel(x, 1) & ((1u << std::min<int>(c.depth, 31)) - 1);
+      if (c.depth == 16)
+        want = Widen5(want >> 10 & 31) << 16 | Widen5(want >> 5 & 31) << 8 | Widen5(want & 31);
+      if (c.depth == 32) want &= 0xFFFFFF;
+      EXPECT_EQ(fixtures::DibValue(movie.doc, x, 1), want) << x;
+    }
+  }
+}
+
 // Alpha: the ALFA chunk when it holds bytes, else the A plane of 32-bit
 // rows, and only with the use-alpha flag.
 TEST(RifxSixOnAlpha, TheFlagChoosesAndTheAlfaChunkGoesBeforeThePlane) {
@@ -296,26 +370,48 @@ TEST(RifxSixOnMedia, MediaThatCannotBeThePictureIsNamedInTheReason) {
   }
 }
 
+// An 8 x 8 JPEG whose frame header says it is width x height.
+Bytes JpegClaiming(std::uint16_t width, std::uint16_t height) {
+  Bytes jpeg = fixtures::EncodeJpeg(8, 8, Smooth);
+  // The baseline frame header: FF C0, length, precision, height, width.
+  for (std::size_t k = 0; k + 9 < jpeg.size(); ++k)
+    if (jpeg[k] == 0xFF && jpeg[k + 1] == 0xC0) {
+      jpeg[k + 5] = std::uint8_t(height >> 8), jpeg[k + 6] = std::uint8_t(height);
+      jpeg[k + 7] = std::uint8_t(width >> 8), jpeg[k + 8] = std::uint8_t(width);
+      return jpeg;
+    }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
 // A JPEG whose frame claims far more pixels than its bytes can hold is not
 // decoded: nothing that large is obtained for it.
 TEST(RifxSixOnMedia, AJpegClaimingAHugeFrameIsRefusedBeforeDecoding) {
-  Bytes jpeg = fixtures::EncodeJpeg(8, 8, Smooth);
-  // The baseline frame header: FF C0, length, precision, height, width.
-  std::size_t sof = 0;
-  for (std::size_t k = 0; k + 9 < jpeg.size(); ++k)
-    if (jpeg[k] == 0xFF && jpeg[k + 1] == 0xC0) {
-      sof = k;
-      break;
-    }
-  ASSERT_NE(sof, 0u);
-  jpeg[sof + 5] = 0x75, jpeg[sof + 6] = 0x30;  // 30000 rows
-  jpeg[sof + 7] = 0x0F, jpeg[sof + 8] = 0xA0;  // of 4000 pixels
   RifxBitmap b{.member = 1, .width = 4000, .height = 30000, .depth = 32};
-  b.media = jpeg;
+  b.media = JpegClaiming(4000, 30000);
   Movie movie(SixOn({b}));
   ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
   EXPECT_EQ(movie.Build(0), 0);
   EXPECT_NE(movie.doc.Reason.find("more than its"), std::string::npos) << movie.doc.Reason;
+}
+
+// Deflated, a JPEG padded with zeros after its end inflates to a thousand
+// times its stored bytes: its frame is weighed against those, not against
+// what they inflate to.
+TEST(RifxSixOnMedia, ACompressedJpegIsWeighedAgainstItsStoredBytes) {
+  Bytes jpeg = JpegClaiming(2000, 2000);  // 12 MB of pixels
+  jpeg.resize(jpeg.size() + (4 << 20), 0);
+  RifxBitmap b{.member = 1, .width = 2000, .height = 2000, .depth = 32};
+  b.media = jpeg;
+  fixtures::AfterburnerPlan plan = fixtures::PlanAfterburner(
+      fixtures::BuildRifxMovie(SixOn({b})).bytes, {.outside = {"BITD", "CLUT", "ediM"}});
+  Movie movie(fixtures::WriteAfterburner(plan), "MOVIE.DCR");
+  ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
+  EXPECT_EQ(movie.Build(0), 0);
+  EXPECT_NE(movie.doc.Reason.find("the JPEG claims 2000 x 2000 pixels, more than its"),
+            std::string::npos)
+      << movie.doc.Reason;
+  EXPECT_NE(movie.doc.Reason.find(" stored bytes can hold"), std::string::npos) << movie.doc.Reason;
 }
 
 // Every cut of a movie of alpha and media members loads or says why, and
@@ -425,30 +521,65 @@ TEST(RifxSixOnPalettes, ByLibraryAndMemberOrByBuiltInCode) {
   }
 }
 
-TEST(RifxSixOnVersions, TheConfigVersionNamesTheToolAndElevenIsRefused) {
-  struct Case {
-    std::uint16_t version;
-    const char* name;  // nullptr: refused
-  };
-  const Case cases[] = {{1217, "Director 5"},  {1223, "Director 6"},   {1406, "Director 7"},
-                        {1600, "Director 8"},  {1800, "Director 8.5"}, {1850, "Director 8.5"},
-                        {1858, "Director 10"}, {1920, "Director 10"},  {1921, nullptr},
-                        {2000, nullptr}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.version);
+TEST(RifxSixOnVersions, TheConfigVersionNamesTheTool) {
+  const std::pair<std::uint16_t, const char*> cases[] = {
+      {1217, "Director 5"},
+      {1223, "Director 6"},
+      {1406, "Director 7"},
+      {1600, "Director 8"},
+      {1800, "Director 8.5"},
+      {1850, "Director 8.5"},
+      {1858, "Director 10"},
+      {1920, "Director 10"},
+      {1921, "Director 11"},
+      {1922, "Director 11.5"},
+      {1923, "Director 11.5"},
+      {1924, "Director 12 (read with the layout of 11.5)"},
+      {2000, "Director 12 (read with the layout of 11.5)"}};
+  for (const auto& [version, name] : cases) {
+    SCOPED_TRACE(version);
     RifxBitmap b{.member = 1, .width = 2, .height = 1, .depth = 8};
     b.bitd = Bytes{0, 1};
     Movie movie(RifxMovieContents{
-        .directorFive = true, .version = c.version, .libraries = {RifxLibrary{.bitmaps = {b}}}});
-    if (!c.name) {
-      EXPECT_EQ(movie.loaded, 0);
-      EXPECT_EQ(movie.doc.Reason, "Director 11 and later: not supported yet");
-      continue;
-    }
+        .directorFive = true, .version = version, .libraries = {RifxLibrary{.bitmaps = {b}}}});
     ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
-    EXPECT_EQ(DescribeMovie(movie.doc).version, c.name);
+    EXPECT_EQ(DescribeMovie(movie.doc).version, name);
     EXPECT_FALSE(DescribeMovie(movie.doc).compressed);
     EXPECT_EQ(movie.Build(0), 1) << movie.doc.Reason;
+  }
+}
+
+// As Director 11.5 writes them: a 100-byte config whose first version word
+// reads 0x163C (bound and protected files) while byte 36 keeps the version,
+// and, compressed, zlib named "Adobe ziplib" under the GUID of before.
+TEST(RifxSixOnVersions, ElevenFiveFilesPlainAndCompressed) {
+  RifxBitmap alpha{.member = 1, .width = 3, .height = 2, .depth = 32, .updateFlags = kUseAlpha};
+  alpha.bitd = fixtures::RifxPackedRows(3, 2, 32, Argb);
+  RifxBitmap eight{.member = 2, .width = 2, .height = 1, .depth = 8, .palette = -2};
+  eight.bitd = Bytes{0, 1};
+  const Bytes plain =
+      fixtures::BuildRifxMovie({.littleEndian = true,
+                                .version = 1923,
+                                .configLength = 100,
+                                .configWordAtTwo = 0x163C,
+                                .libraries = {RifxLibrary{.bitmaps = {alpha, eight}}}})
+          .bytes;
+  fixtures::AfterburnerPlan plan = fixtures::PlanAfterburner(plain);
+  plan.zlibName = "Adobe ziplib compression, version 1.0";
+  for (const bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "compressed" : "plain");
+    Movie movie(compressed ? fixtures::WriteAfterburner(plan) : plain,
+                compressed ? "MOVIE.DCR" : "MOVIE.DIR");
+    ASSERT_EQ(movie.loaded, 1) << movie.doc.Reason;
+    EXPECT_EQ(DescribeMovie(movie.doc).version, "Director 11.5");
+    EXPECT_EQ(DescribeMovie(movie.doc).compressed, compressed);
+    ASSERT_EQ(movie.doc.BitmapCount, 2);
+    ASSERT_EQ(movie.Build(0), 1) << movie.doc.Reason;
+    EXPECT_EQ(movie.doc.PicAlpha, AlphaSource::Plane);
+    EXPECT_EQ(fixtures::DibValue(movie.doc, 2, 1), Argb(2, 1) & 0xFFFFFF);
+    EXPECT_EQ(movie.doc.PictureAlpha()[5], PlaneAlpha(2, 1));
+    ASSERT_EQ(movie.Build(1), 1) << movie.doc.Reason;
+    EXPECT_EQ(fixtures::DibColour(movie.doc, 1, 0), 0xFEFEFEu);
   }
 }
 

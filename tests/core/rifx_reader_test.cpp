@@ -9,10 +9,12 @@
 #include "fixtures/fake_host.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/rifx_builder.h"
+#include "fixtures/sound_builder.h"
 #include "fixtures/temp_file.h"
 #include "rifxmovie/builtin_palettes.h"
 #include "rifxmovie/rifx_facts.h"
 #include "viewer/movie_reader.h"
+#include "viewer/movie_sounds.h"
 #include "viewer/opening.h"
 #include "viewer/stepping.h"
 
@@ -195,7 +197,7 @@ TEST(RifxPalettes, ThePersonsChoiceReplacesTheMovies) {
       {builtIn("grayscale"), 0xFEFEFE, ""},
       {builtIn("System"), 0xFFFFCC, ""},
       {member(9), 0x000000, ""},
-      {builtIn("sepia"), 0, "no built-in palette is named sepia"},
+      {builtIn("sepia"), 0, "no built-in palette named sepia has a table at 8 bits"},
       {member(8), 0, "palette member 8 is not in the cast"},
   };
   for (const Case& c : cases) {
@@ -326,9 +328,25 @@ TEST(RifxCastLibraries, ACastFileIsNotLookedForBesideAMovieInsideAnotherFile) {
 
 // A hostile library table can name one member list or cast file for many
 // libraries: each is read once, and the repeats are reported.
-TEST(RifxCastLibraries, AMemberListOrCastFileNamedTwiceIsReadOnce) {
+void WriteFiles(const std::filesystem::path& dir,
+                const std::vector<std::pair<std::string, Bytes>>& files) {
+  for (const auto& [name, bytes] : files)
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// A member list two libraries of one file name is read once (hostile ids);
+// a cast file two libraries name is read once and numbered for each, as a
+// real movie's cast table names one file as two libraries.
+TEST(RifxCastLibraries, AMemberListIsReadOnceAndACastFileNamedTwiceIsTwoLibraries) {
   RifxLibrary second{.name = "Second", .bitmaps = {SmallEight(1, 0)}};
   RifxLibrary third{.name = "Third", .path = "A.CST", .bitmaps = {SmallEight(1, 0)}};
+  third.sounds = {
+      {.member = 2,
+       .name = "chime",
+       .chunks = {{"snd ",
+                   fixtures::SndRecord({.frames = 16, .samples = fixtures::RampSamples(16, 1)})}}}};
   RifxLibrary fourth{.name = "Fourth", .path = "a.cst", .bitmaps = {SmallEight(1, 0)}};
   BuiltRifx built = fixtures::BuildRifxMovie(
       {.directorFive = true,
@@ -343,20 +361,55 @@ TEST(RifxCastLibraries, AMemberListOrCastFileNamedTwiceIsReadOnce) {
   ASSERT_LT(at + 4, built.bytes.size());
   built.bytes[at + 3] = 0x00;
   fixtures::TempDir dir;
-  for (const auto& [name, bytes] : {std::pair{std::string("movie.dir"), built.bytes},
-                                    std::pair{std::string("A.CST"), built.castFiles[0].second}})
-    std::ofstream(dir.path() / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+  WriteFiles(dir.path(), {{"movie.dir", built.bytes}, {"A.CST", built.castFiles[0].second}});
   ViewerDocument doc;
   fixtures::RecordingSink sink;
   SetFileNames(doc, (dir.path() / "movie.dir").string());
   ASSERT_EQ(LoadMovie(doc, sink), 1) << doc.Reason;
-  EXPECT_EQ(doc.BitmapCount, 2);
   const std::vector<std::string> expected = {
-      "cast library 2 (Second): its member list (CAS*) is another library's",
-      "cast library 4 (Fourth): its cast file A.CST is another library's"};
+      "cast library 2 (Second): its member list (CAS*) is another library's"};
   EXPECT_EQ(RifxLoadWarnings(doc), expected);
+  const std::vector<BitmapFacts> facts = DescribeRifxBitmaps(doc);
+  ASSERT_EQ(facts.size(), 3u);
+  for (const int position : {1, 2}) {
+    SCOPED_TRACE(position);
+    EXPECT_EQ(facts[static_cast<std::size_t>(position)].castLibrary, position + 2);
+    EXPECT_EQ(facts[static_cast<std::size_t>(position)].id, 1);
+    doc.CurIndex = static_cast<std::int16_t>(position);
+    EXPECT_EQ(BuildPicture(doc, sink), 1) << doc.Reason;
+    EXPECT_EQ(fixtures::DibValue(doc, 3, 0), 3u);
+  }
+  // The file's sound is each library's too.
+  std::string reason;
+  const std::optional<MovieSounds> sounds = ReadMovieSounds(doc, reason);
+  ASSERT_TRUE(sounds) << reason;
+  ASSERT_EQ(sounds->sounds.size(), 2u);
+  EXPECT_EQ(sounds->sounds[0].library, 3);
+  EXPECT_EQ(sounds->sounds[1].library, 4);
+  EXPECT_EQ(sounds->sounds[1].name, "chime");
+}
+
+// Libraries naming one cast file again and again stop being numbered where
+// the positions a movie can have end, with a warning for each left out.
+TEST(RifxCastLibraries, ACastFileNamedByManyLibrariesStopsAtThePositionsAMovieCanHave) {
+  RifxLibrary big{.name = "Big", .path = "Big.cst"};
+  for (std::uint16_t n = 1; n <= 200; ++n) big.bitmaps.push_back(SmallEight(n, 0));
+  RifxMovieContents contents{.directorFive = true, .libraries = {RifxLibrary{}, big}};
+  for (int n = 0; n < 170; ++n)
+    contents.libraries.push_back(RifxLibrary{.name = "Again", .path = "Big.cst"});
+  const BuiltRifx built = fixtures::BuildRifxMovie(contents);
+  fixtures::TempDir dir;
+  WriteFiles(dir.path(), {{"movie.dir", built.bytes}, {"Big.cst", built.castFiles[0].second}});
+  ViewerDocument doc;
+  fixtures::RecordingSink sink;
+  SetFileNames(doc, (dir.path() / "movie.dir").string());
+  ASSERT_EQ(LoadMovie(doc, sink), 1) << doc.Reason;
+  EXPECT_EQ(doc.BitmapCount, 163 * 200);
+  const std::vector<std::string> warnings = RifxLoadWarnings(doc);
+  ASSERT_EQ(warnings.size(), 171u - 163u);
+  EXPECT_EQ(warnings[0],
+            "cast library 165 (Again): its cast file Big.cst is another library's, and its "
+            "members again would make more than 32767 positions");
 }
 
 TEST(RifxFacts, ALinkedMemberIsListedWithItsPathAndExplained) {
@@ -399,12 +452,32 @@ TEST(RifxFacts, ALinkedMemberIsListedWithItsPathAndExplained) {
   EXPECT_EQ(facts[1].problem, movie.doc.Reason);
 }
 
-TEST(RifxFacts, BuiltInTablesNobodyCheckedAreMarked) {
-  RifxBitmap four{.member = 1, .width = 2, .height = 1, .depth = 4, .palette = -3};
-  four.bitd = Bytes{0x12, 0};
-  Movie movie(RifxMovieContents{.libraries = {RifxLibrary{.bitmaps = {four}}}});
-  ASSERT_EQ(movie.loaded, 1);
-  EXPECT_EQ(DescribeRifxBitmaps(movie.doc).at(0).palette, "builtin -3 pastels (unverified)");
+// Every compiled table is confirmed at its own depth; an 8-bit table serving
+// a smaller depth is a guess and marked so; VGA has a table at 4 bits only.
+TEST(RifxFacts, OnlyATableOfAnotherDepthIsMarkedUnverified) {
+  struct Case {
+    std::int16_t depth, palette;
+    const char* shown;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {4, -3, "builtin -3 pastels", ""},
+      {2, -3, "builtin -3 pastels (unverified)", ""},
+      {2, -101, "builtin -101 systemWin", ""},
+      {4, -7, "builtin -7 VGA", ""},
+      {8, -7, "missing", "built-in palette -7 (VGA) has no known table at 8 bits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.depth) + " bits, palette " + std::to_string(c.palette));
+    RifxBitmap b{.member = 1, .width = 2, .height = 1, .depth = c.depth, .palette = c.palette};
+    b.bitd = Bytes{0x12, 0};
+    Movie movie(RifxMovieContents{.libraries = {RifxLibrary{.bitmaps = {b}}}});
+    ASSERT_EQ(movie.loaded, 1);
+    const BitmapFacts f = DescribeRifxBitmaps(movie.doc).at(0);
+    EXPECT_EQ(f.palette, c.shown);
+    EXPECT_EQ(f.problem, c.problem);
+    EXPECT_EQ(movie.Build(0), *c.problem ? 0 : 1) << movie.doc.Reason;
+  }
 }
 
 TEST(RifxMovies, ACompressedMovieWithoutItsSectionsSaysWhichIsMissing) {

@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <tuple>
 
@@ -241,6 +242,113 @@ TEST(MacSounds, SndResourcesFromTheCastNumber) {
   EXPECT_EQ(sounds->sounds[1].member, 9);
   EXPECT_EQ(DecodeMember(sounds->sounds[1]).samples, kRamp8);
 }
+
+// Damage to sounds and to the list of them, and a sound that inflates far
+// beyond its stored bytes: each is reported like a damaged bitmap, with its
+// reason and status 1, and the other sounds are still written.
+struct SoundDamage {
+  const char* name;
+  const char* file;
+  std::function<Bytes()> movie;
+  std::string reason;  // a part of it, said of a member or of the movie's sounds
+  int written;         // sound files still written
+};
+
+Bytes DamagedRifx(const std::function<void(const fixtures::BuiltRifx&, Bytes&)>& damage) {
+  const fixtures::BuiltRifx built = fixtures::BuildRifxMovie(SoundMovie(false, true));
+  Bytes bytes = built.bytes;
+  damage(built, bytes);
+  return bytes;
+}
+
+// A compressed movie of a plain sound beside a silent one of two million
+// frames, which deflates to a few kilobytes.
+Bytes CompressedSilence() {
+  fixtures::RifxLibrary lib;
+  lib.bitmaps = {{.member = 1, .width = 2, .height = 2, .depth = 8, .bitd = Bytes(4, 3)}};
+  lib.sounds = {
+      {.member = 2, .chunks = {{"snd ", fixtures::SndRecord({.frames = 64, .samples = kRamp8})}}},
+      {.member = 3,
+       .chunks = {{"snd ", fixtures::SndRecord(
+                               {.frames = 2'000'000, .samples = Bytes(2'000'000, 0x80)})}}}};
+  return fixtures::WriteAfterburner(fixtures::PlanAfterburner(
+      fixtures::BuildRifxMovie({.directorFive = true, .libraries = {lib}}).bytes,
+      {.outside = {"BITD", "CLUT", "snd "}, .soundAndFontMap = false}));
+}
+
+// A resource fork whose 'snd ' type points its list of references past the
+// end of the map.
+Bytes MacForkWithItsSoundListOutside() {
+  Bytes fork = fixtures::BuildResourceFork(
+      {{"VWCR", 1024, fixtures::CastData({fixtures::OtherRecord(1)})},
+       {"snd ", 1024 + 2, fixtures::SndRecord({.frames = 32, .samples = kRamp8})}});
+  auto be16 = [&](std::size_t at) { return std::size_t{fork[at]} << 8 | fork[at + 1]; };
+  const std::size_t map = be16(4) << 16 | be16(6);
+  const std::size_t types = map + be16(map + 24);
+  for (std::size_t i = 0, n = be16(types) + 1; i < n; ++i) {
+    const std::size_t entry = types + 2 + 8 * i;
+    if (Bytes(fork.begin() + std::ptrdiff_t(entry), fork.begin() + std::ptrdiff_t(entry + 4)) ==
+        Bytes{'s', 'n', 'd', ' '})
+      fork[entry + 6] = 0xFF, fork[entry + 7] = 0xF0;
+  }
+  return fork;
+}
+
+class DamagedSounds : public testing::TestWithParam<SoundDamage> {};
+
+TEST_P(DamagedSounds, AreReportedAndTheRunEndsWithStatusOne) {
+  const SoundDamage& c = GetParam();
+  const fixtures::TempDir in, out;
+  WriteFile(in.path() / c.file, c.movie());
+  Loaded m(in.path() / c.file);
+  ASSERT_TRUE(m.sounds);
+  std::string said = m.sounds->problem;
+  for (const SoundMember& s : m.sounds->sounds) said += "|" + DecodeMember(s).facts.problem;
+  EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+
+  ExportOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseKinds("sounds", options.kinds, error)) << error;
+  options.outputDir = out.path();
+  std::vector<MovieResult> results;
+  ExportCallbacks callbacks;
+  callbacks.onMovie = [&](const MovieResult& r) { results.push_back(r); };
+  const ExportSummary summary =
+      RunExport(PlanExport({(in.path() / c.file).string()}, options), options, callbacks);
+  EXPECT_EQ(summary.soundsWritten, c.written);
+  EXPECT_EQ(ExitStatusOf(summary), 1);
+  ASSERT_EQ(results.size(), 1u);
+  std::string reported;
+  for (const std::string& notice : results[0].notices) reported += notice + "|";
+  for (const PictureResult& p : results[0].pictures) reported += p.reason + "|";
+  EXPECT_NE(reported.find(c.reason), std::string::npos) << reported;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSounds,
+    testing::Values(SoundDamage{"SoundRecord", "MOVIE.DIR",
+                                [] {
+                                  return DamagedRifx(
+                                      [](const fixtures::BuiltRifx& b, Bytes& bytes) {
+                                        // The record's info length runs past its chunk.
+                                        const std::size_t at = b.Find("CASt", 6)->offset + 8 + 4;
+                                        std::fill_n(bytes.begin() + std::ptrdiff_t(at), 4, 0xFF);
+                                      });
+                                },
+                                "its cast record: cast record lengths run past its chunk", 1},
+                    SoundDamage{"MemberList", "MOVIE.DIR",
+                                [] {
+                                  return DamagedRifx(
+                                      [](const fixtures::BuiltRifx& b, Bytes& bytes) {
+                                        bytes[b.Find("CAS*")->offset] = 'X';
+                                      });
+                                },
+                                "cast library 1 (Internal): ", 0},
+                    SoundDamage{"MacSoundList", "movie.vwm", MacForkWithItsSoundListOutside,
+                                "the resource map's list of 'snd ' resources runs past its end", 0},
+                    SoundDamage{"InflatedFarBeyondItsStoredBytes", "MOVIE.DCR", CompressedSilence,
+                                "stored, more than a sound's stored bytes can make", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class SoundExport : public testing::Test {
  protected:

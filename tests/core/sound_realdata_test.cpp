@@ -55,14 +55,15 @@ Wav ReadWav(const fs::path& path) {
 }
 
 struct RealMovie {
-  const char* expected;  // folder under realdata-sound/expected
+  const char* name;
+  const char* expected;  // folder of the references under the shared folder
   const char* movie;     // path under the shared folder
 };
 
 class RealSounds : public testing::TestWithParam<RealMovie> {};
 
 TEST_P(RealSounds, EqualTheReferences) {
-  const fs::path expected = Shared() / "realdata-sound" / "expected" / GetParam().expected;
+  const fs::path expected = Shared() / GetParam().expected;
   const fs::path movie = Shared() / GetParam().movie;
   if (!fs::is_directory(expected) || !fs::exists(movie)) GTEST_SKIP() << movie << " not found";
   ViewerDocument doc;
@@ -110,17 +111,26 @@ TEST_P(RealSounds, EqualTheReferences) {
       EXPECT_GT(s.facts.frames, 0u);
       EXPECT_EQ(s.samples.size(), s.facts.frames * s.facts.channels * 2);
       EXPECT_FALSE(s.original.empty());
+      // Where a reference decode is given, it is the same library's.
+      if (const fs::path wav = expected / (std::string(name) + ".wav"); fs::exists(wav)) {
+        EXPECT_TRUE(s.samples == ReadWav(wav).data) << "samples differ from the reference";
+      }
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Movies, RealSounds,
-    testing::Values(RealMovie{"nonpuppetloop", "realdata-sound/nonpuppetloop.dir"},
-                    RealMovie{"DirFileWith_3_Sounds", "realdata-sound/DirFileWith_3_Sounds.dir"},
-                    RealMovie{"Loop", "realdata-d6/d6/Loop.dcr"},
-                    RealMovie{"Loop2", "realdata-d6/d6/Loop2.dcr"}),
-    [](const auto& info) { return std::string(info.param.expected); });
+    testing::Values(RealMovie{"nonpuppetloop", "realdata-sound/expected/nonpuppetloop",
+                              "realdata-sound/nonpuppetloop.dir"},
+                    RealMovie{"DirFileWith_3_Sounds",
+                              "realdata-sound/expected/DirFileWith_3_Sounds",
+                              "realdata-sound/DirFileWith_3_Sounds.dir"},
+                    RealMovie{"Loop", "realdata-sound/expected/Loop", "realdata-d6/d6/Loop.dcr"},
+                    RealMovie{"Loop2", "realdata-sound/expected/Loop2", "realdata-d6/d6/Loop2.dcr"},
+                    RealMovie{"caveman_director", "realdata-d8/expected/d8_caveman_director/sounds",
+                              "realdata-d8/d8/caveman_director.dcr"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // "Soft loop" and "Soft no loop" hold the same samples; only the member's
 // flag tells them apart.

@@ -1,7 +1,8 @@
 // Writes the test movies into a folder, for the checks that run the
 // exporter as a program: the seed movies of both kinds, the stored-forms
 // movie, the large RIFF movie, a Director 4 and a Director 5 movie of one
-// named member each, and a Director 10 movie of alpha and media.
+// named member each, a Director 10 movie of alpha and media, and one of a
+// picture beside two empty members.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,14 @@ vexil::fixtures::Bytes NamedMemberMovie(bool directorFive) {
   if (directorFive) library.name = "Art";
   return vexil::fixtures::BuildRifxMovie({.directorFive = directorFive, .libraries = {library}})
       .bytes;
+}
+
+// One picture and two members never drawn (0 x 0, no data).
+vexil::fixtures::Bytes EmptyMembersMovie() {
+  vexil::fixtures::RifxBitmap drawn{.member = 1, .width = 4, .height = 2, .depth = 8};
+  drawn.bitd = vexil::fixtures::Bytes(8, 1);
+  vexil::fixtures::RifxLibrary library{.bitmaps = {drawn, {.member = 2}, {.member = 3}}};
+  return vexil::fixtures::BuildRifxMovie({.version = 1860, .libraries = {library}}).bytes;
 }
 
 bool Write(const std::filesystem::path& path, const vexil::fixtures::Bytes& bytes) {
@@ -52,5 +61,6 @@ int main(int argc, char** argv) {
   ok = Write(dir / "NAMED4.DIR", NamedMemberMovie(false)) && ok;
   ok = Write(dir / "NAMED5.DIR", NamedMemberMovie(true)) && ok;
   ok = Write(dir / "ALPHA.DIR", vexil::fixtures::BuildSixOnMovie()) && ok;
+  ok = Write(dir / "EMPTY.DIR", EmptyMembersMovie()) && ok;
   return ok ? 0 : 1;
 }
