@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -607,6 +608,18 @@ void ViewerWindow::RefreshColourTable() {
       QStringLiteral("%1 of %2").arg(PaletteWords(facts.palette), movie_.movieName());
   colourTable_->setTable(DibColourTable(document().hDibHeader.bytes()), name);
   colourTable_->setSuggestedFolder(LastSaveFolder());
+  // Named as Export All names the movie's palette when it is one of them
+  // (<movie>-palette-NNNN), else after the picture (<movie>-NNNN-palette).
+  const std::vector<MoviePalette>& palettes = movie_.palettes();
+  const auto same = std::ranges::find_if(palettes, [&](const MoviePalette& p) {
+    return !p.source.empty() && p.source == facts.palette;
+  });
+  const QString number = QStringLiteral("%1").arg(
+      same == palettes.end() ? *shown : static_cast<int>(same - palettes.begin()), 4, 10,
+      QLatin1Char('0'));
+  colourTable_->setSuggestedName(same == palettes.end()
+                                     ? QStringLiteral("%1-%2-palette").arg(movie_.stem(), number)
+                                     : QStringLiteral("%1-palette-%2").arg(movie_.stem(), number));
 }
 
 void ViewerWindow::ToggleFullScreen() {
