@@ -108,6 +108,7 @@ WindowState OpenMovie::windowState() const {
   state.stepped = stepped_;
   state.failed = failedPosition_;
   state.failedWhy = buildFailure_;
+  state.sounds = soundsWithoutBitmaps_;
   return state;
 }
 
@@ -187,10 +188,13 @@ void OpenMovie::NoteOpen(const QString& shownName, const std::function<QString()
   failedPosition_.reset();
   buildFailure_.clear();
   stepped_ = false;
+  soundsWithoutBitmaps_ = 0;
   if (loaded()) {
     failedFile_.clear();
     failure_.clear();
     loadedMovie_ = movieName();
+    // A movie of sounds alone says where they are.
+    if (doc_.BitmapCount <= 0) soundsWithoutBitmaps_ = static_cast<int>(sounds().rows.size());
   } else {
     if (!loadedMovie_.isEmpty()) previousMovie_ = std::exchange(loadedMovie_, QString());
     failedFile_ = shownName;

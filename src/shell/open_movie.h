@@ -116,6 +116,7 @@ class OpenMovie : public QObject {
   std::optional<int> failedPosition_;
   QString buildFailure_;
   bool stepped_ = false;
+  int soundsWithoutBitmaps_ = 0;
   QString failedFile_;
   QString failure_;
   QString previousMovie_;

@@ -13,7 +13,12 @@ std::optional<QString> NoPictureText(const WindowState& state) {
       text += QStringLiteral(" File \u25b8 Open Recent reopens %1.").arg(state.previousMovie);
     return text;
   }
-  if (state.bitmaps <= 0) return QStringLiteral("The movie has no bitmaps.");
+  if (state.bitmaps <= 0) {
+    if (state.sounds <= 0) return QStringLiteral("The movie has no bitmaps.");
+    return QStringLiteral("The movie has no bitmaps; View \u25b8 Sounds lists its %1.")
+        .arg(state.sounds == 1 ? QStringLiteral("sound")
+                               : QStringLiteral("%1 sounds").arg(state.sounds));
+  }
   if (state.failed) {
     const QString where =
         QStringLiteral("Position %1 of %2 bitmaps").arg(*state.failed + 1).arg(state.bitmaps);

@@ -30,6 +30,8 @@ struct WindowState {
   // builder gave no reason).
   std::optional<int> failed;
   QString failedWhy;
+  // The sounds of a movie without bitmaps, which the text points to.
+  int sounds = 0;
 };
 
 // The text for both, or nothing when a picture of the movie is shown.

@@ -135,6 +135,22 @@ class SoundsTest : public QObject {
     QCOMPARE(shell::PaletteWords("CLUT 1029"), QStringLiteral("CLUT 1029"));
   }
 
+  // A movie of sounds alone says where they are instead of showing nothing.
+  void AMovieOfSoundsAloneSaysWhereTheyAre() {
+    RifxLibrary lib;
+    lib.sounds = {
+        {.member = 1, .chunks = {{"snd ", SndRecord({.frames = 8, .samples = RampSamples(8, 1)})}}},
+        {.member = 2,
+         .chunks = {{"snd ", SndRecord({.frames = 8, .samples = RampSamples(8, 2)})}}}};
+    const TempFile file(BuildRifxMovie({.libraries = {lib}}).bytes, "ONLY.DIR");
+    Harness h;
+    h.Open(file, "ONLY.DIR");
+    QVERIFY2(
+        h.window.statusText() ==
+            QString::fromUtf8("The movie has no bitmaps; View \u25b8 Sounds lists its 2 sounds."),
+        qPrintable(h.window.statusText()));
+  }
+
   void AMovieWithoutSoundsEmptiesTheList() {
     Harness h;
     const TempFile sounds(SoundsMovie(), "SOUNDS.DIR");
