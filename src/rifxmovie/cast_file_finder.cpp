@@ -1,7 +1,6 @@
 #include "rifxmovie/cast_file_finder.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "document/ascii_case.h"
 
@@ -12,20 +11,20 @@ std::string_view StoredFileName(std::string_view storedPath) {
   return cut == std::string_view::npos ? storedPath : storedPath.substr(cut + 1);
 }
 
+const std::vector<NeighbourFile>& CastFolder::Files() {
+  static const std::vector<NeighbourFile> kNone;
+  if (!files_) files_.emplace(ListNeighbours(movie_, false));
+  return *files_ ? **files_ : kNone;
+}
+
+bool CastFolder::Known() {
+  Files();
+  return files_->has_value();
+}
+
 std::optional<std::string> CastFolder::Find(std::string_view storedPath) {
   const std::string_view name = StoredFileName(storedPath);
   if (name.empty()) return std::nullopt;
-  if (!listed_) {
-    listed_ = true;
-    std::filesystem::path folder = std::filesystem::path(moviePath_).parent_path();
-    if (folder.empty()) folder = ".";
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-      std::error_code typeError;
-      if (it->is_regular_file(typeError)) files_.push_back(it->path().string());
-    }
-  }
   // The name as stored first; then its stem with each extension a cast file
   // has (plain, protected, compressed): a published movie names its casts
   // as they were while it was made.
@@ -35,9 +34,15 @@ std::optional<std::string> CastFolder::Find(std::string_view storedPath) {
     wanted.push_back(std::string(stem) + extension);
   if (stem != name) wanted.push_back(std::string(name) + ".cst");
   for (const std::string& each : wanted)
-    for (const std::string& file : files_)
-      if (SameIgnoringAsciiCase(std::filesystem::path(file).filename().string(), each)) return file;
+    for (const NeighbourFile& file : Files())
+      if (SameIgnoringAsciiCase(file.name, each)) return file.shown;
   return std::nullopt;
+}
+
+MovieSource CastFolder::SourceOf(const std::string& found) {
+  for (const NeighbourFile& file : Files())
+    if (file.shown == found) return file.source;
+  return MovieSource(found);
 }
 
 }  // namespace vexil::rifx

@@ -393,11 +393,11 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
 
 // The cast file of an external library, found beside the movie; nothing,
 // with the library's problem set, when there is none.
-std::optional<std::string> FindExternal(const MovieSource& movie, CastFolder& folder,
-                                        CastLibrary& lib) {
-  if (!movie.besideFolderKnown()) {
+std::optional<std::string> FindExternal(CastFolder& folder, CastLibrary& lib) {
+  if (!folder.Known()) {
     lib.problem = "external cast library " + lib.path +
-                  " cannot be looked for: the movie is not a plain file on disk";
+                  " cannot be looked for: the movie is neither a plain file on disk nor inside "
+                  "a container";
     return std::nullopt;
   }
   std::optional<std::string> found = folder.Find(lib.path);
@@ -406,9 +406,9 @@ std::optional<std::string> FindExternal(const MovieSource& movie, CastFolder& fo
 }
 
 // Opens an external library's cast file and reads its chunk table and links.
-bool OpenExternal(const std::string& found, CastLibrary& lib, OwnerLinks& links,
+bool OpenExternal(CastFolder& folder, const std::string& found, CastLibrary& lib, OwnerLinks& links,
                   std::optional<MovieFile>& file) {
-  lib.source = MovieSource(found);
+  lib.source = folder.SourceOf(found);
   file.emplace(lib.source);
   if (!file->is_open()) {
     lib.problem = "external cast file " + std::string(StoredFileName(found)) + " cannot be opened";
@@ -427,8 +427,9 @@ bool OpenExternal(const std::string& found, CastLibrary& lib, OwnerLinks& links,
 }
 
 // Library `to` names the cast file library `from` has read: it is a library
-// of its own with the same members, read once and numbered again.
-void NumberAgain(RifxCast& cast, std::size_t from, std::size_t to) {
+// of its own with the same members, read once and numbered again. found
+// names the file for people.
+void NumberAgain(RifxCast& cast, std::size_t from, std::size_t to, std::string_view found) {
   const CastLibrary& source = cast.libraries[from];
   CastLibrary& lib = cast.libraries[to];
   lib.source = source.source;
@@ -445,7 +446,7 @@ void NumberAgain(RifxCast& cast, std::size_t from, std::size_t to) {
       std::ranges::count_if(cast.bitmaps, [f](const BitmapMember& m) { return m.library == f; }));
   if (cast.bitmaps.size() + count > kMostPositions) {
     lib.available = false;
-    lib.problem = "its cast file " + std::string(StoredFileName(source.source.path)) +
+    lib.problem = "its cast file " + std::string(StoredFileName(found)) +
                   " is another library's, and its members again would make more than " +
                   std::to_string(kMostPositions) + " positions";
     return;
@@ -493,7 +494,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
   std::vector<bool> seenInMovie;
   // Each cast file found -> the first library that read it.
   std::map<std::string, std::size_t> castFiles;
-  CastFolder folder(source.path);
+  CastFolder folder(source);
   for (std::size_t i = 0; i < cast.libraries.size(); ++i) {
     CastLibrary& lib = cast.libraries[i];
     if (lib.path.empty()) {
@@ -501,14 +502,14 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
       lib.table = movieTable;
       lib.available = true;
       ReadMembers(file, links, cast.config, static_cast<int>(i), lib, seenInMovie, cast);
-    } else if (const auto found = FindExternal(source, folder, lib)) {
+    } else if (const auto found = FindExternal(folder, lib)) {
       if (const auto first = castFiles.find(*found); first != castFiles.end()) {
-        NumberAgain(cast, first->second, i);
+        NumberAgain(cast, first->second, i, first->first);
       } else {
         castFiles.emplace(*found, i);
         OwnerLinks externalLinks;
         std::optional<MovieFile> externalFile;
-        if (OpenExternal(*found, lib, externalLinks, externalFile)) {
+        if (OpenExternal(folder, *found, lib, externalLinks, externalFile)) {
           lib.available = true;
           std::vector<bool> seen;
           ReadMembers(*externalFile, externalLinks, cast.config, static_cast<int>(i), lib, seen,
