@@ -28,11 +28,15 @@ class ProgressLine {
     const auto now = std::chrono::steady_clock::now();
     if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
     last_ = now;
-    std::string line = std::to_string(progress.moviesDone) + "/" +
-                       std::to_string(progress.moviesTotal) + " movies, " +
-                       std::to_string(progress.picturesDone) +
-                       " pictures: " + Printable(progress.currentMovie);
-    if (line.size() > 76) line = "..." + line.substr(line.size() - 73);
+    const std::string counts = std::to_string(progress.moviesDone) + "/" +
+                               std::to_string(progress.moviesTotal) + " movies, " +
+                               std::to_string(progress.picturesDone) + " pictures: ";
+    // The counts always show whole; a long path loses its start.
+    std::string path = Printable(progress.currentMovie);
+    constexpr std::size_t kWidth = 76;
+    const std::size_t room = kWidth > counts.size() + 3 ? kWidth - counts.size() - 3 : 0;
+    if (counts.size() + path.size() > kWidth) path = "..." + path.substr(path.size() - room);
+    const std::string line = counts + path;
     std::fprintf(stderr, "\r\033[K%s", line.c_str());
     std::fflush(stderr);
     shown_ = true;

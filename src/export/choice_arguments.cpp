@@ -114,7 +114,7 @@ bool ParseKinds(std::string_view text, ExportKinds& kinds, std::string& error) {
         text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
     if (word == "all")
       chosen = ExportKinds::All();
-    else if (word == "bitmaps")
+    else if (word == "bitmaps" || word == "pictures")  // the viewer's word for them
       chosen.bitmaps = true;
     else if (word == "sounds")
       chosen.sounds = true;

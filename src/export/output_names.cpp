@@ -65,6 +65,24 @@ void CutUtf8(std::string& text, std::size_t most) {
   text.resize(end);
 }
 
+// Appends a named field. An empty one leaves no separator dangling: the ones
+// before the field go, or those after it when it came first in its folder
+// part; then `at` is moved past what was dropped and true is returned.
+bool AppendNamed(std::string& out, const std::string& value, std::string_view nameTemplate,
+                 std::size_t close, std::size_t& at) {
+  out += value;
+  if (!value.empty()) return false;
+  constexpr std::string_view kSeparators = "-_ .";
+  const std::size_t kept = out.find_last_not_of(kSeparators);
+  const bool first = kept == std::string::npos || out[kept] == '/';
+  out.resize(kept == std::string::npos ? 0 : kept + 1);
+  at = close + 1;
+  if (first)
+    while (at < nameTemplate.size() && kSeparators.find(nameTemplate[at]) != std::string_view::npos)
+      ++at;
+  return true;
+}
+
 std::string Expand(std::string_view nameTemplate, const PictureNameFields& fields) {
   std::string out;
   std::size_t at = 0;
@@ -84,11 +102,11 @@ std::string Expand(std::string_view nameTemplate, const PictureNameFields& field
     } else if (field == "id") {
       out += std::to_string(fields.id);
     } else if (field == "name") {
-      out += SafeName(fields.name);
+      if (AppendNamed(out, SafeName(fields.name), nameTemplate, close, at)) continue;
     } else if (field == "kind") {
-      out += SafeName(fields.kind);
+      if (AppendNamed(out, SafeName(fields.kind), nameTemplate, close, at)) continue;
     } else if (field == "library") {
-      out += SafeName(fields.library);
+      if (AppendNamed(out, SafeName(fields.library), nameTemplate, close, at)) continue;
     }
     at = close + 1;
   }

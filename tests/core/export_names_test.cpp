@@ -85,6 +85,10 @@ TEST(NameTemplate, FieldsAreFilledAndMemberNamesCannotLeaveTheFolder) {
       {"{name}", "", "Intro-0007.bmp"},    // nothing to name it by
       {"..{name}", "", "Intro-0007.bmp"},  // nor only dots
       {"{name}.x", "Sky", "Sky.x.bmp"},
+      // An empty name takes its separator with it, wherever it stands.
+      {"{movie}-{pos}-{name}", "", "Intro-0007.bmp"},
+      {"{name}_{id}", "", "1030.bmp"},
+      {"{pos} {name} - {id}", "", "0007 - 1030.bmp"},
       {"ü{name}", "Ä", "üÄ.bmp"},
   };
   for (const auto& c : cases) {

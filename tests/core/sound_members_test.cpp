@@ -411,6 +411,9 @@ TEST(ExportKinds, ParsedFromAList) {
   EXPECT_EQ(kinds, ExportKinds::All());
   ASSERT_TRUE(ParseKinds("sounds,palettes", kinds, error));
   EXPECT_EQ(kinds, (ExportKinds{false, true, true}));
+  // The viewer's word for bitmaps is the same kind.
+  ASSERT_TRUE(ParseKinds("pictures,sounds", kinds, error));
+  EXPECT_EQ(kinds, (ExportKinds{true, true, false}));
   EXPECT_FALSE(ParseKinds("sound", kinds, error));
   EXPECT_FALSE(ParseKinds("", kinds, error));
   EXPECT_FALSE(ParseKinds("bitmaps,", kinds, error));
