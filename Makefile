@@ -15,16 +15,20 @@ $(BUILD)/build.ninja:
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Installs what is missing, builds, and opens the viewer on the demo movie the
-# build makes (build/demo/demo.vwm; DEMO.MMM beside it is the Windows kind).
-run: setup build
+# Installs what is missing, builds the viewer and the demo movies only (no
+# tests, no benchmarks, so the window is up within a minute on a fresh
+# clone), and opens the demo movie (build/demo/demo.vwm; DEMO.MMM beside it is
+# the Windows kind).
+run: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target vexil vexil_demo_movies
 	$(BUILD)/src/shell/vexil $(BUILD)/demo/demo.vwm
 
 # Installs what is missing, builds everything and runs every test.
 test: setup build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-bench: setup build
+bench: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target vexil_bench
 	$(BUILD)/bench/vexil_bench
 
 fuzz: setup

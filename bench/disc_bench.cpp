@@ -118,7 +118,8 @@ struct Disc {
                                                     {{"MOVIE.MMM", kinds[1]}}));
     kinds.push_back(fixtures::BuildWindowsProjector(fixtures::WindowsProjector::Director4,
                                                     {{"START.DIR", Rifx(true, false)}}));
-    kinds.push_back(fixtures::BuildMacProjectorDataFork(false, {{"Start", Rifx(false, true)}}));
+    kinds.push_back(fixtures::BuildMacProjectorDataFork(fixtures::MacProjectorTag::None,
+                                                        {{"Start", Rifx(false, true)}}));
     // Only movies that export whole: the disc's status must be its own.
     std::erase_if(kinds, [&](const Bytes& movie) {
       const fs::path alone = root / "kind" / "MOVIE.DAT";

@@ -14,6 +14,8 @@ struct CliOptions {
   bool json = false;
   bool quiet = false;
   bool verbose = false;
+  // --index: every member of every movie as CSV, written beside the run.
+  std::string index;
   ExportOptions exportOptions;
 };
 

@@ -57,7 +57,10 @@ void ReportMovie(const MovieResult& result, bool verbose, bool quiet) {
   for (const std::string& notice : result.notices) Report(result.label, notice);
   for (const PictureResult& picture : result.pictures) {
     if (SaidForTheMovie(result, picture)) continue;
-    if (picture.outcome == PictureOutcome::NotBuilt && picture.kind != FileKind::Bitmap)
+    if (picture.outcome == PictureOutcome::NotBuilt && picture.kind == FileKind::Member)
+      Report(result.label,
+             picture.member + ", " + picture.file.filename().string() + ": " + picture.reason);
+    else if (picture.outcome == PictureOutcome::NotBuilt && picture.kind != FileKind::Bitmap)
       Report(result.label, std::string(picture.kind == FileKind::Sound ? "sound " : "palette ") +
                                std::to_string(picture.position) + " (" + picture.member +
                                "): " + picture.reason);

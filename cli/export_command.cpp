@@ -28,11 +28,15 @@ class ProgressLine {
     const auto now = std::chrono::steady_clock::now();
     if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
     last_ = now;
-    std::string line = std::to_string(progress.moviesDone) + "/" +
-                       std::to_string(progress.moviesTotal) + " movies, " +
-                       std::to_string(progress.picturesDone) +
-                       " pictures: " + Printable(progress.currentMovie);
-    if (line.size() > 76) line = "..." + line.substr(line.size() - 73);
+    const std::string counts = std::to_string(progress.moviesDone) + "/" +
+                               std::to_string(progress.moviesTotal) + " movies, " +
+                               std::to_string(progress.picturesDone) + " pictures: ";
+    // The counts always show whole; a long path loses its start.
+    std::string path = Printable(progress.currentMovie);
+    constexpr std::size_t kWidth = 76;
+    const std::size_t room = kWidth > counts.size() + 3 ? kWidth - counts.size() - 3 : 0;
+    if (counts.size() + path.size() > kWidth) path = "..." + path.substr(path.size() - room);
+    const std::string line = counts + path;
     std::fprintf(stderr, "\r\033[K%s", line.c_str());
     std::fflush(stderr);
     shown_ = true;
@@ -58,10 +62,11 @@ std::string Plural(int count, std::string_view noun) {
 std::string SummaryLine(const ExportSummary& s) {
   // Pictures are named even at 0 unless other files were written instead.
   std::vector<std::string> parts;
-  if (s.picturesWritten || (!s.soundsWritten && !s.palettesWritten))
+  if (s.picturesWritten || (!s.soundsWritten && !s.palettesWritten && !s.membersWritten))
     parts.push_back(Plural(s.picturesWritten, "picture"));
   if (s.soundsWritten) parts.push_back(Plural(s.soundsWritten, "sound file"));
   if (s.palettesWritten) parts.push_back(Plural(s.palettesWritten, "palette file"));
+  if (s.membersWritten) parts.push_back(Plural(s.membersWritten, "member file"));
   std::string line;
   for (const std::string& part : parts) line += (line.empty() ? "" : ", ") + part;
   line += " written from " + Plural(s.movies - s.moviesNotLoaded, "movie");

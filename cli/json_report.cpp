@@ -7,8 +7,11 @@
 #include "cli_options.h"
 #include "diagnostics.h"
 #include "export/export_plan.h"
+#include "export/member_export.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
+#include "member_listing.h"
+#include "members/shape_record.h"
 #include "vexil_version.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
@@ -99,6 +102,64 @@ json Sound(const SoundRow& r) {
   return s;
 }
 
+json Shape(const members::ShapeFacts& s) {
+  json j;
+  j["shapeType"] = members::ShapeTypeName(s.shapeType);
+  // left, top, right, bottom
+  j["rect"] = {s.left, s.top, s.right, s.bottom};
+  j["pattern"] = s.pattern;
+  j["foreColor"] = s.foreColor;
+  j["backColor"] = s.backColor;
+  j["filled"] = s.fill;
+  j["lineSize"] = s.lineSize;
+  j["lineDirection"] = s.lineDirection;
+  return j;
+}
+
+json FilmLoop(const members::FilmLoopFacts& f) {
+  json j;
+  j["rect"] = {f.left, f.top, f.right, f.bottom};
+  j["flags"] = f.flags;
+  j["format"] = f.format;
+  j["frames"] = f.frames.size();
+  j["header_frames"] = f.headerFrames;
+  j["sprite_size"] = f.spriteSize;
+  j["channels"] = f.channels;
+  j["consumed"] = f.consumed;
+  json frames = json::array();
+  for (const auto& frame : f.frames) {
+    json sprites = json::array();
+    for (const members::LoopSprite& s : frame) sprites.push_back({s.channel, s.library, s.member});
+    frames.push_back(std::move(sprites));
+  }
+  j["sprites"] = std::move(frames);
+  return j;
+}
+
+json Member(const members::CastMember& m, const std::vector<std::string>& files) {
+  json j;
+  j["library"] = m.library;
+  j["libraryName"] = m.libraryName;
+  j["member"] = m.member;
+  j["kind"] = std::string(m.row().name);
+  j["type"] = m.type;
+  j["name"] = m.name;
+  j["kept"] = m.kept;
+  j["encoding"] = m.encoding.empty() ? json(nullptr) : json(m.encoding);
+  j["problem"] = m.problem.empty() ? json(nullptr) : json(m.problem);
+  j["damaged"] = m.damaged;
+  j["notes"] = m.notes.empty() ? json(nullptr) : json(m.notes);
+  j["files"] = files;
+  if (m.kind == members::MemberKind::Script)
+    j["scriptType"] = m.scriptType.empty() ? json(nullptr) : json(m.scriptType);
+  if (m.text && !m.text->fonts.empty()) j["fonts"] = m.text->fonts;
+  if (m.shape) j["shape"] = Shape(*m.shape);
+  if (m.filmLoop) j["filmLoop"] = FilmLoop(*m.filmLoop);
+  if (m.linked) j["linked"] = {{"file", m.linked->file}, {"folder", m.linked->folder}};
+  if (!m.media.empty()) j["mediaBytes"] = m.media.size();
+  return j;
+}
+
 json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded) {
   json m;
   m["path"] = planned.label;
@@ -144,6 +205,26 @@ json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded)
     }
     m["sounds"] = std::move(sounds);
     m["soundsProblem"] = why.empty() ? json(nullptr) : json(why);
+  }
+  // The other members, when any of their kinds is asked for.
+  if (options.exportOptions.kinds.anyMembers()) {
+    if (!loaded && MembersReadable(doc)) {
+      loaded = true;
+      m["status"] = "no bitmaps";
+      m["problem"] = doc.Result == Outcome::Unsupported ? json(reason) : json(nullptr);
+    }
+    json list = json::array();
+    MemberListing listing;
+    if (loaded) {
+      listing = ListMembers(doc, planned, options);
+      if (listing.list) {
+        m["textEncoding"] = listing.list->encoding;
+        for (std::size_t i = 0; i < listing.list->members.size(); ++i)
+          list.push_back(Member(listing.list->members[i], listing.files[i]));
+      }
+    }
+    m["members"] = std::move(list);
+    m["membersProblem"] = listing.reason.empty() ? json(nullptr) : json(listing.reason);
   }
   return m;
 }

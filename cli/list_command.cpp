@@ -12,8 +12,10 @@
 #include "cli_options.h"
 #include "diagnostics.h"
 #include "export/export_plan.h"
+#include "export/member_export.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
+#include "member_listing.h"
 #include "palettes/chosen_palette.h"
 #include "viewer/bitmap_listing.h"
 #include "viewer/movie_reader.h"
@@ -210,6 +212,7 @@ struct ListedMovie {
   bool soundsOnly = false;  // no bitmaps, but sounds were asked for
   std::optional<std::vector<SoundRow>> sounds;
   std::string soundsReason;  // why they cannot be read, or cannot all be
+  std::optional<MemberListing> members;  // when their kinds are asked for
 };
 
 ListedMovie DescribeUnguarded(const PlannedMovie& planned, const CliOptions& options) {
@@ -222,8 +225,10 @@ ListedMovie DescribeUnguarded(const PlannedMovie& planned, const CliOptions& opt
   out.soundsOnly = !out.whole && kinds.sounds && doc.Result == Outcome::NoBitmaps;
   // A cast whose bitmaps the file lacks entirely is listed, empty, with the
   // reason.
-  out.opened = out.whole || doc.Result == Outcome::Partial || out.soundsOnly;
+  const bool membersOnly = !out.whole && kinds.anyMembers() && MembersReadable(doc);
+  out.opened = out.whole || doc.Result == Outcome::Partial || out.soundsOnly || membersOnly;
   if (!out.opened) return out;
+  if (kinds.anyMembers()) out.members = ListMembers(doc, planned, options);
   out.movie = DescribeMovie(doc);
   if (kinds.bitmaps) {
     out.bitmaps = out.soundsOnly ? 0 : doc.BitmapCount;
@@ -350,6 +355,15 @@ int ListMovies(const CliOptions& options) {
       } else {
         std::fflush(stdout);
         Report(planned.label, "its sounds cannot be read: " + listed.soundsReason);
+      }
+    }
+    if (listed.members) {
+      if (listed.members->list) {
+        if (kinds.bitmaps || kinds.sounds) std::puts("");
+        PrintMembers(*listed.members);
+      } else {
+        std::fflush(stdout);
+        Report(planned.label, "its members cannot be read: " + listed.members->reason);
       }
     }
     PrintMovieFacts(listed.movie);

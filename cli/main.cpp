@@ -8,6 +8,7 @@
 #include "diagnostics.h"
 #include "export/choice_arguments.h"
 #include "export/output_names.h"
+#include "member_listing.h"
 #include "vexil_version.h"
 #include "viewer/palette_movie.h"
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
 
   CliOptions options;
   vexil::ExportOptions& ex = options.exportOptions;
-  std::string outputDir, format = "bmp", palette, transparent, kinds = "bitmaps";
+  std::string outputDir, format = "bmp", palette, transparent, kinds = "bitmaps", encoding;
   unsigned jobs = 0;
 
   CLI::App app(kDescription, "vexil-export");
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"bmp", "png"}));
   app.add_option("--kinds", kinds,
                  "what to list or write, comma-separated: bitmaps (default), sounds, palettes, "
-                 "or all")
+                 "text, scripts, media, shapes, filmloops, or all")
       ->type_name("LIST");
   app.add_flag("--originals", ex.originals,
                "also write media kept in the movie as it is stored: an MP3 beside its WAV, the "
@@ -91,9 +92,16 @@ int main(int argc, char** argv) {
                  "pastels, ...), or FILE:ID")
       ->type_name("CHOICE");
   app.add_option("--names", ex.names,
-                 "name picture files after TEMPLATE, of {movie}, {pos}, {id} and {name} "
-                 "(default {movie}-{pos})")
+                 "name picture files after TEMPLATE, of {movie}, {pos}, {id}, {name}, {kind} and "
+                 "{library}; a '/' makes folders (default {movie}-{pos})")
       ->type_name("TEMPLATE");
+  app.add_option("--encoding", encoding,
+                 "read member texts as NAME (any iconv name, e.g. SHIFT_JIS) instead of the "
+                 "movie's own rules")
+      ->type_name("NAME");
+  app.add_option("--index", options.index,
+                 "also write every member listed, as CSV (library, member, kind, name, ...)")
+      ->type_name("FILE.csv");
   app.add_option("--transparent", transparent,
                  "make a colour transparent in PNG output: white, black, index:N or #RRGGBB")
       ->type_name("COLOUR");
@@ -116,13 +124,20 @@ int main(int argc, char** argv) {
   // The JSON report is the table in another form: asking for both asks for it.
   if (options.list && options.json) options.list = false;
   const int modes = int{options.list} + int{options.json} + int{!outputDir.empty()};
-  if (modes != 1) return UsageError("give exactly one of -o DIR, --list and --json");
+  // --index alone writes the members' list and nothing else.
+  if (modes != 1 && !(modes == 0 && !options.index.empty()))
+    return UsageError("give exactly one of -o DIR, --list and --json");
   if (ex.originals && outputDir.empty()) return UsageError("--originals needs -o DIR");
   ex.outputDir = outputDir;
   ex.jobs = jobs;
   ex.format = format == "png" ? vexil::PictureFormat::Png : vexil::PictureFormat::Bmp;
   std::string error;
   if (!vexil::ParseKinds(kinds, ex.kinds, error)) return UsageError(error);
+  if (!encoding.empty()) {
+    vexil::text::TextEncoding chosen;
+    if (!vexil::ParseEncoding(encoding, chosen, error)) return UsageError(error);
+    ex.encoding = chosen;
+  }
   if (!palette.empty() && !vexil::ParsePaletteChoice(palette, ex.palette, error))
     return UsageError(error);
   if (ex.palette.kind == vexil::PaletteOverride::Kind::OtherMovie) {
@@ -144,9 +159,15 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (options.list) return vexil::cli::ListMovies(options);
-    if (options.json) return vexil::cli::ReportJson(options);
-    return vexil::cli::ExportMovies(options);
+    int status = 0;
+    if (options.list)
+      status = vexil::cli::ListMovies(options);
+    else if (options.json)
+      status = vexil::cli::ReportJson(options);
+    else if (!outputDir.empty())
+      status = vexil::cli::ExportMovies(options);
+    if (!options.index.empty()) status = std::max(status, vexil::cli::WriteMemberIndex(options));
+    return status;
   } catch (const std::exception& e) {
     vexil::cli::Report("error", e.what());
     return 2;

@@ -9,6 +9,8 @@
 #include "document/viewer_document.h"
 #include "fuzz_support.h"
 #include "macmovie/cast_records.h"
+#include "members/member_files.h"
+#include "members/resource_members.h"
 #include "riffmovie/mmm_picture.h"
 #include "riffmovie/riff_index.h"
 
@@ -22,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   doc.FileExt = "MMM";
   vexil::fuzz::NullSink sink;
   vexil::LoadMMMFile(doc, doc.FilePath, sink);
+  // The other members of the movie, and the files an export makes of them.
+  std::string reason;
+  if (const auto list = vexil::members::ReadRmmpMembers(doc.FilePath, std::nullopt, reason))
+    for (const auto& m : list->members) (void)vexil::members::MemberFiles(m);
   // The first positions, the end position and whatever a failed load left in
   // the counts. Each position walks the cast data anew, so a movie of
   // thousands of bitmaps would spend the run on walks that repeat one path.

@@ -29,6 +29,17 @@ shared_movies() {
   esac
 }
 
+# The shared movies whose chunks seed each member fuzzer (its data, not the movie).
+chunk_movies() {
+  case "$1" in
+    stxt | xmed | filmloop)
+      printf '%s\n' "$shared"/realdata-members/*.dir "$shared"/realdata-d8/d8/arcade_kiosk.dir \
+        "$shared"/realdata-d6/d10/TetriGrounds/*.* "$shared"/realdata-d6/d6/Loop.dcr \
+        "$shared"/realdata-sound/nonpuppetloop.dir
+      ;;
+  esac
+}
+
 # Seeds made at seed time by tools that may be missing.
 tool_seeds() {
   local kind=$1 dir=$2
@@ -51,10 +62,14 @@ tool_seeds() {
 seed() {
   local name=$1 kind=${1%%_*} dir=build-fuzz/fuzz/seeds/$1
   mkdir -p "$dir"
-  build-fuzz/fuzz/vexil_write_seeds "$kind" "$dir" ||
+  local from=()
+  local movie
+  while IFS= read -r movie; do
+    [ -f "$movie" ] && from+=("$movie")
+  done < <(chunk_movies "$kind")
+  build-fuzz/fuzz/vexil_write_seeds "$kind" "$dir" "${from[@]}" ||
     echo "fuzz.sh: no fixture seeds for $name (kind $kind)"
   tool_seeds "$kind" "$dir"
-  local movie
   while IFS= read -r movie; do
     [ -f "$movie" ] || continue
     # Named after the folder too: every corpus case calls its movie movie.vwm.

@@ -317,13 +317,50 @@ for sig in TERM:143 HUP:129; do
   check "SIG${sig%:*}: nothing half written" "" "$("$work/not_whole.sh" "$out")"
 done
 
+# The other members: texts (UTF-8 and RTF), scripts and shapes as files, a
+# compiled-only script listed and not written, a damaged run table said
+# (status 1) while the text still comes out, and --index listing them all.
+"$exporter" -q -o "$work/cast" --kinds all "$fx/CAST7.DIR" 2>"$work/err"; rc=$?
+check "members: status with a damaged run table" 1 "$rc"
+check "members: the damage said" \
+  "vexil-export: $fx/CAST7.DIR: member 1:7 (field), CAST7-text-0002.rtf: its style table claims 40 runs, more than its 22 bytes hold" \
+  "$(cat "$work/err")"
+check "members: files" "$(printf '%s\n' CAST7-0000.bmp CAST7-script-0000.ls CAST7-shape-0000.svg \
+  CAST7-text-0000.rtf CAST7-text-0000.txt CAST7-text-0001.rtf CAST7-text-0001.txt CAST7-text-0002.txt)" \
+  "$(cd "$work/cast" && ls | grep -v palette | LC_ALL=C sort)"
+check "members: Mac Roman text as UTF-8" "Grüße" "$(cat "$work/cast/CAST7-text-0000.txt")"
+check "members: Text Xtra pieces joined" "About this movie" "$(cat "$work/cast/CAST7-text-0001.txt")"
+check "members: script source, LF line ends" "$(printf 'on exitFrame\n  go the frame\nend')" \
+  "$(cat "$work/cast/CAST7-script-0000.ls")"
+check "members: RTF font" yes "$(grep -q 'Helvetica;' "$work/cast/CAST7-text-0000.rtf" && echo yes)"
+"$exporter" -q -o "$work/cast1252" --kinds text --encoding CP1252 "$fx/CAST7.DIR" 2>/dev/null
+check "members: --encoding overrides the platform" "GrŸ§e" "$(cat "$work/cast1252/CAST7-text-0000.txt")"
+"$exporter" -q -o "$work/sorted" --kinds text,scripts --names '{library}/{kind}/{name}' "$fx/CAST7.DIR" \
+  2>/dev/null
+check "members: sorted into folders" "$(printf '%s\n' Internal/field/Broken.txt Internal/field/Greeting.rtf \
+  Internal/field/Greeting.txt Internal/script/Hold.ls Internal/text/About.rtf Internal/text/About.txt)" \
+  "$(cd "$work/sorted" && find . -type f | sed "s|^\./||" | LC_ALL=C sort)"
+"$exporter" --index "$work/cast.csv" --kinds all "$fx/CAST7.DIR"; rc=$?
+check "members: --index alone: status" 0 "$rc"
+check "members: --index header" \
+  "movie,library,libraryName,member,kind,type,name,kept,encoding,problem,notes,files" \
+  "$(head -n 1 "$work/cast.csv")"
+check "members: --index rows" 6 "$(($(wc -l <"$work/cast.csv") - 1))"
+check "members: --index compiled only" yes \
+  "$(grep -q ',4,script,script,Protected,compiled only,,,script type movie,$' "$work/cast.csv" && echo yes)"
+# Director 11 keeps its texts in UTF-8.
+"$exporter" -q -o "$work/eleven" --kinds text "$fx/CAST11.DIR" 2>/dev/null; rc=$?
+check "members: Director 11 texts: status" 0 "$rc"
+check "members: Director 11 texts are UTF-8" "Grüße" "$(cat "$work/eleven/CAST11-text-0000.txt")"
+
 # Usage: wrong usage is 64, help and version go to standard output.
 for args in "" "--list" "$work/movie.vwm" "--frobnicate $work/movie.vwm" "--list -o $work/o $work/movie.vwm" \
     "-o $work/o --format gif $work/movie.vwm" "-o $work/o -j 0 $work/movie.vwm" \
     "-o $work/o --palette nowhere: $work/movie.vwm" "-o $work/o --transparent white $work/movie.vwm" \
     "-o $work/o --format png --transparent index:256 $work/movie.vwm" \
     "-o $work/o --kinds sound $work/movie.vwm" "-o $work/o --kinds bitmaps, $work/movie.vwm" \
-    "-o $work/o --names {size} $work/movie.vwm" "-o $work/o --names a/{pos} $work/movie.vwm"; do
+    "-o $work/o --names {size} $work/movie.vwm" "-o $work/o --names a\\{pos} $work/movie.vwm" \
+    "-o $work/o --encoding NO-SUCH-SET $work/movie.vwm"; do
   # shellcheck disable=SC2086
   "$exporter" $args >/dev/null 2>&1; rc=$?
   check "usage status of '$args'" 64 "$rc"
@@ -332,6 +369,17 @@ done
 check "help: status" 0 "$rc"
 check "help: on standard output" "yes" "$(grep -q 'Exit status' "$work/out.txt" && [ ! -s "$work/err" ] && echo yes)"
 check "version" "vexil-export" "$("$exporter" --version 2>/dev/null | cut -d' ' -f1)"
+
+# A '/' of the name template makes folders below the movie's, never outside
+# it, and a link in a folder's place is refused, not followed.
+"$exporter" -q -o "$work/folders" --names '../sub/./{movie}/{pos}' "$fx/depth8.vwm"; rc=$?
+check "names with folders: status" 0 "$rc"
+check "names with folders: file" "sub/depth8/0000.bmp" \
+  "$(cd "$work/folders" && find . -type f -name 0000.bmp | sed "s|^\./||")"
+mkdir -p "$work/linked/out" "$work/elsewhere"; ln -s "$work/elsewhere" "$work/linked/out/sub"
+"$exporter" -q -o "$work/linked/out" --names 'sub/{pos}' "$fx/depth8.vwm" 2>/dev/null; rc=$?
+check "names with folders: a link in the way" 3 "$rc"
+check "names with folders: nothing written through the link" "" "$(ls "$work/elsewhere")"
 
 # Names: one input keeps <stem>-NNNN; several mirror their paths below the
 # folder they share, each movie in a folder of its own; a case-blind clash gets a suffix and a notice; -- ends options.

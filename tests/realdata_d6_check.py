@@ -146,8 +146,15 @@ def check(exporter, realdata, name, path):
 
     report = subprocess.run([exporter, "--json", path], stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, timeout=300)
+    problems += compare_report(report.stdout, expected_dir, rows)
+    return problems, doubts
+
+
+def compare_report(stdout, expected_dir, rows):
+    """The --json report of the first movie against the member list."""
+    problems = []
     try:
-        movie = json.loads(report.stdout)["movies"][0]
+        movie = json.loads(stdout)["movies"][0]
         version, compressed = movie_facts(os.path.join(expected_dir, "members.tsv"))
         if (movie.get("version"), movie.get("compressed")) != (version, compressed):
             problems.append("--json says %s, compressed %s; expected %s, compressed %s" % (
@@ -159,7 +166,7 @@ def check(exporter, realdata, name, path):
             problems += compare_facts(position, facts, row)
     except (ValueError, KeyError, IndexError) as e:
         problems.append("--json unreadable: %s" % e)
-    return problems, doubts
+    return problems
 
 
 def main():

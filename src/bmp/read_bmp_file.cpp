@@ -1,12 +1,11 @@
 #include "bmp/read_bmp_file.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "bmp/dib.h"
 #include "document/byte_order.h"
+#include "document/movie_file.h"
 #include "document/output_bound.h"
 
 namespace vexil {
@@ -156,21 +155,20 @@ std::optional<BmpPicture> ReadBmp(std::span<const std::uint8_t> file, std::strin
   return picture;
 }
 
-std::optional<BmpPicture> ReadBmpFile(const std::string& path, std::string& reason,
+std::optional<BmpPicture> ReadBmpFile(const MovieSource& file, std::string& reason,
                                       std::uint64_t mostBytes) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    reason = ec.message();
+  MovieFile in(file);
+  if (!in.is_open()) {
+    reason = "the file cannot be opened";
     return std::nullopt;
   }
+  const std::uint64_t size = in.Size();
   if (size > mostBytes) {
     reason = "the file has " + std::to_string(size) + " bytes, more than a picture may";
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+  if (in.Read(bytes) != bytes.size()) {
     reason = "the file cannot be read";
     return std::nullopt;
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/block.h"
+#include "document/movie_source.h"
 
 namespace vexil {
 
@@ -28,9 +29,9 @@ struct BmpPicture {
 // is cut short or larger than 32767 pixels a side.
 std::optional<BmpPicture> ReadBmp(std::span<const std::uint8_t> file, std::string& reason);
 
-// The same for a file on disk, read whole when it is no larger than the
-// limit.
-std::optional<BmpPicture> ReadBmpFile(const std::string& path, std::string& reason,
+// The same for a whole file (on disk, or inside a container), read whole
+// when it is no larger than the limit.
+std::optional<BmpPicture> ReadBmpFile(const MovieSource& file, std::string& reason,
                                       std::uint64_t mostBytes = std::uint64_t{1} << 30);
 
 }  // namespace vexil

@@ -33,6 +33,9 @@ struct WrappedFile {
 struct OtherFile {
   std::string path;  // as WrappedFile::path
   std::string kind;  // "Xtra", ...
+  // Its bytes, where the container's movies may name it (a projector's
+  // bound cast is its movies' external library).
+  std::optional<MovieSource> source = std::nullopt;
 };
 
 struct Unwrapped {

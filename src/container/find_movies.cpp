@@ -14,6 +14,7 @@
 #include "container/search_stop.h"
 #include "container/sidecars.h"
 #include "document/movie_file.h"
+#include "document/movie_world.h"
 
 namespace vexil {
 
@@ -157,13 +158,38 @@ struct Search {
       found.others.push_back({Join(innerPath, other.path), other.kind});
     std::vector<std::string> within = wrappers;
     within.emplace_back(form.name);
-    for (const WrappedFile& inner : inside.files) {
+    const std::shared_ptr<const MovieWorld> world = WorldOf(inside, source, innerPath);
+    for (WrappedFile inner : inside.files) {
       const std::string path = Join(innerPath, inner.path);
+      // A wrapper of one unnamed file adds no folder: what is inside lives
+      // where the wrapper does. A file on disk (a stub projector's movie)
+      // lives beside itself.
+      for (MovieSource* fork : {&inner.data, inner.resource ? &*inner.resource : nullptr}) {
+        if (!fork || fork->wholeFile()) continue;
+        fork->world = world ? world : source.world;
+        fork->pathInWorld = world ? inner.path : source.pathInWorld;
+      }
       // A Macintosh file keeps an early movie in its resource fork and a
       // later one in its data fork; either may hold it.
       if (inner.resource) Explore(*inner.resource, path, within, depth + 1);
       Explore(inner.data, path, within, depth + 1);
     }
+  }
+
+  // The world of the movies a container holds: its named files, and the
+  // others it names that a movie may name too. Nothing for a wrapper of one
+  // unnamed file.
+  static std::shared_ptr<const MovieWorld> WorldOf(const Unwrapped& inside,
+                                                   const MovieSource& source,
+                                                   const std::string& innerPath) {
+    auto world = std::make_shared<MovieWorld>();
+    world->container = Join(source.path, innerPath);
+    for (const WrappedFile& inner : inside.files)
+      if (!inner.path.empty()) world->files.push_back({inner.path, inner.data});
+    for (const OtherFile& other : inside.others)
+      if (other.source) world->files.push_back({other.path, *other.source});
+    if (world->files.empty()) return nullptr;
+    return world;
   }
 
   // Explores the ISO side of a disc whose Macintosh side was just explored

@@ -6,6 +6,7 @@
 
 #include "container/container_form.h"
 #include "container/identify.h"
+#include "container/projector_form.h"
 
 namespace vexil {
 
@@ -13,9 +14,9 @@ bool MayHoldMovies(std::span<const std::uint8_t> head, std::uint64_t size) {
   if (IdentifyMovieBytes(head.first(std::min(head.size(), kIdentifyLength)), size) !=
       MovieFormat::None)
     return true;
-  // A Windows executable may be a projector, whose header is found from the
-  // file's last bytes.
-  if (head.size() >= 2 && head[0] == 'M' && head[1] == 'Z') return true;
+  // A projector's bound files are found from its last bytes (an executable)
+  // or from a map anywhere in it (a Macintosh data fork).
+  if (MayBeProjector(head)) return true;
   // Some probes read past the first bytes (a disk image's volume header):
   // they read the head as the whole file.
   const MovieSource bytes = MovieSource::Memory(

@@ -27,14 +27,22 @@ bool IsTag(std::span<const std::uint8_t> bytes) {
       kTags, [&](std::string_view tag) { return tag == stored || tag == reversed; });
 }
 
-// The offset of the bound files' map that a tag at `at` leads to: a
-// little-endian offset on Windows, either order on the Macintosh.
-std::optional<std::uint64_t> MapAfterTag(MovieFile& file, std::uint64_t at, bool eitherOrder) {
+// Where the bound files' map that a tag at `at` leads to lies, and how its
+// entries count lengths: a little-endian offset on Windows, either order on
+// the Macintosh.
+struct TaggedMap {
+  std::uint64_t offset = 0;
+  EntryLength rule = EntryLength::ByContent;
+};
+
+std::optional<TaggedMap> MapAfterTag(MovieFile& file, std::uint64_t at, bool eitherOrder) {
   std::array<std::uint8_t, 8> tag{};
   if (!file.Seek(at) || file.Read(tag) != tag.size() || !IsTag(tag)) return std::nullopt;
+  const EntryLength rule =
+      EntryLengthOfTag(std::string_view(reinterpret_cast<const char*>(tag.data()), 4));
   for (const std::uint64_t offset :
        {std::uint64_t{ReadLE32(tag, 4)}, std::uint64_t{ReadBE32(tag, 4)}}) {
-    if (IsProjectorMapAt(file, offset)) return offset;
+    if (IsProjectorMapAt(file, offset)) return TaggedMap{offset, rule};
     if (!eitherOrder) break;
   }
   return std::nullopt;
@@ -45,6 +53,19 @@ std::uint64_t Trailer(MovieFile& file) {
   const std::uint64_t size = file.Size();
   if (size < 64 || !file.Seek(size - 4) || file.Read(last) != last.size()) return 0;
   return ReadLE32(last, 0);
+}
+
+// A dynamic library, such as Director's runtime (Dirapi.dll, Proj.dll) or an
+// Xtra lying beside a projector: the characteristics of its PE header mark
+// it so. It is never a projector, whatever an ".ini" beside it says.
+bool IsLibrary(MovieFile& file) {
+  constexpr std::uint64_t kNewHeaderAt = 0x3C;
+  constexpr std::uint16_t kDllFlag = 0x2000;
+  std::array<std::uint8_t, 4> at{};
+  if (!file.Seek(kNewHeaderAt) || file.Read(at) != at.size()) return false;
+  std::array<std::uint8_t, 24> pe{};
+  if (!file.Seek(ReadLE32(at, 0)) || file.Read(pe) != pe.size()) return false;
+  return std::equal(pe.begin(), pe.begin() + 4, "PE\0\0") && (ReadLE16(pe, 22) & kDllFlag) != 0;
 }
 
 // Director 3's list: a 16-bit count, five bytes, then for each file its
@@ -169,10 +190,11 @@ std::string Named(const std::string& name, const char* fallback, std::size_t n) 
 
 // The files a map binds, as files of the container (movies) and others
 // (Xtras and whatever else).
-Unwrapped BoundFiles(const MovieSource& source, MovieFile& file, std::uint64_t mapAt) {
+Unwrapped BoundFiles(const MovieSource& source, MovieFile& file, const TaggedMap& at) {
   Unwrapped out;
-  ProjectorMap map = ReadProjectorMap(file, mapAt);
+  ProjectorMap map = ReadProjectorMap(file, at.offset, at.rule);
   out.problem = std::move(map.problem);
+  out.warning = std::move(map.warning);
   std::size_t n = 0;
   for (const BoundFile& bound : map.files) {
     ++n;
@@ -182,7 +204,9 @@ Unwrapped BoundFiles(const MovieSource& source, MovieFile& file, std::uint64_t m
             {Named(bound.name, "movie-", n), BoundMovieSource(source, file, bound), std::nullopt});
         break;
       case BoundKind::Cast:
-        out.others.push_back({Named(bound.name, "cast-", n), "cast"});
+        // Bound in place, as a movie is: its offsets count from the holder.
+        out.others.push_back(
+            {Named(bound.name, "cast-", n), "cast", BoundMovieSource(source, file, bound)});
         break;
       case BoundKind::Xtra:
         out.others.push_back({Named(bound.name, "xtra-", n), "Xtra"});
@@ -222,21 +246,29 @@ Unwrapped StubFiles(const MovieSource& source, const std::vector<std::string>& m
 
 }  // namespace
 
+bool MayBeProjector(std::span<const std::uint8_t> head) {
+  if (head.size() >= 2 && head[0] == 'M' && head[1] == 'Z') return true;
+  const bool map = head.size() >= 12 && (std::equal(head.begin(), head.begin() + 4, "RIFX") ||
+                                         std::equal(head.begin(), head.begin() + 4, "XFIR"));
+  return map || IsTag(head);
+}
+
 bool ProbeWindowsProjector(std::span<const std::uint8_t> head, const MovieSource& source) {
   if (head.size() < 2 || head[0] != 'M' || head[1] != 'Z') return false;
   MovieFile file(source);
-  if (!file.is_open()) return false;
+  if (!file.is_open() || IsLibrary(file)) return false;
   const std::uint64_t header = Trailer(file);
   if (header > 0 && header < file.Size()) {
     if (MapAfterTag(file, header, false)) return true;
     if (Director3At(file, header)) return true;
   }
-  return !StubMovies(source).empty();
+  return header == 0 && !StubMovies(source).empty();
 }
 
 Unwrapped UnwrapWindowsProjector(const MovieSource& source) {
   MovieFile file(source);
-  const std::uint64_t header = file.is_open() ? Trailer(file) : 0;
+  if (!file.is_open() || IsLibrary(file)) return {};
+  const std::uint64_t header = Trailer(file);
   if (header > 0 && header < file.Size()) {
     if (const auto mapAt = MapAfterTag(file, header, false))
       return BoundFiles(source, file, *mapAt);
@@ -267,20 +299,19 @@ Unwrapped UnwrapWindowsProjector(const MovieSource& source) {
       return out;
     }
   }
-  return StubFiles(source, StubMovies(source));
+  return header == 0 ? StubFiles(source, StubMovies(source)) : Unwrapped{};
 }
 
 bool ProbeMacProjector(std::span<const std::uint8_t> head, const MovieSource& source) {
-  const bool map = head.size() >= 12 && (std::equal(head.begin(), head.begin() + 4, "RIFX") ||
-                                         std::equal(head.begin(), head.begin() + 4, "XFIR"));
-  if (!map && !IsTag(head)) return false;
+  if (head.size() < 2 || (head[0] == 'M' && head[1] == 'Z') || !MayBeProjector(head)) return false;
   MovieFile file(source);
   return file.is_open() && (IsProjectorMapAt(file, 0) || MapAfterTag(file, 0, true));
 }
 
 Unwrapped UnwrapMacProjector(const MovieSource& source) {
   MovieFile file(source);
-  if (file.is_open() && IsProjectorMapAt(file, 0)) return BoundFiles(source, file, 0);
+  // A map at the start has no tag to tell its version by.
+  if (file.is_open() && IsProjectorMapAt(file, 0)) return BoundFiles(source, file, {});
   if (const auto mapAt = file.is_open() ? MapAfterTag(file, 0, true) : std::nullopt)
     return BoundFiles(source, file, *mapAt);
   Unwrapped out;

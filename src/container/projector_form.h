@@ -14,6 +14,11 @@
 
 namespace vexil {
 
+// Whether a file starting with head may be a projector, though the rest
+// that would show it (an executable's trailer, the map a tag points at) lies
+// beyond head: an executable, or a data fork starting with a map or a tag.
+bool MayBeProjector(std::span<const std::uint8_t> head);
+
 bool ProbeWindowsProjector(std::span<const std::uint8_t> head, const MovieSource& source);
 Unwrapped UnwrapWindowsProjector(const MovieSource& source);
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
+#include "container/archive_names.h"
 #include "container/identify.h"
+#include "container/mac_roman_text.h"
 #include "document/byte_order.h"
 
 namespace vexil {
@@ -15,10 +18,11 @@ constexpr std::size_t kHeaderSize = 8;
 // The mmap's own header and entries, as in a movie's chunk table.
 constexpr std::uint16_t kMmapHeaderMin = 12;
 constexpr std::uint16_t kMmapEntryMin = 12;
-// A projector binds a handful of files; its map can hold a few thousand
-// entries at most, and a longer "Dict" names nothing more.
-constexpr std::uint32_t kMostEntries = 65536;
-constexpr std::uint32_t kMostDictBytes = 1024 * 1024;
+// A "Dict": the offset of its names (from its 8th byte) and their length,
+// then its table of keys: a count at 8, its header and entry sizes at 16.
+constexpr std::size_t kDictKeysAt = 8;
+constexpr std::size_t kDictKeysHeaderMin = 20;
+constexpr std::uint16_t kDictKeyMin = 8;
 
 bool Is(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view tag) {
   return bytes.size() >= at + 4 &&
@@ -53,41 +57,105 @@ std::string BaseName(std::string_view path) {
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
-// The paths a "Dict" holds, in order: each is stored as a 32-bit length
-// (big-endian, as Director writes it on every platform; little-endian
-// accepted too) and that many printable characters.
-std::vector<std::string> DictPaths(std::span<const std::uint8_t> dict) {
-  std::vector<std::string> paths;
-  std::size_t at = 0;
-  while (at + 4 < dict.size()) {
-    const std::uint32_t be = ReadBE32(dict, at);
-    const std::uint32_t le = ReadLE32(dict, at);
-    bool taken = false;
-    for (const std::uint32_t length : {be, le}) {
-      if (length < 3 || length > 255 || at + 4 + length > dict.size()) continue;
-      const auto text = dict.subspan(at + 4, length);
-      const bool printable = std::all_of(text.begin(), text.end(),
-                                         [](std::uint8_t c) { return c >= 0x20 && c != 0x7F; });
-      const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
-      if (!printable || chars.find_first_of(".:\\/") == std::string_view::npos) continue;
-      paths.push_back(BaseName(chars));
-      at += 4 + length;
-      taken = true;
-      break;
+// The names a "Dict" gives the bound files, by the ordinal of their `File`
+// entry: its keys are (offset of a name among the names, ordinal) pairs,
+// sorted by name; each name is a 32-bit length and that many characters,
+// the authoring-time path. Director 8 and later write it in the map's byte
+// order, Director 4 big-endian inside a little-endian map: the order is the
+// one in which the two sizes at its start add up to the chunk.
+std::vector<std::string> DictNames(std::span<const std::uint8_t> dict, const Order& map,
+                                   std::size_t files) {
+  std::vector<std::string> names(files);
+  if (dict.size() < kDictKeysAt) return names;
+  for (const Order order : {map, Order{!map.little}}) {
+    const std::uint64_t namesAt = kDictKeysAt + std::uint64_t{order.U32(dict, 0)};
+    if (namesAt + order.U32(dict, 4) != dict.size() || namesAt < kDictKeysAt + kDictKeysHeaderMin)
+      continue;
+    const auto keys = dict.subspan(kDictKeysAt, static_cast<std::size_t>(namesAt) - kDictKeysAt);
+    const auto values = dict.subspan(static_cast<std::size_t>(namesAt));
+    const std::uint32_t count = order.U32(keys, 8);
+    const std::uint16_t headerSize = order.U16(keys, 16);
+    const std::uint16_t keySize = order.U16(keys, 18);
+    if (keySize < kDictKeyMin || headerSize > keys.size() ||
+        count > (keys.size() - headerSize) / keySize)
+      return names;
+    for (std::uint32_t k = 0; k < count; ++k) {
+      const auto key = keys.subspan(headerSize + std::size_t{k} * keySize, kDictKeyMin);
+      const std::uint32_t at = order.U32(key, 0);
+      const std::uint32_t ordinal = order.U32(key, 4);
+      if (ordinal >= files || values.size() < 4 || at > values.size() - 4) continue;
+      const std::uint32_t length = order.U32(values, at);
+      if (length > values.size() - at - 4) continue;
+      const auto text = values.subspan(at + 4, length);
+      const std::string name =
+          map.little ? NameAsUtf8(std::string_view(reinterpret_cast<const char*>(text.data()),
+                                                   text.size()),
+                                  ArchiveKind::Iso9660)
+                     : Utf8FromMacRoman(text);
+      names[ordinal] = BaseName(name);
     }
-    if (!taken) ++at;
+    return names;
   }
-  return paths;
+  return names;
+}
+
+// The size a bound file's own header gives, header included: a movie's or
+// cast's RIFX in its byte order; an Xtra's RIFF, big-endian in both; a
+// Director 3 movie's RIFF, little-endian as every RIFF file.
+std::optional<std::uint64_t> StatedSize(MovieFile& file, std::uint64_t at) {
+  std::array<std::uint8_t, kHeaderSize + 4> head{};
+  if (!file.Seek(at) || file.Read(head) != head.size()) return std::nullopt;
+  if (Is(head, 0, "RIFF") && Is(head, 8, "RMMP")) return kHeaderSize + ReadLE32(head, 4);
+  if (Is(head, 0, "RIFX") || Is(head, 0, "RIFF")) return kHeaderSize + ReadBE32(head, 4);
+  if (Is(head, 0, "XFIR")) return kHeaderSize + ReadLE32(head, 4);
+  return std::nullopt;
+}
+
+struct FileEntry {
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;  // as the entry gives it
+  std::optional<std::uint64_t> stated;
+};
+
+// The rule under which more entries agree with their bound files' own
+// sizes and with where the next bound file starts (give or take a pad
+// byte); Director 4's where neither does better.
+EntryLength RuleByContent(std::vector<FileEntry> entries) {
+  int afterHeader = 0;
+  int whole = 0;
+  for (const FileEntry& e : entries) {
+    if (e.stated == e.length + kHeaderSize) ++afterHeader;
+    if (e.stated == e.length) ++whole;
+  }
+  std::ranges::sort(entries, {}, &FileEntry::offset);
+  for (std::size_t k = 1; k < entries.size(); ++k) {
+    const FileEntry& e = entries[k - 1];
+    const std::uint64_t gap = entries[k].offset - e.offset;
+    if (gap == e.length + kHeaderSize || gap == e.length + kHeaderSize + 1) ++afterHeader;
+    if (gap == e.length || gap == e.length + 1) ++whole;
+  }
+  return whole > afterHeader ? EntryLength::WholeFile : EntryLength::AfterHeader;
+}
+
+std::string Bytes(std::uint64_t n) {
+  return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
 }  // namespace
+
+EntryLength EntryLengthOfTag(std::string_view tag) {
+  const std::string reversed(tag.rbegin(), tag.rend());
+  if (tag == "PJ93" || reversed == "PJ93") return EntryLength::AfterHeader;
+  if (tag == "PJ01" || reversed == "PJ01") return EntryLength::WholeFile;
+  return EntryLength::ByContent;
+}
 
 bool IsProjectorMapAt(MovieFile& file, std::uint64_t offset) {
   std::array<std::uint8_t, 12> head{};
   return file.Seek(offset) && file.Read(head) == head.size() && MapOrder(head).has_value();
 }
 
-ProjectorMap ReadProjectorMap(MovieFile& file, std::uint64_t offset) {
+ProjectorMap ReadProjectorMap(MovieFile& file, std::uint64_t offset, EntryLength rule) {
   ProjectorMap out;
   const std::uint64_t size = file.Size();
   std::array<std::uint8_t, 32> head{};
@@ -116,8 +184,10 @@ ProjectorMap ReadProjectorMap(MovieFile& file, std::uint64_t offset) {
   const std::uint16_t headerSize = order->U16(mh, 8);
   const std::uint16_t entrySize = order->U16(mh, 10);
   const std::uint32_t used = order->U32(mh, 16);
+  // The entries must lie in the mmap, and the mmap in the file: what they
+  // take is bounded by the file's own bytes.
   if (mmapAt + kHeaderSize + mmapSize > size || headerSize < kMmapHeaderMin ||
-      entrySize < kMmapEntryMin || headerSize > mmapSize || used > kMostEntries ||
+      entrySize < kMmapEntryMin || headerSize > mmapSize ||
       used > (mmapSize - headerSize) / entrySize) {
     out.problem = "its map of bound files gives impossible sizes";
     return out;
@@ -127,31 +197,52 @@ ProjectorMap ReadProjectorMap(MovieFile& file, std::uint64_t offset) {
     out.problem = "its map of bound files cannot be read";
     return out;
   }
-  std::vector<std::string> names;
-  std::size_t cutShort = 0;
+  std::vector<FileEntry> entries;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> dictAt;
   for (std::uint32_t i = 0; i < used; ++i) {
     const auto entry = std::span(body).subspan(std::size_t{i} * entrySize, entrySize);
     const std::uint64_t length = order->U32(entry, 4);
     const std::uint64_t at = order->U32(entry, 8);
-    if (order->Tag(entry, 0, "Dict") && names.empty() && length <= kMostDictBytes &&
-        at + kHeaderSize + length <= size) {
-      std::vector<std::uint8_t> dict(static_cast<std::size_t>(length));
-      if (file.Seek(at + kHeaderSize) && file.Read(dict) == dict.size()) names = DictPaths(dict);
-    }
-    if (!order->Tag(entry, 0, "File")) continue;
-    // The entry's size is the bound file's own RIFX size: its header comes
-    // on top.
-    if (at + kHeaderSize + length > size) {
-      ++cutShort;
+    if (order->Tag(entry, 0, "Dict") && !dictAt) dictAt.emplace(at, length);
+    if (order->Tag(entry, 0, "File")) entries.push_back({at, length, StatedSize(file, at)});
+  }
+  if (rule == EntryLength::ByContent) rule = RuleByContent(entries);
+
+  std::vector<std::string> names(entries.size());
+  // A Dict that lies in the file is read whole: no more than its bytes.
+  if (dictAt && dictAt->first + kHeaderSize + dictAt->second <= size) {
+    std::vector<std::uint8_t> dict(static_cast<std::size_t>(dictAt->second));
+    if (file.Seek(dictAt->first + kHeaderSize) && file.Read(dict) == dict.size())
+      names = DictNames(dict, *order, entries.size());
+  }
+
+  std::size_t outside = 0;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const FileEntry& e = entries[k];
+    if (e.offset >= size || size - e.offset < kHeaderSize) {
+      ++outside;
       continue;
     }
-    out.files.push_back({"", at, kHeaderSize + length});
+    const std::uint64_t there = size - e.offset;
+    const std::uint64_t claimed =
+        rule == EntryLength::WholeFile ? e.length : e.length + kHeaderSize;
+    const std::uint64_t length = std::min(claimed, there);
+    // A bound file that the executable ends inside is read as far as it
+    // goes: its chunks that lie whole are still there.
+    const std::uint64_t wanted = std::max(claimed, e.stated.value_or(0));
+    if (length == there && wanted > there) {
+      if (!out.warning.empty()) out.warning += "; ";
+      out.warning += "bound file " + std::to_string(k + 1) +
+                     (names[k].empty() ? std::string() : " (" + names[k] + ")") + " ends " +
+                     Bytes(wanted - there) +
+                     " before its stated size, at the end of the projector: it is read as far "
+                     "as it goes";
+    }
+    out.files.push_back({names[k], e.offset, length});
   }
-  for (std::size_t k = 0; k < out.files.size() && k < names.size(); ++k)
-    out.files[k].name = names[k];
-  if (cutShort)
-    out.problem = std::to_string(cutShort) +
-                  (cutShort == 1 ? " bound file runs" : " bound files run") +
+  if (outside)
+    out.problem = std::to_string(outside) +
+                  (outside == 1 ? " bound file lies" : " bound files lie") +
                   " past the end of the projector";
   return out;
 }

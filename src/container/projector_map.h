@@ -17,18 +17,33 @@ namespace vexil {
 struct BoundFile {
   std::string name;          // the Dict's file name, or "" when it has none
   std::uint64_t offset = 0;  // of the bound file's first byte, in the holder
-  std::uint64_t length = 0;  // its RIFX header included
+  std::uint64_t length = 0;  // its RIFX header included, as far as the holder goes
 };
+
+// What a `File` entry's length counts. Director 4 gives the bound file's
+// size after its 8-byte header, as for any chunk; Director 8 to 10 give the
+// whole bound file. For the versions between, no projector has shown which:
+// the reading that makes the entries agree with the bound files' own sizes
+// and follow one another is taken.
+enum class EntryLength { AfterHeader, WholeFile, ByContent };
+
+// The rule a projector's tag ("PJ93", "PJ01", either way round) tells, or
+// ByContent for the others and for a map with no tag before it.
+EntryLength EntryLengthOfTag(std::string_view tag);
 
 struct ProjectorMap {
   std::vector<BoundFile> files;
   std::string problem;  // why the map, or a bound file, cannot be read
+  std::string warning;  // a bound file cut short at the end, read as far as it goes
 };
 
 // True when the bytes at offset in file start an "APPL" RIFX or XFIR.
 bool IsProjectorMapAt(MovieFile& file, std::uint64_t offset);
 
-ProjectorMap ReadProjectorMap(MovieFile& file, std::uint64_t offset);
+// The map at offset. Its own size is not held against the file: real
+// projectors' maps claim more than the executable holds, while their
+// entries lie inside it.
+ProjectorMap ReadProjectorMap(MovieFile& file, std::uint64_t offset, EntryLength rule);
 
 // What a bound file is, from its first bytes.
 enum class BoundKind { Movie, Cast, Xtra, Other };

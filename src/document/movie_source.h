@@ -22,6 +22,9 @@ struct ByteExtent {
 
 using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
+// The files of the container a movie was found in (document/movie_world.h).
+struct MovieWorld;
+
 // Bytes that are made only when a reader opens them (a member of a
 // compressed archive), so that listing a large archive never holds all of
 // its members at once.
@@ -53,6 +56,12 @@ struct MovieSource {
   // The memory holds the whole file at path, read ahead to spare many small
   // reads: files beside it (external casts, linked media) are still found.
   bool heldWholeFile = false;
+  // For a movie found inside a container (a disc image, an archive, a
+  // projector): the container's files, where the files the movie names
+  // beside itself are looked for, and the movie's own path among them. Unset
+  // for a file on disk, which looks in its own folder.
+  std::shared_ptr<const MovieWorld> world;
+  std::string pathInWorld;
 
   MovieSource() = default;
   // The whole file at a path, so that a plain path stands for itself.

@@ -113,22 +113,56 @@ bool ParseKinds(std::string_view text, ExportKinds& kinds, std::string& error) {
     const std::string_view word =
         text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
     if (word == "all")
-      chosen = {true, true, true};
-    else if (word == "bitmaps")
+      chosen = ExportKinds::All();
+    else if (word == "bitmaps" || word == "pictures")  // the viewer's word for them
       chosen.bitmaps = true;
     else if (word == "sounds")
       chosen.sounds = true;
     else if (word == "palettes")
       chosen.palettes = true;
+    else if (word == "text")
+      chosen.text = true;
+    else if (word == "scripts")
+      chosen.scripts = true;
+    else if (word == "media")
+      chosen.media = true;
+    else if (word == "shapes")
+      chosen.shapes = true;
+    else if (word == "filmloops")
+      chosen.filmLoops = true;
     else {
-      error = "--kinds takes bitmaps, sounds, palettes or all, separated by commas, not \"" +
-              std::string(word) + "\"";
+      error =
+          "--kinds takes bitmaps, sounds, palettes, text, scripts, media, shapes, filmloops "
+          "or all, separated by commas, not \"" +
+          std::string(word) + "\"";
       return false;
     }
     if (comma == std::string_view::npos) break;
     from = comma + 1;
   }
   kinds = chosen;
+  return true;
+}
+
+bool ParseEncoding(std::string_view text, text::TextEncoding& encoding, std::string& error) {
+  const std::string lower = LowerAscii(std::string(text));
+  text::TextEncoding chosen;
+  if (lower == "macintosh" || lower == "mac_roman" || lower == "macroman") {
+    chosen.charset = text::Charset::MacRoman;
+  } else if (lower == "cp1252" || lower == "windows-1252") {
+    chosen.charset = text::Charset::Windows1252;
+  } else if (lower == "utf-8" || lower == "utf8") {
+    chosen.charset = text::Charset::Utf8;
+  } else {
+    std::string why;
+    if (text.empty() || !text::IsConvertible(text, why)) {
+      error = "--encoding: iconv cannot convert from \"" + std::string(text) + "\" (" + why + ")";
+      return false;
+    }
+    chosen.charset = text::Charset::Named;
+    chosen.name = std::string(text);
+  }
+  encoding = chosen;
   return true;
 }
 

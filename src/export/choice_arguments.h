@@ -21,8 +21,13 @@ bool ParsePaletteChoice(std::string_view text, PaletteOverride& choice, std::str
 // for anything else.
 bool ParseTransparency(std::string_view text, Transparency& transparency, std::string& error);
 
-// A comma-separated list of "bitmaps", "sounds" and "palettes", or "all".
+// A comma-separated list of "bitmaps", "sounds", "palettes", "text",
+// "scripts", "media", "shapes" and "filmloops", or "all".
 // False with a reason for an unknown or empty list.
 bool ParseKinds(std::string_view text, ExportKinds& kinds, std::string& error);
+
+// Any iconv name ("SHIFT_JIS", "MACINTOSH"); the usual ones read as the
+// movies' own sets. False with a reason when iconv does not know it.
+bool ParseEncoding(std::string_view text, text::TextEncoding& encoding, std::string& error);
 
 }  // namespace vexil

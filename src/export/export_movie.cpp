@@ -7,6 +7,7 @@
 #include "document/index_entry.h"
 #include "document/message_sink.h"
 #include "document/reason.h"
+#include "export/member_export.h"
 #include "export/movie_output.h"
 #include "export/movie_reasons.h"
 #include "export/open_planned.h"
@@ -62,8 +63,11 @@ class MovieExport {
         result_.picturesMissing = true;
         return std::move(result_);
       }
-      // A sound movie without bitmaps is reported, not failed.
-      if (doc_.Result != Outcome::NoBitmaps) return NotLoaded(reason);
+      // A sound movie without bitmaps is reported, not failed; so is one whose
+      // other members are asked for and can be read.
+      const bool membersOnly = kinds.anyMembers() && MembersReadable(doc_);
+      if (doc_.Result != Outcome::NoBitmaps && !membersOnly) return NotLoaded(reason);
+      if (doc_.Result != Outcome::NoBitmaps) result_.notices.push_back(reason);
       noBitmaps = true;
     }
     result_.kind = std::string(FormatName(doc_.Format));
@@ -74,8 +78,11 @@ class MovieExport {
     if (kinds.sounds &&
         !ExportSounds(doc_, planned_.stem, options_, *output_, result_, stop_, onPicture_))
       return std::move(result_);
-    if (kinds.palettes)
-      ExportPalettes(doc_, sink_, planned_.stem, *output_, result_, stop_, onPicture_);
+    if (kinds.palettes &&
+        !ExportPalettes(doc_, sink_, planned_.stem, *output_, result_, stop_, onPicture_))
+      return std::move(result_);
+    if (kinds.anyMembers())
+      ExportMembers(doc_, planned_.stem, options_, *output_, result_, stop_, onPicture_);
     // Nothing of what was asked is there: not a failure.
     if (result_.outcome == MovieOutcome::Exported && result_.pictures.empty() &&
         !result_.picturesMissing && (noBitmaps || doc_.BitmapCount <= 0))
@@ -170,8 +177,9 @@ class MovieExport {
       picture.outcome = PictureOutcome::NotAttempted;
       return true;
     }
-    if (!output_->MakeFolder(picture)) return false;
-    const WriteResult written = WritePictureIn(doc_, output_->fd(), picture.file, options_);
+    const int fd = output_->FolderFor(picture);
+    if (fd < 0) return false;
+    const WriteResult written = WritePictureIn(doc_, fd, picture.file, options_);
     if (written.written) {
       picture.outcome = PictureOutcome::Written;
       return !options_.originals || WriteKeptFile(picture);
@@ -203,8 +211,11 @@ class MovieExport {
     // Kept names go through the movie's names too, so that no picture
     // named from a template takes one.
     bool renamed = false;
+    // Beside its picture, in the folder a name template may have made.
+    const std::filesystem::path below = picture.file.lexically_relative(folderPath_).parent_path();
     const std::string asked =
-        KeptFileName(picture.file.filename().string(), rifx::MediaExtension(kept->kind));
+        (below / KeptFileName(picture.file.filename().string(), rifx::MediaExtension(kept->kind)))
+            .generic_string();
     const std::filesystem::path file = folderPath_ / names_.Claim(asked, renamed);
     if (renamed)
       result_.notices.push_back("the file kept by position " + std::to_string(picture.position) +
@@ -249,10 +260,14 @@ std::string ClaimPictureName(ViewerDocument& doc, std::string_view stem, std::st
   fields.movie = stem;
   fields.position = position;
   fields.id = id;
-  std::string memberName;
-  if (NameTemplateUsesName(names)) {
-    memberName = DescribeBitmap(doc, position).memberName;
+  fields.kind = "bitmap";
+  std::string memberName, libraryName;
+  if (NameTemplateUsesName(names) || names.find("{library}") != std::string_view::npos) {
+    const BitmapFacts facts = DescribeBitmap(doc, position);
+    memberName = facts.memberName;
+    libraryName = facts.castLibraryName;
     fields.name = memberName;
+    fields.library = libraryName;
   }
   asked = TemplatePictureName(names, fields, ExtensionFor(format));
   bool renamed = false;

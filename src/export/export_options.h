@@ -11,6 +11,7 @@
 
 #include "document/palette_override.h"
 #include "export/whole_file.h"
+#include "text/text_encoding.h"
 
 namespace vexil {
 
@@ -37,7 +38,17 @@ struct ExportKinds {
   bool bitmaps = true;
   bool sounds = false;
   bool palettes = false;
+  // The other members (members/member_kind.h): fields, buttons and texts;
+  // scripts; media kept as stored; shapes; film loops.
+  bool text = false;
+  bool scripts = false;
+  bool media = false;
+  bool shapes = false;
+  bool filmLoops = false;
   bool operator==(const ExportKinds&) const = default;
+
+  static constexpr ExportKinds All() { return {true, true, true, true, true, true, true, true}; }
+  bool anyMembers() const { return text || scripts || media || shapes || filmLoops; }
 };
 
 struct ExportOptions {
@@ -62,6 +73,8 @@ struct ExportOptions {
   // How picture files are named (output_names.h); empty: "<movie>-NNNN".
   std::string names;
   ExportKinds kinds;
+  // The character set of member texts, over the movie's own rules.
+  std::optional<text::TextEncoding> encoding;
   // Also write media kept in the movie as it is stored: an MP3 beside its
   // decoded WAV, and the PNG, GIF or JPEG file a bitmap member was imported
   // from beside its picture, under the picture's name with its own

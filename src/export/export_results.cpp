@@ -24,6 +24,7 @@ void AddToSummary(ExportSummary& summary, const MovieResult& movie) {
       case PictureOutcome::Written:
         ++(picture.kind == FileKind::Sound     ? summary.soundsWritten
            : picture.kind == FileKind::Palette ? summary.palettesWritten
+           : picture.kind == FileKind::Member  ? summary.membersWritten
                                                : summary.picturesWritten);
         break;
       case PictureOutcome::Kept:

@@ -19,8 +19,9 @@ enum class PictureOutcome {
 };
 
 // What a written file holds: the pictures, and with --kinds the sound
-// members and palettes, each numbered by its own positions.
-enum class FileKind { Bitmap, Sound, Palette };
+// members, palettes and the other members (texts, scripts, media, shapes),
+// each numbered by its own positions.
+enum class FileKind { Bitmap, Sound, Palette, Member };
 
 struct PictureResult {
   FileKind kind = FileKind::Bitmap;
@@ -86,6 +87,7 @@ struct ExportSummary {
   int picturesWritten = 0;  // bitmaps
   int soundsWritten = 0;
   int palettesWritten = 0;
+  int membersWritten = 0;
   int picturesKept = 0;
   int picturesFailed = 0;  // not built or not written
   int emptyMembers = 0;

@@ -34,10 +34,30 @@ bool MovieOutput::MakeFolder(PictureResult& file) {
   return true;
 }
 
+int MovieOutput::FolderFor(PictureResult& file) {
+  if (!MakeFolder(file)) return -1;
+  const std::filesystem::path below = file.file.lexically_relative(path_).parent_path();
+  if (below.empty() || below == ".") return folder_.fd();
+  auto it = below_.find(below);
+  if (it == below_.end()) {
+    // The names' folders are plain parts (output_names.h): made and entered
+    // one at a time without following links, as the movie's own folder is.
+    OutputFolderResult opened = OpenOutputFolder(options_.outputDir, inside_ / below);
+    if (!opened.folder.is_open()) {
+      file.outcome = PictureOutcome::NotAttempted;
+      Stop(std::move(opened.reason));
+      return -1;
+    }
+    it = below_.emplace(below, std::move(opened.folder)).first;
+  }
+  return it->second.fd();
+}
+
 bool MovieOutput::Write(PictureResult& file, std::span<const std::uint8_t> bytes) {
-  if (!MakeFolder(file)) return false;
-  const int error = WriteWholeFileIn(folder_.fd(), file.file.filename().string(), file.file, bytes,
-                                     options_.naming);
+  const int fd = FolderFor(file);
+  if (fd < 0) return false;
+  const int error =
+      WriteWholeFileIn(fd, file.file.filename().string(), file.file, bytes, options_.naming);
   if (error == 0) {
     file.outcome = PictureOutcome::Written;
     return true;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 
@@ -41,6 +42,11 @@ class MovieOutput {
   // Makes and opens the folder; false (the movie stopped) when it cannot.
   bool MakeFolder(PictureResult& file);
 
+  // The open folder file.file goes into: the movie's, or one below it that
+  // a '/' of the name template makes (made as the movie's is). -1 when the
+  // movie stopped because it cannot be made.
+  int FolderFor(PictureResult& file);
+
   // Ends the movie for an output fault.
   bool Stop(std::string reason);
 
@@ -50,6 +56,7 @@ class MovieOutput {
   const ExportOptions& options_;
   MovieResult& result_;
   OpenFolder folder_;
+  std::map<std::filesystem::path, OpenFolder> below_;
 };
 
 }  // namespace vexil

@@ -40,8 +40,11 @@ bool Readable(MovieSource& source, bool holdInMemory, std::string& reason) {
   auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size));
   if (file.Read(*bytes) == bytes->size()) {
     const bool whole = source.wholeFile();
-    source = MovieSource::Memory(std::move(bytes), source.path);
-    source.heldWholeFile = whole;
+    MovieSource held = MovieSource::Memory(std::move(bytes), source.path);
+    held.heldWholeFile = whole;
+    held.world = std::move(source.world);
+    held.pathInWorld = std::move(source.pathInWorld);
+    source = std::move(held);
   }
   return true;
 }

@@ -42,7 +42,8 @@ std::string PictureFileName(std::string_view stem, int position, std::string_vie
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kNameFields{"movie", "pos", "id", "name"};
+constexpr std::array<std::string_view, 6> kNameFields{"movie", "pos",  "id",
+                                                      "name",  "kind", "library"};
 // Room for "~NNN" and an extension within the 255 bytes file systems allow.
 constexpr std::size_t kMostStemBytes = 200;
 
@@ -64,6 +65,24 @@ void CutUtf8(std::string& text, std::size_t most) {
   text.resize(end);
 }
 
+// Appends a named field. An empty one leaves no separator dangling: the ones
+// before the field go, or those after it when it came first in its folder
+// part; then `at` is moved past what was dropped and true is returned.
+bool AppendNamed(std::string& out, const std::string& value, std::string_view nameTemplate,
+                 std::size_t close, std::size_t& at) {
+  out += value;
+  if (!value.empty()) return false;
+  constexpr std::string_view kSeparators = "-_ .";
+  const std::size_t kept = out.find_last_not_of(kSeparators);
+  const bool first = kept == std::string::npos || out[kept] == '/';
+  out.resize(kept == std::string::npos ? 0 : kept + 1);
+  at = close + 1;
+  if (first)
+    while (at < nameTemplate.size() && kSeparators.find(nameTemplate[at]) != std::string_view::npos)
+      ++at;
+  return true;
+}
+
 std::string Expand(std::string_view nameTemplate, const PictureNameFields& fields) {
   std::string out;
   std::size_t at = 0;
@@ -83,7 +102,11 @@ std::string Expand(std::string_view nameTemplate, const PictureNameFields& field
     } else if (field == "id") {
       out += std::to_string(fields.id);
     } else if (field == "name") {
-      out += SafeName(fields.name);
+      if (AppendNamed(out, SafeName(fields.name), nameTemplate, close, at)) continue;
+    } else if (field == "kind") {
+      if (AppendNamed(out, SafeName(fields.kind), nameTemplate, close, at)) continue;
+    } else if (field == "library") {
+      if (AppendNamed(out, SafeName(fields.library), nameTemplate, close, at)) continue;
     }
     at = close + 1;
   }
@@ -98,8 +121,8 @@ bool CheckNameTemplate(std::string_view nameTemplate, std::string& error) {
     const std::size_t open = nameTemplate.find_first_of("{}", at);
     const std::string_view literal =
         nameTemplate.substr(at, open == std::string_view::npos ? open : open - at);
-    if (literal.find_first_of("/\\") != std::string_view::npos) {
-      error = "a name template cannot hold a path separator";
+    if (literal.find('\\') != std::string_view::npos) {
+      error = "a name template cannot hold the path separator '\\' (folders are made with '/')";
       return false;
     }
     if (open == std::string_view::npos) break;
@@ -115,7 +138,8 @@ bool CheckNameTemplate(std::string_view nameTemplate, std::string& error) {
     const std::string_view field = nameTemplate.substr(open + 1, close - open - 1);
     if (std::find(kNameFields.begin(), kNameFields.end(), field) == kNameFields.end()) {
       error = "{" + std::string(field) +
-              "} is not a field of a name template (those are {movie}, {pos}, {id} and {name})";
+              "} is not a field of a name template (those are {movie}, {pos}, {id}, {name}, {kind} "
+              "and {library})";
       return false;
     }
     at = close + 1;
@@ -129,12 +153,27 @@ bool NameTemplateUsesName(std::string_view nameTemplate) {
 
 std::string TemplatePictureName(std::string_view nameTemplate, const PictureNameFields& fields,
                                 std::string_view extension) {
-  std::string stem = nameTemplate.empty() ? std::string() : Expand(nameTemplate, fields);
+  const std::string expanded = nameTemplate.empty() ? std::string() : Expand(nameTemplate, fields);
+  // Folders: the parts before the last '/', each a plain name.
+  std::string folders;
+  std::string stem = expanded;
+  if (const std::size_t slash = expanded.rfind('/'); slash != std::string::npos) {
+    stem = expanded.substr(slash + 1);
+    for (std::size_t at = 0; at < slash;) {
+      std::size_t end = expanded.find('/', at);
+      if (end == std::string::npos || end > slash) end = slash;
+      std::string part = expanded.substr(at, end - at);
+      at = end + 1;
+      if (part.find_first_not_of('.') == std::string::npos) continue;
+      CutUtf8(part, kMostStemBytes);
+      folders += part + "/";
+    }
+  }
   // A stem of dots alone would name the folder itself or its parent.
   if (stem.find_first_not_of('.') == std::string::npos)
-    return PictureFileName(fields.movie, fields.position, extension);
+    return folders + PictureFileName(fields.movie, fields.position, extension);
   CutUtf8(stem, kMostStemBytes);
-  return stem + std::string(extension);
+  return folders + stem + std::string(extension);
 }
 
 std::string PictureNameSet::Claim(const std::string& fileName, bool& renamed) {

@@ -35,18 +35,22 @@ std::string KeptFileName(std::string_view pictureFileName, std::string_view exte
 // A picture file name made from a template of fields in braces: {movie}
 // (the stem the movie's place gives), {pos} (the position, at least four
 // digits, as the default names have it), {id} (the member or resource ID),
-// {name} (the member's name, empty where movies have none). Other text is
-// kept as it is. An empty template means the default "{movie}-{pos}".
+// {name} (the member's name, empty where movies have none), {kind} (the
+// member's kind: "bitmap", "field", "script"...), {library} (its cast
+// library's name). Other text is kept as it is; a '/' in it makes folders.
+// An empty template means the default "{movie}-{pos}".
 struct PictureNameFields {
   std::string_view movie;
   int position = 0;
   std::int32_t id = 0;
   std::string_view name;
+  std::string_view kind = {};
+  std::string_view library = {};
 };
 
 // Whether the template can make names: every brace opens a known field and
-// is closed, and the literal text holds no path separator. False with a
-// reason otherwise.
+// is closed, and the literal text holds no '\\' (only '/' makes folders).
+// False with a reason otherwise.
 bool CheckNameTemplate(std::string_view nameTemplate, std::string& error);
 // Whether the template's names need the member's name (so callers look it up
 // only then).
@@ -57,6 +61,8 @@ bool NameTemplateUsesName(std::string_view nameTemplate);
 // dots becomes "_". A result that is empty, or names nothing but dots,
 // falls back to the default name; a long one is cut, whole UTF-8
 // characters kept, to leave room for a clash suffix and the extension.
+// Folders made by '/' are plain names: empty, "." and ".." parts are
+// dropped, so the name never leads outside the movie's folder.
 std::string TemplatePictureName(std::string_view nameTemplate, const PictureNameFields& fields,
                                 std::string_view extension);
 

@@ -1,7 +1,6 @@
 #include "rifxmovie/cast_file_finder.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "document/ascii_case.h"
 
@@ -30,9 +29,22 @@ std::vector<std::string> WantedNames(std::string_view storedPath) {
 
 }  // namespace
 
-std::string CastFolder::Folder() const {
-  const std::filesystem::path folder = std::filesystem::path(moviePath_).parent_path();
-  return folder.empty() ? std::string(".") : folder.string();
+const std::vector<NeighbourFile>& CastFolder::Files() {
+  static const std::vector<NeighbourFile> kNone;
+  if (!files_) files_.emplace(ListNeighbours(movie_, false));
+  return *files_ ? **files_ : kNone;
+}
+
+bool CastFolder::Known() {
+  Files();
+  return files_->has_value();
+}
+
+std::optional<std::string> CastFolder::Find(std::string_view storedPath) {
+  for (const std::string& each : WantedNames(storedPath))
+    for (const NeighbourFile& file : Files())
+      if (SameIgnoringAsciiCase(file.name, each)) return file.shown;
+  return std::nullopt;
 }
 
 std::string CastFolder::LookedFor(std::string_view storedPath) const {
@@ -44,26 +56,13 @@ std::string CastFolder::LookedFor(std::string_view storedPath) const {
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i)
     text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-  return text + " in " + Folder();
+  return text + " in " + NeighbourFolder(movie_);
 }
 
-std::optional<std::string> CastFolder::Find(std::string_view storedPath) {
-  const std::vector<std::string> wanted = WantedNames(storedPath);
-  if (wanted.empty()) return std::nullopt;
-  if (!listed_) {
-    listed_ = true;
-    std::error_code ec;
-    const std::filesystem::path folder = Folder();
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-      std::error_code typeError;
-      if (it->is_regular_file(typeError)) files_.push_back(it->path().string());
-    }
-  }
-  for (const std::string& each : wanted)
-    for (const std::string& file : files_)
-      if (SameIgnoringAsciiCase(std::filesystem::path(file).filename().string(), each)) return file;
-  return std::nullopt;
+MovieSource CastFolder::SourceOf(const std::string& found) {
+  for (const NeighbourFile& file : Files())
+    if (file.shown == found) return file.source;
+  return MovieSource(found);
 }
 
 }  // namespace vexil::rifx

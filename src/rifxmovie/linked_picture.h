@@ -10,29 +10,29 @@
 #include <string_view>
 #include <vector>
 
+#include "document/neighbour_files.h"
 #include "document/viewer_document.h"
 #include "rifxmovie/rifx_cast.h"
 
 namespace vexil::rifx {
 
-// The files of a movie's folder and of its subfolders one level down,
-// listed at the first look and kept while the movie is open.
+// The files of a movie's folder and of its subfolders one level down, on
+// disk or inside the movie's container, listed at the first look and kept
+// while the movie is open.
 class LinkedFiles {
  public:
-  explicit LinkedFiles(std::string moviePath) : moviePath_(std::move(moviePath)) {}
+  explicit LinkedFiles(MovieSource movie) : movie_(std::move(movie)) {}
 
   // The file named as the stored path's last element: in the movie's folder
   // first, then in its subfolders by name; nothing when there is none.
-  std::optional<std::string> Find(std::string_view storedPath);
+  std::optional<NeighbourFile> Find(std::string_view storedPath);
   // Where Find looked, for people: "PAL.BMP in /movies and its subfolders".
   std::string Searched(std::string_view storedPath) const;
 
  private:
-  void List();
-
-  std::string moviePath_;
+  MovieSource movie_;
   bool listed_ = false;
-  std::vector<std::string> files_;  // the folder's own first, then by subfolder
+  std::vector<NeighbourFile> files_;  // the folder's own first, then by subfolder
 };
 
 // A member linked to a file, with no picture data in the movie.
@@ -41,7 +41,7 @@ bool IsLinkedWithoutData(const BitmapMember& m);
 // What the facts say of a linked member: the BMP file that shows it, or why
 // none does (the path searched, or the file found that is no BMP).
 struct LinkedLookup {
-  std::optional<std::string> file;
+  std::optional<NeighbourFile> file;
   // The picture's size and depth as the file's header gives them.
   std::int32_t width = 0, height = 0;
   std::uint16_t bitCount = 0;

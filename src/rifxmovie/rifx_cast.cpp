@@ -5,6 +5,7 @@
 
 #include "document/byte_order.h"
 #include "rifxmovie/cast_file_finder.h"
+#include "rifxmovie/cast_info.h"
 #include "rifxmovie/shared_data.h"
 
 namespace vexil::rifx {
@@ -56,6 +57,15 @@ class OwnerLinks {
     return it->second;
   }
 
+  // Every child of a parent, by tag.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> Children(std::uint32_t parent) const {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+    for (auto it = children_.lower_bound({parent, 0});
+         it != children_.end() && it->first.first == parent; ++it)
+      out.emplace_back(it->first.second, it->second);
+    return out;
+  }
+
  private:
   // (parent, tag) -> child chunk.
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> children_;
@@ -86,6 +96,7 @@ MovieConfig ReadConfig(MovieFile& file, const ChunkTable& table, const OwnerLink
   const std::size_t paletteAt = config.isD5() ? 78 : 70;
   if (d.size() >= paletteAt + 2)
     config.moviePalette = static_cast<std::int16_t>(ReadBE16(d, paletteAt));
+  if (d.size() >= 58) config.platform = static_cast<std::int16_t>(ReadBE16(d, 56));
   return config;
 }
 
@@ -121,12 +132,6 @@ std::optional<std::vector<ByteSpan>> LibraryItems(ByteSpan d, std::uint32_t& lib
   return out;
 }
 
-std::string PascalString(ByteSpan s) {
-  if (s.empty()) return {};
-  const std::size_t n = std::min<std::size_t>(s[0], s.size() - 1);
-  return std::string(s.begin() + 1, s.begin() + 1 + static_cast<std::ptrdiff_t>(n));
-}
-
 // The libraries of a D5 movie's MCsL, or the one internal library.
 bool ReadLibraries(MovieFile& file, const ChunkTable& table, const OwnerLinks& links,
                    RifxCast& cast, std::string& reason) {
@@ -153,8 +158,8 @@ bool ReadLibraries(MovieFile& file, const ChunkTable& table, const OwnerLinks& l
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::size_t base = 1 + std::size_t{i} * perLibrary;
     CastLibrary lib;
-    lib.name = PascalString((*items)[base]);
-    lib.path = PascalString((*items)[base + 1]);
+    lib.name = PascalText((*items)[base]);
+    lib.path = PascalText((*items)[base + 1]);
     const ByteSpan range = (*items)[base + 3];
     lib.firstMember = ReadBE16(range, 0);
     lib.lastMember = ReadBE16(range, 2);
@@ -166,31 +171,6 @@ bool ReadLibraries(MovieFile& file, const ChunkTable& table, const OwnerLinks& l
     return false;
   }
   return true;
-}
-
-// String `index` of a cast record's info, as a Pascal string: the info
-// starts with the offset of a table of u16 count and count + 1 offsets.
-std::string InfoString(ByteSpan info, std::size_t index) {
-  const std::uint32_t tableAt = ReadBE32(info, 0);
-  if (info.size() < 4 || tableAt > info.size() - 2) return {};
-  const std::uint16_t count = ReadBE16(info, tableAt);
-  if (index >= count) return {};
-  const std::size_t stringsAt = tableAt + 2 + (std::size_t{count} + 1) * 4;
-  if (stringsAt > info.size()) return {};
-  const std::uint32_t from = ReadBE32(info, tableAt + 2 + index * 4);
-  const std::uint32_t to = ReadBE32(info, tableAt + 2 + (index + 1) * 4);
-  if (from > to || to > info.size() - stringsAt) return {};
-  return PascalString(info.subspan(stringsAt + from, to - from));
-}
-
-std::string JoinStoredPath(const std::string& folder, const std::string& name) {
-  if (folder.empty() || name.empty()) return folder + name;
-  const char last = folder.back();
-  if (last == '\\' || last == ':' || last == '/') return folder + name;
-  const char separator = folder.find('\\') != std::string::npos  ? '\\'
-                         : folder.find(':') != std::string::npos ? ':'
-                                                                 : '/';
-  return folder + separator + name;
 }
 
 void ParseBitmapRecord(ByteSpan r, bool d5, bool d6, BitmapMember& m) {
@@ -276,6 +256,18 @@ std::optional<std::uint32_t> OwnedSize(const ChunkTable& table, std::uint32_t ch
   return e->size;
 }
 
+// A member whose record cannot be read, listed with why.
+OtherMember UnreadableMember(int library, std::uint16_t member,
+                             std::vector<std::pair<std::uint32_t, std::uint32_t>> children,
+                             std::string problem) {
+  OtherMember o;
+  o.library = library;
+  o.member = member;
+  o.children = std::move(children);
+  o.problem = std::move(problem);
+  return o;
+}
+
 void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& config,
                  int libraryIndex, CastLibrary& lib, std::vector<bool>& seen, RifxCast& cast) {
   const bool d5 = config.isD5();
@@ -322,6 +314,9 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
             links.Child(chunk, Tag("sndS")))
           cast.sounds.push_back(DamagedSoundMember(libraryIndex, static_cast<std::uint16_t>(member),
                                                    "its cast record: " + problem));
+        else
+          cast.others.push_back(UnreadableMember(libraryIndex, static_cast<std::uint16_t>(member),
+                                                 links.Children(chunk), problem));
         continue;
       }
       BitmapMember m;
@@ -344,7 +339,16 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
           [&](std::uint32_t tag) { return links.Child(chunk, tag); }));
       continue;
     }
-    if (parts->type != kBitmapType) continue;
+    if (parts->type != kBitmapType) {
+      OtherMember& o = cast.others.emplace_back();
+      o.library = libraryIndex;
+      o.member = static_cast<std::uint16_t>(member);
+      o.type = parts->type;
+      o.specific.assign(parts->specific.begin(), parts->specific.end());
+      o.info.assign(parts->info.begin(), parts->info.end());
+      o.children = links.Children(chunk);
+      continue;
+    }
     BitmapMember m;
     m.library = libraryIndex;
     m.member = static_cast<std::uint16_t>(member);
@@ -394,11 +398,11 @@ void ReadMembers(MovieFile& file, const OwnerLinks& links, const MovieConfig& co
 
 // The cast file of an external library, found beside the movie; nothing,
 // with the library's problem set, when there is none.
-std::optional<std::string> FindExternal(const MovieSource& movie, CastFolder& folder,
-                                        CastLibrary& lib) {
-  if (!movie.besideFolderKnown()) {
+std::optional<std::string> FindExternal(CastFolder& folder, CastLibrary& lib) {
+  if (!folder.Known()) {
     lib.problem = "external cast library " + lib.path +
-                  " cannot be looked for: the movie is not a plain file on disk";
+                  " cannot be looked for: the movie is neither a plain file on disk nor inside "
+                  "a container";
     return std::nullopt;
   }
   std::optional<std::string> found = folder.Find(lib.path);
@@ -409,9 +413,9 @@ std::optional<std::string> FindExternal(const MovieSource& movie, CastFolder& fo
 }
 
 // Opens an external library's cast file and reads its chunk table and links.
-bool OpenExternal(const std::string& found, CastLibrary& lib, OwnerLinks& links,
+bool OpenExternal(CastFolder& folder, const std::string& found, CastLibrary& lib, OwnerLinks& links,
                   std::optional<MovieFile>& file) {
-  lib.source = MovieSource(found);
+  lib.source = folder.SourceOf(found);
   file.emplace(lib.source);
   if (!file->is_open()) {
     lib.problem = "external cast file " + std::string(StoredFileName(found)) + " cannot be opened";
@@ -430,8 +434,9 @@ bool OpenExternal(const std::string& found, CastLibrary& lib, OwnerLinks& links,
 }
 
 // Library `to` names the cast file library `from` has read: it is a library
-// of its own with the same members, read once and numbered again.
-void NumberAgain(RifxCast& cast, std::size_t from, std::size_t to) {
+// of its own with the same members, read once and numbered again. found
+// names the file for people.
+void NumberAgain(RifxCast& cast, std::size_t from, std::size_t to, std::string_view found) {
   const CastLibrary& source = cast.libraries[from];
   CastLibrary& lib = cast.libraries[to];
   lib.source = source.source;
@@ -448,7 +453,7 @@ void NumberAgain(RifxCast& cast, std::size_t from, std::size_t to) {
       std::ranges::count_if(cast.bitmaps, [f](const BitmapMember& m) { return m.library == f; }));
   if (cast.bitmaps.size() + count > kMostPositions) {
     lib.available = false;
-    lib.problem = "its cast file " + std::string(StoredFileName(source.source.path)) +
+    lib.problem = "its cast file " + std::string(StoredFileName(found)) +
                   " is another library's, and its members again would make more than " +
                   std::to_string(kMostPositions) + " positions";
     return;
@@ -496,7 +501,7 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
   std::vector<bool> seenInMovie;
   // Each cast file found -> the first library that read it.
   std::map<std::string, std::size_t> castFiles;
-  CastFolder folder(source.path);
+  CastFolder folder(source);
   for (std::size_t i = 0; i < cast.libraries.size(); ++i) {
     CastLibrary& lib = cast.libraries[i];
     if (lib.path.empty()) {
@@ -504,14 +509,14 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
       lib.table = movieTable;
       lib.available = true;
       ReadMembers(file, links, cast.config, static_cast<int>(i), lib, seenInMovie, cast);
-    } else if (const auto found = FindExternal(source, folder, lib)) {
+    } else if (const auto found = FindExternal(folder, lib)) {
       if (const auto first = castFiles.find(*found); first != castFiles.end()) {
-        NumberAgain(cast, first->second, i);
+        NumberAgain(cast, first->second, i, first->first);
       } else {
         castFiles.emplace(*found, i);
         OwnerLinks externalLinks;
         std::optional<MovieFile> externalFile;
-        if (OpenExternal(*found, lib, externalLinks, externalFile)) {
+        if (OpenExternal(folder, *found, lib, externalLinks, externalFile)) {
           lib.available = true;
           std::vector<bool> seen;
           ReadMembers(*externalFile, externalLinks, cast.config, static_cast<int>(i), lib, seen,
@@ -527,6 +532,9 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
     return a.library != b.library ? a.library < b.library : a.member < b.member;
   });
   std::stable_sort(cast.sounds.begin(), cast.sounds.end(), [](const auto& a, const auto& b) {
+    return a.library != b.library ? a.library < b.library : a.member < b.member;
+  });
+  std::stable_sort(cast.others.begin(), cast.others.end(), [](const auto& a, const auto& b) {
     return a.library != b.library ? a.library < b.library : a.member < b.member;
   });
   RefuseSharedData(cast);

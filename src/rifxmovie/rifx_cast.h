@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/movie_file.h"
@@ -36,6 +37,9 @@ struct MovieConfig {
   std::uint16_t directorVersion = 0;
   std::uint16_t firstMember = 1;
   std::int16_t moviePalette = 0;  // coded like a cast record's palette field
+  // The platform word at byte 56: 1 Macintosh, 2 Windows (what decides the
+  // character set of texts); 0 when the config does not reach it.
+  std::int16_t platform = 0;
   bool isD5() const { return directorVersion >= 0x4B1; }
   bool isD6() const { return directorVersion >= kDirectorSix; }
 
@@ -95,6 +99,26 @@ struct BitmapMember {
   std::int32_t height() const { return std::int32_t{bottom} - top; }
 };
 
+// A member of a kind the picture and sound code does not read (text,
+// scripts, Xtras, shapes, film loops...): its record's parts as stored and
+// the chunks it owns, for the readers of those kinds.
+struct OtherMember {
+  int library = 0;  // index into RifxCast::libraries
+  std::uint16_t member = 0;
+  std::uint32_t type = 0;  // the CASt type
+  std::vector<std::uint8_t> specific;
+  std::vector<std::uint8_t> info;
+  // The KEY* children of its record: (tag, chunk), in tag order.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> children;
+  std::string problem;  // why its record cannot be read, when it cannot
+
+  std::optional<std::uint32_t> Child(std::uint32_t tag) const {
+    for (const auto& [t, chunk] : children)
+      if (t == tag) return chunk;
+    return std::nullopt;
+  }
+};
+
 struct CastLibrary {
   std::string name;
   std::string path;  // as stored: empty for a library inside the movie
@@ -125,6 +149,8 @@ struct RifxCast {
   // The sound members, in the same order; apart from the bitmaps, so that
   // stepping through pictures never meets them.
   std::vector<RifxSound> sounds;
+  // Every other member, in the same order.
+  std::vector<OtherMember> others;
   // Things that go wrong without ending the load (a missing cast file).
   std::vector<std::string> warnings;
   // Member list slots whose record could not be read and left no position.

@@ -57,7 +57,7 @@ void DescribeLinked(const rifx::BitmapMember& m, rifx::LinkedFiles& files, Bitma
   f.rowBytes = static_cast<std::int16_t>(
       std::clamp<std::int64_t>(dib::RowSize(lookup.width, lookup.bitCount), 0, 0x7FFF));
   f.palette = "the file's own";
-  f.linkedFile = *lookup.file;
+  f.linkedFile = lookup.file->shown;
   f.problem.clear();
 }
 
@@ -106,7 +106,7 @@ BitmapFacts Describe(const rifx::RifxState& state, const ViewerDocument& doc, st
       }
     }
   }
-  if (rifx::IsLinkedWithoutData(m)) DescribeLinked(m, state.LinkedFilesBeside(doc.FilePath), f);
+  if (rifx::IsLinkedWithoutData(m)) DescribeLinked(m, state.LinkedFilesBeside(), f);
   return f;
 }
 

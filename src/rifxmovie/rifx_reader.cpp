@@ -166,6 +166,7 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
               kLoadRifxCaption, MessageStyle::IconHand);
   auto state = std::make_unique<rifx::RifxState>();
   state->cast = std::move(*cast);
+  state->movie = source;
   doc.Reader = std::move(state);
   return 1;
 }
@@ -179,7 +180,7 @@ std::int16_t MakeRifxPicture(ViewerDocument& doc) {
   const rifx::BitmapMember& m = state->cast.bitmaps[static_cast<std::size_t>(doc.CurIndex)];
   const rifx::CastLibrary& lib = state->cast.libraries[static_cast<std::size_t>(m.library)];
   if (rifx::IsLinkedWithoutData(m))
-    return rifx::MakeLinkedPicture(doc, m, state->LinkedFilesBeside(doc.FilePath));
+    return rifx::MakeLinkedPicture(doc, m, state->LinkedFilesBeside());
 
   if (m.empty) {
     // Nothing of the last picture stays on show in its place.

@@ -83,7 +83,7 @@ MovieSounds ReadCastSounds(const RifxCast& cast, const MovieSource& movie) {
   for (std::size_t i = 0; i < cast.libraries.size() && out.problem.empty(); ++i)
     if (const CastLibrary& lib = cast.libraries[i]; lib.available && !lib.problem.empty())
       out.problem = "cast library " + std::to_string(i + 1) + " (" + lib.name + "): " + lib.problem;
-  CastFolder folder(movie.path);
+  CastFolder folder(movie);
   int openLibrary = -1;
   std::optional<MovieFile> file;
   for (const RifxSound& s : cast.sounds) {
@@ -116,10 +116,11 @@ MovieSounds ReadCastSounds(const RifxCast& cast, const MovieSource& movie) {
     // A member without stored sound whose info names a file is linked.
     if (p.snd.empty() && p.header.empty() && p.media.empty() && !s.linkedPath.empty()) {
       m.linkedPath = s.linkedPath;
-      if (movie.besideFolderKnown())
-        if (const std::optional<std::string> found = folder.Find(s.linkedPath);
-            found && SameIgnoringAsciiCase(StoredFileName(*found), StoredFileName(s.linkedPath)))
-          m.linkedFile = *found;
+      if (const std::optional<std::string> found = folder.Find(s.linkedPath);
+          found && SameIgnoringAsciiCase(StoredFileName(*found), StoredFileName(s.linkedPath))) {
+        m.linkedFile = *found;
+        m.linkedSource = folder.SourceOf(*found);
+      }
     }
   }
   return out;

@@ -14,11 +14,13 @@ namespace vexil::rifx {
 class RifxState : public ReaderState {
  public:
   RifxCast cast;
+  // The movie's bytes as loaded, and where they lie.
+  MovieSource movie;
   // Where linked members' files are looked for; listed at the first look.
   mutable std::optional<LinkedFiles> linkedFiles;
 
-  LinkedFiles& LinkedFilesBeside(const std::string& moviePath) const {
-    if (!linkedFiles) linkedFiles.emplace(moviePath);
+  LinkedFiles& LinkedFilesBeside() const {
+    if (!linkedFiles) linkedFiles.emplace(movie);
     return *linkedFiles;
   }
 };

@@ -17,21 +17,42 @@ int WorkerCount() {
 
 }  // namespace
 
-CastSheetModel::CastSheetModel(const ViewerDocument& doc, QObject* parent)
-    : QAbstractListModel(parent),
-      doc_(doc),
-      loader_(WorkerCount(), kThumbnailEdge),
-      cache_(kCacheKilobytes),
-      placeholder_(kThumbnailEdge, kThumbnailEdge, QImage::Format_ARGB32) {
+CastSheetModel::CastSheetModel(OpenMovie& movie, QObject* parent)
+    : QAbstractListModel(parent), doc_(movie.document()), cache_(kCacheKilobytes) {
+  StartLoader();
+  connect(&movie, &OpenMovie::movieChanged, this, [this] {
+    facts_.clear();
+    reload();
+  });
+  connect(&movie, &OpenMovie::paletteChanged, this, &CastSheetModel::reload);
+}
+
+void CastSheetModel::StartLoader() {
+  loader_ = std::make_unique<ThumbnailLoader>(WorkerCount(), edge_);
+  // A thumbnail of the loader before, still queued, is of the old size.
+  const quint64 epoch = ++loaderEpoch_;
+  connect(
+      loader_.get(), &ThumbnailLoader::loaded, this,
+      [this, epoch](quint64 generation, const Thumbnail& thumbnail) {
+        if (epoch == loaderEpoch_) Arrived(generation, thumbnail);
+      },
+      Qt::QueuedConnection);
+  placeholder_ = QImage(edge_, edge_, QImage::Format_ARGB32);
   placeholder_.fill(Qt::transparent);
-  connect(&loader_, &ThumbnailLoader::loaded, this, &CastSheetModel::Arrived, Qt::QueuedConnection);
+}
+
+void CastSheetModel::setThumbnailEdge(int edge) {
+  if (edge == edge_) return;
+  edge_ = edge;
+  StartLoader();
+  reload();
 }
 
 void CastSheetModel::reload() {
   beginResetModel();
   cache_.clear();
   rows_ = doc_.MovieLoaded() ? std::max<int>(doc_.BitmapCount, 0) : 0;
-  generation_ = loader_.setMovie(rows_ > 0 ? std::optional(MovieOf(doc_)) : std::nullopt);
+  generation_ = loader_->setMovie(rows_ > 0 ? std::optional(MovieOf(doc_)) : std::nullopt);
   endResetModel();
 }
 
@@ -78,7 +99,7 @@ QVariant CastSheetModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::DecorationRole:
       if (entry) return entry->image.isNull() ? placeholder_ : entry->image;
-      const_cast<ThumbnailLoader&>(loader_).request(position);
+      loader_->request(position);
       return placeholder_;
     case Qt::ToolTipRole: {
       const BitmapFacts* facts = factsAt(position);

@@ -11,10 +11,12 @@
 #include <QSize>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "document/bitmap_facts.h"
 #include "document/viewer_document.h"
+#include "shell/open_movie.h"
 #include "shell/thumbnail_loader.h"
 
 namespace vexil::shell {
@@ -28,14 +30,15 @@ class CastSheetModel : public QAbstractListModel {
   static constexpr int kLoadedRole = Qt::UserRole + 1;
   // The member's name, empty where the movie has none (QString).
   static constexpr int kNameRole = Qt::UserRole + 2;
-  static constexpr int kThumbnailEdge = 64;
+  static constexpr int kThumbnailEdge = 64;  // medium, the size the sheet starts at
   // About 4,000 thumbnails of 64 x 64.
   static constexpr qsizetype kCacheKilobytes = 64 * 1024;
 
-  explicit CastSheetModel(const ViewerDocument& doc, QObject* parent = nullptr);
+  // Follows the open movie: another movie, or another palette, and the rows
+  // and thumbnails start over (the facts too when the movie changes).
+  explicit CastSheetModel(OpenMovie& movie, QObject* parent = nullptr);
 
-  // The movie was opened (or closed), or its palette changed: rows and
-  // thumbnails start over. The facts given by setFacts are kept.
+  // Rows and thumbnails start over. The facts given by setFacts are kept.
   void reload();
   // The facts of every position (names, sizes and depths before their
   // thumbnails arrive, for labels, filtering and finding); empty when not
@@ -47,6 +50,10 @@ class CastSheetModel : public QAbstractListModel {
   // Makes the drag data of a row (a file of its picture); set by the window.
   using DragMaker = std::function<QMimeData*(int position)>;
   void setDragMaker(DragMaker maker) { dragMaker_ = std::move(maker); }
+
+  // Thumbnails of another size (their longer side): made again.
+  void setThumbnailEdge(int edge);
+  int thumbnailEdge() const { return edge_; }
 
   // Every cell's size, the same for all (the view lays them out uniformly),
   // so that each label has room whatever its thumbnail's shape.
@@ -69,7 +76,11 @@ class CastSheetModel : public QAbstractListModel {
   void Arrived(quint64 generation, const Thumbnail& thumbnail);
 
   const ViewerDocument& doc_;
-  ThumbnailLoader loader_;
+  void StartLoader();
+
+  int edge_ = kThumbnailEdge;
+  quint64 loaderEpoch_ = 0;
+  std::unique_ptr<ThumbnailLoader> loader_;
   std::uint64_t generation_ = 0;
   int rows_ = 0;
   mutable QCache<int, Entry> cache_;

@@ -42,6 +42,12 @@ void AddLines(const MovieResult& movie, std::vector<std::string>& lines) {
   }
 }
 
+// The viewer exports the one movie open into the folder the person chose,
+// never into folders below it named after where the movie sits in a disc.
+void WriteIntoChosenFolder(ExportPlan& plan) {
+  for (PlannedMovie& movie : plan.movies) movie.folder.clear();
+}
+
 }  // namespace
 
 ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& progress,
@@ -57,7 +63,8 @@ ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& prog
   options.names = job.names;
   options.keepExisting = job.keepExisting;
   options.kinds = job.kinds;
-  const ExportPlan plan = PlanExport({job.movie.filePath}, options);
+  ExportPlan plan = PlanExport({job.movie.filePath}, options);
+  WriteIntoChosenFolder(plan);
 
   ExportReport report;
   report.folder = job.folder;
@@ -113,7 +120,8 @@ PlannedFiles PlannedFilesOf(const ExportJob& job, ViewerDocument& doc) {
   ExportOptions options;
   options.outputDir = job.folder;
   options.innerMovie = job.movie.innerPath;
-  const ExportPlan plan = PlanExport({job.movie.filePath}, options);
+  ExportPlan plan = PlanExport({job.movie.filePath}, options);
+  WriteIntoChosenFolder(plan);
   PlannedFiles planned;
   planned.folder = job.folder;
   const auto movie =

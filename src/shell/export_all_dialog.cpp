@@ -41,7 +41,7 @@ QComboBox* EditableCombo(const QStringList& items) {
 
 }  // namespace
 
-ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent)
+ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent, int selected)
     : QDialog(parent),
       folder_(new QLineEdit(folder)),
       format_(new QComboBox),
@@ -54,7 +54,11 @@ ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent)
       pictures_(new QCheckBox(QStringLiteral("Pictures"))),
       sounds_(new QCheckBox(QStringLiteral("Sounds (WAV)"))),
       palettes_(new QCheckBox(QStringLiteral("Palettes (.act, .gpl)"))) {
-  setWindowTitle(QStringLiteral("Export All"));
+  setWindowTitle(selected > 0 ? QStringLiteral("Export Selected (%1 %2)")
+                                    .arg(selected)
+                                    .arg(selected == 1 ? QStringLiteral("picture")
+                                                       : QStringLiteral("pictures"))
+                              : QStringLiteral("Export All"));
   auto* form = new QFormLayout(this);
   auto* row = new QHBoxLayout;
   row->addWidget(folder_);
@@ -170,8 +174,9 @@ void ExportAllDialog::accept() {
   QDialog::accept();
 }
 
-std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const QString& folder) {
-  ExportAllDialog dialog(folder, parent);
+std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const QString& folder,
+                                               int selected) {
+  ExportAllDialog dialog(folder, parent, selected);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   QString error;
   std::optional<ExportChoice> choice = dialog.choice(error);
@@ -198,10 +203,15 @@ ReplaceAnswer AskReplace(QWidget* parent, int existing, int total, const QString
   return ReplaceAnswer::Cancel;
 }
 
-bool OfferOpenFolder(QWidget* parent, const QString& folder) {
-  return QMessageBox::question(
-             parent, QStringLiteral("Export All"), QStringLiteral("Open %1?").arg(folder),
-             QMessageBox::Open | QMessageBox::Close, QMessageBox::Close) == QMessageBox::Open;
+bool OfferOpenFolder(QWidget* parent, const QString& summary, const QString& caption,
+                     MessageStyle style, const QString& folder) {
+  QMessageBox box(style == MessageStyle::IconHand ? QMessageBox::Warning : QMessageBox::Information,
+                  caption, summary, QMessageBox::Close, parent);
+  QPushButton* open = box.addButton(QStringLiteral("&Open Folder"), QMessageBox::AcceptRole);
+  open->setToolTip(folder);
+  box.setDefaultButton(open);
+  box.exec();
+  return box.clickedButton() == open;
 }
 
 ExportReport RunExportWithProgress(QWidget* parent, const ExportEngine& engine,
@@ -210,7 +220,8 @@ ExportReport RunExportWithProgress(QWidget* parent, const ExportEngine& engine,
   std::stop_source stop;
   QProgressDialog progress(QStringLiteral("Exporting pictures..."), QStringLiteral("Cancel"), 0,
                            std::max(job.pictures, 0), parent);
-  progress.setWindowTitle(QStringLiteral("Export All"));
+  progress.setWindowTitle(job.positions.empty() ? QStringLiteral("Export All")
+                                                : QStringLiteral("Export Selected"));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(0);
   progress.setAutoClose(false);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "document/message_sink.h"
 #include "shell/export_all.h"
 
 class QCheckBox;
@@ -34,7 +35,9 @@ class ExportAllDialog : public QDialog {
  public:
   // Starts with the choices made last time (the folder excepted, which is
   // the one given).
-  ExportAllDialog(const QString& folder, QWidget* parent);
+  // `selected` pictures for Export Selected, which the title names; 0 for
+  // Export All.
+  ExportAllDialog(const QString& folder, QWidget* parent, int selected = 0);
   // The choice as the fields stand; nothing, with the reason, when a field
   // cannot be read.
   std::optional<ExportChoice> choice(QString& error) const;
@@ -69,14 +72,17 @@ struct RememberedNaming {
 RememberedNaming RememberedExportNaming();
 
 // Runs the dialog; nothing when the person cancels or names no folder.
-std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const QString& folder);
+std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const QString& folder,
+                                               int selected);
 
 // How to treat pictures that exist already in the folder.
 enum class ReplaceAnswer { Replace, Keep, Cancel };
 // Asks, naming how many of the files are there already.
 ReplaceAnswer AskReplace(QWidget* parent, int existing, int total, const QString& folder);
-// Offers to open the folder once the pictures are written; true to open it.
-bool OfferOpenFolder(QWidget* parent, const QString& folder);
+// The summary of what was written, in one box that offers to open the
+// folder; true to open it.
+bool OfferOpenFolder(QWidget* parent, const QString& summary, const QString& caption,
+                     MessageStyle style, const QString& folder);
 
 // Runs the engine on a worker thread behind a progress dialog whose Cancel
 // asks the engine to stop; returns when the engine has returned.

@@ -20,6 +20,9 @@ std::optional<int> FindGoToTarget(GoToKind kind, const QString& text,
   bool number = false;
   const long long value = wanted.toLongLong(&number);
   switch (kind) {
+    case GoToKind::Typed:
+      return FindGoToTarget(number ? GoToKind::Position : GoToKind::Name, wanted, facts, bitmaps,
+                            why);
     case GoToKind::Position:
       if (!number) {
         why = QStringLiteral("\"%1\" is not a number.").arg(wanted);
@@ -66,15 +69,30 @@ GoToDialog::GoToDialog(std::vector<BitmapFacts> facts, int bitmaps, QWidget* par
       text_(new QLineEdit(this)),
       problem_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Go To"));
+  kind_->addItem(QStringLiteral("Position or name"), static_cast<int>(GoToKind::Typed));
   kind_->addItem(QStringLiteral("Position"), static_cast<int>(GoToKind::Position));
   kind_->addItem(QStringLiteral("ID"), static_cast<int>(GoToKind::Id));
   kind_->addItem(QStringLiteral("Member name"), static_cast<int>(GoToKind::Name));
-  text_->setPlaceholderText(QStringLiteral("1 to %1").arg(bitmaps));
-  connect(kind_, &QComboBox::currentIndexChanged, this, [this] {
-    text_->setPlaceholderText(kind_->currentIndex() == 0 ? QStringLiteral("1 to %1").arg(bitmaps_)
-                                                         : QString());
+  const auto hint = [this] {
+    switch (static_cast<GoToKind>(kind_->currentData().toInt())) {
+      case GoToKind::Typed:
+        return QStringLiteral("1 to %1, or a member's name").arg(bitmaps_);
+      case GoToKind::Position:
+        return QStringLiteral("1 to %1").arg(bitmaps_);
+      case GoToKind::Id:
+        return QStringLiteral("the member's or resource's ID");
+      case GoToKind::Name:
+        break;
+    }
+    return QStringLiteral("the start of a member's name");
+  };
+  text_->setPlaceholderText(hint());
+  connect(kind_, &QComboBox::currentIndexChanged, this, [this, hint] {
+    text_->setPlaceholderText(hint());
     problem_->clear();
   });
+  // Wide enough for the hints and the longest reason.
+  setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 56);
   problem_->setWordWrap(true);
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("&Go to:"), kind_);

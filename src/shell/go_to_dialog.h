@@ -15,7 +15,8 @@ class QLineEdit;
 
 namespace vexil::shell {
 
-enum class GoToKind { Position, Id, Name };
+// Typed: a number is a position, anything else a name.
+enum class GoToKind { Typed, Position, Id, Name };
 
 // The position (counted from 0) that the text names among `bitmaps`
 // positions with these facts: a position from 1; an ID (resource, chunk or

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -10,7 +11,10 @@ namespace vexil::shell {
 
 MovieChooserDialog::MovieChooserDialog(const std::vector<std::string>& choices,
                                        const std::vector<std::string>& problems, QWidget* parent)
-    : QDialog(parent), list_(new QListWidget(this)), warning_(new QLabel(this)) {
+    : QDialog(parent),
+      list_(new QListWidget(this)),
+      warning_(new QLabel(this)),
+      filter_(new QLineEdit(this)) {
   setWindowTitle(QStringLiteral("Choose a Movie"));
   auto* layout = new QVBoxLayout(this);
   if (!problems.empty()) {
@@ -25,10 +29,26 @@ MovieChooserDialog::MovieChooserDialog(const std::vector<std::string>& choices,
   warning_->setVisible(!problems.empty());
   layout->addWidget(warning_);
   layout->addWidget(new QLabel(
-      choices.size() > 1 ? QStringLiteral("This file holds several movies. Open which one?")
-                         : QStringLiteral("Open this movie?")));
+      choices.size() > 1
+          ? QStringLiteral("This file holds %1 movies. Open which one?").arg(choices.size())
+          : QStringLiteral("Open this movie?")));
+  // Each line is the movie's path inside the file, its folders first.
   for (const std::string& line : choices) list_->addItem(QString::fromStdString(line));
   list_->setCurrentRow(0);
+  filter_->setPlaceholderText(QStringLiteral("Filter: part of a folder or a name"));
+  filter_->setClearButtonEnabled(true);
+  filter_->setVisible(choices.size() > 1);
+  connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    int first = -1;
+    for (int row = 0; row < list_->count(); ++row) {
+      const bool match = list_->item(row)->text().contains(text.trimmed(), Qt::CaseInsensitive);
+      list_->item(row)->setHidden(!match);
+      if (match && first < 0) first = row;
+    }
+    if (list_->currentItem() == nullptr || list_->currentItem()->isHidden())
+      list_->setCurrentRow(first);
+  });
+  layout->addWidget(filter_);
   layout->addWidget(list_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
   layout->addWidget(buttons);
@@ -40,7 +60,7 @@ MovieChooserDialog::MovieChooserDialog(const std::vector<std::string>& choices,
 
 std::optional<std::size_t> MovieChooserDialog::chosen() const {
   const int row = list_->currentRow();
-  if (result() != QDialog::Accepted || row < 0) return std::nullopt;
+  if (result() != QDialog::Accepted || row < 0 || list_->item(row)->isHidden()) return std::nullopt;
   return static_cast<std::size_t>(row);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QListWidget;
 
 namespace vexil::shell {
@@ -23,12 +24,15 @@ class MovieChooserDialog : public QDialog {
   QListWidget& list() { return *list_; }
   // The warning line; hidden when the file was read whole.
   QLabel& warning() { return *warning_; }
+  // Hides the movies whose line does not hold the text typed.
+  QLineEdit& filter() { return *filter_; }
   // The row chosen, once accepted.
   std::optional<std::size_t> chosen() const;
 
  private:
   QListWidget* list_;
   QLabel* warning_;
+  QLineEdit* filter_;
 };
 
 // Runs the dialog modally; nothing when the person cancels.

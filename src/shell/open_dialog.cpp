@@ -5,6 +5,7 @@
 #include <QFileSystemModel>
 #include <QStringList>
 #include <QTimer>
+#include <array>
 
 namespace vexil::shell {
 
@@ -23,6 +24,27 @@ bool SupportedFilesProxy::filterAcceptsRow(int row, const QModelIndex& parent) c
   return IsSupportedFileName(QFile::encodeName(files->fileName(index)).toStdString());
 }
 
+QStringList OpenFilterLabels() {
+  // The names, in the order of kOpenFilters.
+  static constexpr std::array<const char*, kOpenFilters.size()> kNames = {
+      "Director 2 and 3 movies",
+      "Director 2 and 3 applications",
+      "Disc images and archives",
+      "Director movies",
+      "Shockwave movies",
+      "Projectors",
+      "All files"};
+  QStringList labels{QString::fromStdString(OpenDialogFilters().front())};
+  for (std::size_t i = 0; i < kOpenFilters.size(); ++i) {
+    QStringList patterns;
+    for (std::string_view pattern : kOpenFilters[i].patterns)
+      if (!pattern.empty()) patterns << QString::fromUtf8(pattern.data(), pattern.size());
+    labels << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(kNames[i]),
+                                            patterns.join(QLatin1Char(' ')));
+  }
+  return labels;
+}
+
 OpenDialog::OpenDialog(QWidget* parent, const QString& caption, const QString& folder)
     : QFileDialog(parent, caption, folder), proxy_(new SupportedFilesProxy(this)) {
   // The proxy needs the widget dialog; a platform's own dialog would not
@@ -31,8 +53,7 @@ OpenDialog::OpenDialog(QWidget* parent, const QString& caption, const QString& f
   setFileMode(QFileDialog::ExistingFile);
   setAcceptMode(QFileDialog::AcceptOpen);
   setProxyModel(proxy_);
-  QStringList filters;
-  for (const std::string& filter : OpenDialogFilters()) filters << QString::fromStdString(filter);
+  const QStringList filters = OpenFilterLabels();
   setNameFilters(filters);
   // The dialog applies a filter's patterns to its model after this signal
   // may have run: the model's patterns are lifted once it has.

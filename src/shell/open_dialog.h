@@ -42,6 +42,11 @@ class OpenDialog : public QFileDialog {
 };
 
 // Runs it modally; the chosen file, or nothing when cancelled.
+// The dialog's filters, each a name for people and its patterns ("Director
+// movies (*.dir *.dxr *.cst)"): All Supported Files first, then the forms
+// of opening.h's filters in their order.
+QStringList OpenFilterLabels();
+
 std::optional<OpenChoice> RunOpenDialog(QWidget* parent, const QString& caption,
                                         const QString& folder);
 

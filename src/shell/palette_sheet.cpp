@@ -41,7 +41,7 @@ QImage PaletteSwatchImage(const std::vector<std::uint32_t>& colours, int edge) {
   return image;
 }
 
-PaletteSheet::PaletteSheet(QWidget* parent) : QWidget(parent) {
+PaletteSheet::PaletteSheet(OpenMovie& movie, QWidget* parent) : QWidget(parent), movie_(movie) {
   model_ = new QStandardItemModel(this);
   list_ = new QListView;
   list_->setObjectName(QStringLiteral("paletteCells"));
@@ -70,7 +70,9 @@ PaletteSheet::PaletteSheet(QWidget* parent) : QWidget(parent) {
   connect(list_, &QListView::activated, this, &PaletteSheet::ShowColours);
   connect(open_, &QPushButton::clicked, this, &PaletteSheet::ShowColours);
   list_->installEventFilter(this);
-  ShowChosen();
+  setFocusProxy(list_);
+  connect(&movie_, &OpenMovie::movieChanged, this, &PaletteSheet::MovieChanged);
+  MovieChanged();
 }
 
 bool PaletteSheet::eventFilter(QObject* watched, QEvent* event) {
@@ -90,9 +92,8 @@ void PaletteSheet::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-void PaletteSheet::setMovie(const ViewerDocument& doc, const QString& title) {
-  doc_ = &doc;
-  title_ = title;
+void PaletteSheet::MovieChanged() {
+  title_ = movie_.movieName();
   stale_ = true;
   palettes_.clear();
   model_->clear();
@@ -101,9 +102,9 @@ void PaletteSheet::setMovie(const ViewerDocument& doc, const QString& title) {
 }
 
 void PaletteSheet::Refresh() {
-  if (!stale_ || !doc_) return;
+  if (!stale_) return;
   stale_ = false;
-  if (doc_->Format != MovieFormat::None) palettes_ = ReadMoviePalettes(*doc_);
+  palettes_ = movie_.palettes();
   for (std::size_t i = 0; i < palettes_.size(); ++i) {
     const MoviePalette& p = palettes_[i];
     const QString name = QString::fromStdString(p.name.empty() ? p.source : p.name);
@@ -161,6 +162,9 @@ void PaletteSheet::ShowColours() {
   QString name = QString::fromStdString(p.name.empty() ? p.source : p.name);
   if (!title_.isEmpty()) name += QStringLiteral(" of ") + title_;
   window.setTable(p.colours, name);
+  // Named as Export All names it.
+  window.setSuggestedName(
+      QStringLiteral("%1-palette-%2").arg(movie_.stem()).arg(r, 4, 10, QLatin1Char('0')));
   if (folder_) window.setSuggestedFolder(folder_());
   window.show();
   window.raise();

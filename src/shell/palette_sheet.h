@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "document/viewer_document.h"
+#include "shell/open_movie.h"
 #include "viewer/movie_palettes.h"
 
 class QLabel;
@@ -26,10 +26,10 @@ class PaletteSheet : public QWidget {
  public:
   static constexpr int kSwatchEdge = 64;
 
-  explicit PaletteSheet(QWidget* parent = nullptr);
+  // Follows the open movie: when it changes its palettes are read once
+  // shown.
+  explicit PaletteSheet(OpenMovie& movie, QWidget* parent = nullptr);
 
-  // The movie changed (or closed); its palettes are read when next shown.
-  void setMovie(const ViewerDocument& doc, const QString& title);
   // Where saving a palette starts, asked each time (the folder last saved to).
   void setFolderGetter(std::function<QString()> getter) { folder_ = std::move(getter); }
   // Lists the palettes now if the movie changed since.
@@ -50,9 +50,10 @@ class PaletteSheet : public QWidget {
 
  private:
   void ShowChosen();
+  void MovieChanged();
 
-  const ViewerDocument* doc_ = nullptr;
-  bool stale_ = false;
+  OpenMovie& movie_;
+  bool stale_ = true;
   QString title_;
   std::function<QString()> folder_;
   QListView* list_ = nullptr;

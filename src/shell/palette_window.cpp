@@ -112,7 +112,7 @@ PaletteWindow::PaletteWindow(QWidget* parent)
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-  connect(save_, &QPushButton::clicked, this, &PaletteWindow::Save);
+  connect(save_, &QPushButton::clicked, this, &PaletteWindow::saveAs);
   connect(swatches_, &PaletteSwatches::hovered, this, &PaletteWindow::ShowEntry);
   setTable({}, {});
 }
@@ -173,8 +173,8 @@ bool PaletteWindow::SaveTo(QString path, QString& error) const {
   return true;
 }
 
-void PaletteWindow::Save() {
-  QString stem = name_;
+void PaletteWindow::saveAs() {
+  QString stem = stem_.isEmpty() ? name_ : stem_;
   stem.replace(QRegularExpression(QStringLiteral("[/\\\\:]")), QStringLiteral("_"));
   const QString extension = QSettings().value(kLastPaletteFormat, QStringLiteral("act")).toString();
   const QString folder = folder_.isEmpty() ? QDir::homePath() : folder_;
@@ -182,7 +182,13 @@ void PaletteWindow::Save() {
       saveChooser_(this, QDir(folder).filePath(stem + QLatin1Char('.') + extension));
   if (!path) return;
   QString error;
-  if (!SaveTo(*path, error)) QMessageBox::warning(this, QStringLiteral("Colour Table"), error);
+  if (!SaveTo(*path, error)) {
+    QMessageBox::warning(this, QStringLiteral("Colour Table"), error);
+    return;
+  }
+  // The next picture or table saved is offered the same folder.
+  folder_ = QFileInfo(*path).absolutePath();
+  QSettings().setValue(QStringLiteral("paths/lastSaveFolder"), folder_);
 }
 
 }  // namespace vexil::shell

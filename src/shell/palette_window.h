@@ -63,13 +63,17 @@ class PaletteWindow : public QDialog {
 
   void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
   void setSuggestedFolder(const QString& folder) { folder_ = folder; }
+  // The file name offered, without its extension (the table's name when
+  // unset).
+  void setSuggestedName(const QString& stem) { stem_ = stem; }
+  // Asks where and saves, as the window's Save button does.
+  void saveAs();
   // Writes the table in the format the extension names (.act when it names
   // none, the extension added); false with the reason.
   bool SaveTo(QString path, QString& error) const;
 
  private:
   void ShowEntry(std::optional<int> entry);
-  void Save();
 
   PaletteSwatches* swatches_;
   QLabel* summary_;
@@ -77,6 +81,7 @@ class PaletteWindow : public QDialog {
   QPushButton* save_;
   QString name_;
   QString folder_;
+  QString stem_;
   SaveChooser saveChooser_;
 };
 

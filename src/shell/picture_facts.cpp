@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "shell/people_words.h"
 #include "viewer/bitmap_listing.h"
 
 namespace vexil::shell {
@@ -52,7 +53,7 @@ QString FactsText(const BitmapFacts& facts, const QString& exportName) {
   add("Depth", QStringLiteral("%1 bit").arg(facts.depth));
   add("RowBytes", QString::number(facts.rowBytes));
   add("ClutId", QString::number(facts.clutId));
-  add("Palette", text(facts.palette.empty() ? "none" : facts.palette));
+  add("Palette", PaletteWords(facts.palette));
   add("Decoder", text(facts.decoder.empty() ? "none" : facts.decoder));
   add("Stored bytes", QString::number(facts.storedBytes));
   if (facts.castLibrary)

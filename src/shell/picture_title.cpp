@@ -33,4 +33,19 @@ std::string PictureTitle(const ViewerDocument& doc) {
   return std::string(prefix) + name + numbers;
 }
 
+QString WindowTitle(const ViewerDocument& doc, bool pictureOnScreen,
+                    const std::optional<ShownPicture>& built, quint64 serial) {
+  if (pictureOnScreen) {
+    QString title = QString::fromStdString(PictureTitle(doc));
+    if (built && built->serial != serial)
+      title += QStringLiteral(" \u2014 showing picture %1 of %2%3")
+                   .arg(built->position + 1)
+                   .arg(built->movie, doc.MovieLoaded() ? QStringLiteral(" until the next click")
+                                                        : QStringLiteral("; no movie loaded"));
+    return title;
+  }
+  if (doc.MovieLoaded()) return QString::fromStdString(doc.FileTitle);
+  return QStringLiteral("VexilView");
+}
+
 }  // namespace vexil::shell

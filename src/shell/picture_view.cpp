@@ -1,6 +1,7 @@
 #include "shell/picture_view.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
@@ -56,7 +57,7 @@ void PictureView::ForgetPicture() {
 }
 
 PictureView::Content PictureView::content() const {
-  if (doc_.PicturePresent()) return Content::Picture;
+  if (doc_.PicturePresent()) return pictureHidden_ ? Content::Nothing : Content::Picture;
   if (doc_.hCastData.present()) return Content::Hint;
   return Content::Nothing;
 }
@@ -66,15 +67,34 @@ QString PictureView::HintText() {
   return QStringLiteral("\n画像を見るにはウィンドウをマウスでクリックしてください。\n");
 }
 
+QString PictureView::EmptyWindowText() {
+  return QStringLiteral(
+      "No movie open.\n\nFile \u25b8 Open (Ctrl+O) opens a Director movie, a projector or a "
+      "disc image;\nor drop one on this window.");
+}
+
+void PictureView::setPictureHidden(bool hidden) {
+  if (hidden == pictureHidden_) return;
+  pictureHidden_ = hidden;
+  ForgetPicture();
+  ApplyRanges();
+}
+
 QImage PictureView::currentImage() {
   if (content() != Content::Picture) return {};
   const QImage* image = CurrentImage();
   return image ? *image : QImage();
 }
 
+void PictureView::SetZoomFactor(double factor) {
+  if (factor == zoom_) return;
+  zoom_ = factor;
+  emit zoomChanged(zoom_);
+}
+
 void PictureView::setZoom(double factor) {
   fitting_ = false;
-  zoom_ = std::clamp(factor, kZoomSteps.front(), kZoomSteps.back());
+  SetZoomFactor(std::clamp(factor, kZoomSteps.front(), kZoomSteps.back()));
   ApplyRanges();
   viewport()->update();
   ReportPointer();
@@ -90,7 +110,8 @@ void PictureView::zoomOut() {
 
 void PictureView::fitToWindow() {
   fitting_ = true;
-  zoom_ = FitFactor(doc_.PicWidth, doc_.PicHeight, viewport()->width(), viewport()->height());
+  SetZoomFactor(
+      FitFactor(doc_.PicWidth, doc_.PicHeight, viewport()->width(), viewport()->height()));
   ApplyRanges();
   viewport()->update();
   ReportPointer();
@@ -150,15 +171,19 @@ void PictureView::zoomAbout(double factor, QPoint anchor) {
            static_cast<std::int32_t>(std::lround(drawn.y() - anchor.y())));
 }
 
-void PictureView::setContext(QString fileName, std::function<QString()> reason) {
+void PictureView::setContext(QString fileName, std::function<QString()> reason,
+                             std::function<QString()> caption) {
   contextFile_ = std::move(fileName);
   contextReason_ = std::move(reason);
+  contextCaption_ = std::move(caption);
 }
 
 void PictureView::Show(std::string_view text, std::string_view caption, MessageStyle style) {
   QString shown = FromUtf8(text);
+  QString title = FromUtf8(caption);
   // A failure says why in English below the message it has always shown.
   if (style == MessageStyle::IconHand) {
+    ++failuresShown_;
     // What the shell knows of the file itself (missing, a folder, no movie)
     // comes first; otherwise the reader's or builder's reason.
     QString reason = contextReason_ ? contextReason_() : QString();
@@ -167,8 +192,10 @@ void PictureView::Show(std::string_view text, std::string_view caption, MessageS
     if (!reason.isEmpty())
       shown +=
           QStringLiteral("\n\n%1: %2").arg(file.isEmpty() ? QStringLiteral("Vexil") : file, reason);
+    if (contextCaption_)
+      if (const QString said = contextCaption_(); !said.isEmpty()) title = said;
   }
-  presenter_(window(), shown, FromUtf8(caption), style);
+  presenter_(window(), shown, title, style);
 }
 
 std::optional<std::size_t> PictureView::ChooseMovie(const std::vector<std::string>& choices,
@@ -197,7 +224,8 @@ void PictureView::SetRange(std::int32_t xRange, std::int32_t yRange) {
   askedRangeX_ = xRange;
   askedRangeY_ = yRange;
   if (fitting_)
-    zoom_ = FitFactor(doc_.PicWidth, doc_.PicHeight, viewport()->width(), viewport()->height());
+    SetZoomFactor(
+        FitFactor(doc_.PicWidth, doc_.PicHeight, viewport()->width(), viewport()->height()));
   ApplyRanges();
 }
 
@@ -276,7 +304,10 @@ void PictureView::paintEvent(QPaintEvent*) {
   const QPoint origin = pictureOrigin();
   switch (content()) {
     case Content::Picture:
-      SetTitle(PictureTitle(doc_));
+      if (titleMaker_)
+        window()->setWindowTitle(titleMaker_());
+      else
+        SetTitle(PictureTitle(doc_));
       if (const QImage* image = CurrentImage()) {
         if (zoom_ == 1) {
           painter.drawImage(origin, *image);
@@ -293,6 +324,10 @@ void PictureView::paintEvent(QPaintEvent*) {
                        HintText());
       break;
     case Content::Nothing:
+      // Not a picture that failed: nothing is open yet.
+      if (!doc_.hCastData.present() && !doc_.PicturePresent())
+        painter.drawText(viewport()->rect().adjusted(16, 16, -16, -16),
+                         Qt::AlignCenter | Qt::TextWordWrap, EmptyWindowText());
       break;
   }
 }
@@ -340,6 +375,11 @@ void PictureView::scrollContentsBy(int, int) {
 bool PictureView::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::Leave) emit pointerOverPixel(std::nullopt);
   return QAbstractScrollArea::viewportEvent(event);
+}
+
+void PictureView::contextMenuEvent(QContextMenuEvent* event) {
+  emit contextMenuRequested(event->globalPos());
+  event->accept();
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* event) {

@@ -41,6 +41,16 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   Content content() const;
   // The hint drawn while a movie is open and no picture has been built.
   static QString HintText();
+  // What an empty window says before any movie is open.
+  static QString EmptyWindowText();
+  // The picture the document holds is not to be drawn: the last step could
+  // not build its own and left another movie's or position's behind.
+  void setPictureHidden(bool hidden);
+  // What a paint of a picture puts in the title; PictureTitle when unset.
+  void setTitleMaker(std::function<QString()> maker) { titleMaker_ = std::move(maker); }
+  // How many failure messages (IconHand) the view has shown, so that an
+  // operation can tell whether it failed.
+  int failuresShown() const { return failuresShown_; }
 
   // The picture on screen as an image (null when there is none), for copying
   // and dragging it out.
@@ -86,7 +96,10 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   // the file is no movie), added to the failure messages of the operation
   // that follows; cleared by the window after it. The reason is worked out
   // only when a failure is shown.
-  void setContext(QString fileName, std::function<QString()> reason);
+  // `caption`, when it gives one, replaces the box's caption for failures
+  // the seed's messages do not fit (no movie at all, no file).
+  void setContext(QString fileName, std::function<QString()> reason,
+                  std::function<QString()> caption = nullptr);
 
   // ViewerHost.
   void Show(std::string_view text, std::string_view caption, MessageStyle style) override;
@@ -108,6 +121,10 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   // The pointer moved over the viewport: the picture pixel under it, or
   // nothing when it is off the picture or has left.
   void pointerOverPixel(std::optional<QPoint> pixel);
+  // The zoom factor changed (a key, the wheel, fitting to a new size).
+  void zoomChanged(double factor);
+  // The right button asked for the picture's menu, at a global point.
+  void contextMenuRequested(QPoint globalAt);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -115,6 +132,7 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -139,6 +157,7 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   void PaintBackground(QPainter& painter);
   // The space left around a picture smaller than the viewport, split evenly.
   QPoint CentringOffset() const;
+  void SetZoomFactor(double factor);
 
   const ViewerDocument& doc_;
   MessagePresenter presenter_ = ShowMessageBox;
@@ -150,11 +169,15 @@ class PictureView : public QAbstractScrollArea, public ViewerHost {
   std::int32_t askedRangeY_ = 0;
   double zoom_ = 1;
   bool fitting_ = false;
+  bool pictureHidden_ = false;
+  std::function<QString()> titleMaker_;
+  int failuresShown_ = 0;
   Background background_ = Background::White;
   MovieChooser movieChooser_;
   bool choiceDeclined_ = false;
   QString contextFile_;
   std::function<QString()> contextReason_;
+  std::function<QString()> contextCaption_;
 };
 
 }  // namespace vexil::shell

@@ -1,5 +1,7 @@
 #include "shell/sound_facts_text.h"
 
+#include "shell/people_words.h"
+
 namespace vexil::shell {
 
 namespace {
@@ -19,14 +21,13 @@ QString SoundLoopText(const SoundFacts& f) {
 QString SoundFactsText(const SoundRow& row, bool canPlay) {
   const SoundFacts& f = row.facts;
   QString text = QStringLiteral(
-                     "Sound %1, member %2:%3 %4\n%5 %6, %7 Hz as stored (%8 written), "
-                     "%9 ch, %10 bits, %11 frames, %12 s")
+                     "Sound %1, member %2:%3 %4\n%5, %6 Hz as stored (%7 written), "
+                     "%8 ch, %9 bits, %10 frames, %11 s")
                      .arg(row.position)
                      .arg(row.library)
                      .arg(row.member)
                      .arg(Text(row.name))
-                     .arg(Text(f.storage))
-                     .arg(Text(f.encoding))
+                     .arg(SoundStorageWords(f))
                      .arg(f.storedRate, 0, 'f', 3)
                      .arg(f.writtenRate)
                      .arg(f.channels)

@@ -1,6 +1,7 @@
 #include "shell/sound_panel.h"
 
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,7 +25,8 @@ QString Text(const std::string& value) {
 
 }  // namespace
 
-SoundPanel::SoundPanel(QWidget* parent) : QWidget(parent) {
+SoundPanel::SoundPanel(OpenMovie& movie, QWidget* parent)
+    : QWidget(parent), movie_(movie), player_(movie.player()) {
   table_ = new QTableWidget(0, static_cast<int>(kColumns.size()));
   table_->setHorizontalHeaderLabels(kColumns);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -37,25 +39,31 @@ SoundPanel::SoundPanel(QWidget* parent) : QWidget(parent) {
   facts_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   facts_->setWordWrap(true);
   play_ = new QPushButton(QStringLiteral("Play"));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(table_, 1);
-  layout->addWidget(facts_);
-  layout->addWidget(play_);
+  // The chosen sound's facts and Play beside the table, not below it, so
+  // that the panel can be low and leave the window to the picture.
+  auto* chosen = new QVBoxLayout;
+  chosen->addWidget(facts_, 1, Qt::AlignTop);
+  chosen->addWidget(play_);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(4, 2, 4, 2);
+  layout->addWidget(table_, 3);
+  layout->addLayout(chosen, 2);
+  table_->setMinimumHeight(2 * table_->verticalHeader()->defaultSectionSize());
 
-  player_ = new SoundPlayer(this);
-  connect(player_, &SoundPlayer::stopped, this, [this] { play_->setText(QStringLiteral("Play")); });
+  connect(&player_, &SoundPlayer::stopped, this,
+          [this] { play_->setText(QStringLiteral("Play")); });
   play_->setEnabled(false);
   connect(play_, &QPushButton::clicked, this, &SoundPanel::TogglePlay);
   connect(table_, &QTableWidget::itemSelectionChanged, this, &SoundPanel::ShowChosen);
   // Space plays and stops while the table has the focus; elsewhere it steps
   // through the pictures as it always has.
   table_->installEventFilter(this);
-  ShowChosen();
+  connect(&movie_, &OpenMovie::movieChanged, this, &SoundPanel::MovieChanged);
+  MovieChanged();
 }
 
-SoundPanel::~SoundPanel() {
-  Stop();
-}
+// The player is the open movie's, which stops it.
+SoundPanel::~SoundPanel() = default;
 
 bool SoundPanel::eventFilter(QObject* watched, QEvent* event) {
   const bool space =
@@ -69,18 +77,23 @@ bool SoundPanel::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
-void SoundPanel::SetMovie(const ViewerDocument& doc) {
-  Stop();
+void SoundPanel::showEvent(QShowEvent* event) {
+  Refresh();
+  QWidget::showEvent(event);
+}
+
+void SoundPanel::MovieChanged() {
+  stale_ = true;
   rows_.clear();
-  members_.clear();
   table_->setRowCount(0);
-  std::string reason;
-  std::optional<MovieSounds> sounds =
-      doc.Format == MovieFormat::None ? std::nullopt : ReadMovieSounds(doc, reason);
-  if (sounds) {
-    rows_ = DescribeSoundMembers(sounds->sounds);
-    members_ = std::move(sounds->sounds);
-  }
+  if (isVisible()) Refresh();
+  ShowChosen();
+}
+
+void SoundPanel::Refresh() {
+  if (!stale_) return;
+  stale_ = false;
+  rows_ = movie_.sounds().rows;
   table_->setRowCount(static_cast<int>(rows_.size()));
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
     const SoundRow& row = rows_[static_cast<std::size_t>(r)];
@@ -112,41 +125,42 @@ QString SoundPanel::factsText() const {
 void SoundPanel::ShowChosen() {
   const int r = table_->currentRow();
   if (r < 0 || r >= static_cast<int>(rows_.size())) {
-    facts_->setText(player_->canPlay()
+    facts_->setText(player_.canPlay()
                         ? QStringLiteral("No sound chosen.")
                         : QStringLiteral("No audio device: sounds are listed, not played."));
     play_->setEnabled(false);
     return;
   }
   const SoundRow& row = rows_[static_cast<std::size_t>(r)];
-  facts_->setText(SoundFactsText(row, player_->canPlay()));
-  play_->setEnabled(player_->canPlay() && row.facts.problem.empty() && row.facts.frames > 0);
+  facts_->setText(SoundFactsText(row, player_.canPlay()));
+  play_->setEnabled(player_.canPlay() && row.facts.problem.empty() && row.facts.frames > 0);
 }
 
 bool SoundPanel::canPlay() const {
-  return player_->canPlay();
+  return player_.canPlay();
 }
 
 bool SoundPanel::playing() const {
-  return player_->playing();
+  return player_.playing();
 }
 
 bool SoundPanel::started() const {
-  return player_->started();
+  return player_.started();
 }
 
 void SoundPanel::Stop() {
-  player_->Stop();
+  player_.Stop();
 }
 
 void SoundPanel::TogglePlay() {
-  if (player_->started()) {
+  if (player_.started()) {
     Stop();
     return;
   }
   const int r = table_->currentRow();
-  if (r < 0 || r >= static_cast<int>(members_.size())) return;
-  if (player_->Play(members_[static_cast<std::size_t>(r)])) play_->setText(QStringLiteral("Stop"));
+  const std::vector<SoundMember>& members = movie_.sounds().members;
+  if (r < 0 || r >= static_cast<int>(members.size())) return;
+  if (player_.Play(members[static_cast<std::size_t>(r)])) play_->setText(QStringLiteral("Stop"));
 }
 
 }  // namespace vexil::shell

@@ -2,14 +2,13 @@
 // facts (as vexil-export --list --kinds sounds gives them), and the chosen
 // sound played through the machine's audio output, Space to play and stop.
 // Without an audio device the panel says so and lists the sounds all the
-// same.
+// same. It follows the open movie, and reads its sounds only while shown.
 #pragma once
 
 #include <QWidget>
 #include <vector>
 
-#include "document/viewer_document.h"
-#include "sound/sound_facts.h"
+#include "shell/open_movie.h"
 #include "viewer/movie_sounds.h"
 
 class QLabel;
@@ -24,12 +23,11 @@ class SoundPanel : public QWidget {
   Q_OBJECT
 
  public:
-  explicit SoundPanel(QWidget* parent = nullptr);
+  explicit SoundPanel(OpenMovie& movie, QWidget* parent = nullptr);
   ~SoundPanel() override;
 
-  // Lists the sounds of the movie the document holds (none when it holds
-  // no movie); playing stops.
-  void SetMovie(const ViewerDocument& doc);
+  // Lists the open movie's sounds now if it changed since they were listed.
+  void Refresh();
 
   int soundCount() const { return static_cast<int>(rows_.size()); }
   QTableWidget& table() { return *table_; }
@@ -44,6 +42,7 @@ class SoundPanel : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  signals:
   // The movie's sounds were listed (the count may be 0).
@@ -52,15 +51,15 @@ class SoundPanel : public QWidget {
  private:
   void ShowChosen();
   void Stop();
+  void MovieChanged();
 
+  OpenMovie& movie_;
+  bool stale_ = true;
   QTableWidget* table_ = nullptr;
   QLabel* facts_ = nullptr;
   QPushButton* play_ = nullptr;
   std::vector<SoundRow> rows_;
-  // The stored parts; a sound is decoded again when played, so that a movie
-  // of many long sounds holds one decoded at a time.
-  std::vector<SoundMember> members_;
-  SoundPlayer* player_ = nullptr;
+  SoundPlayer& player_;
 };
 
 }  // namespace vexil::shell

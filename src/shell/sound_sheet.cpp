@@ -14,7 +14,8 @@
 
 namespace vexil::shell {
 
-SoundSheet::SoundSheet(QWidget* parent) : QWidget(parent) {
+SoundSheet::SoundSheet(OpenMovie& movie, QWidget* parent)
+    : QWidget(parent), movie_(movie), player_(movie.player()) {
   model_ = new QStandardItemModel(this);
   list_ = new QListView;
   list_->setObjectName(QStringLiteral("soundCells"));
@@ -37,14 +38,15 @@ SoundSheet::SoundSheet(QWidget* parent) : QWidget(parent) {
   layout->addWidget(list_, 1);
   layout->addWidget(facts_);
 
-  player_ = new SoundPlayer(this);
   connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { ShowChosen(); });
   connect(list_, &QListView::activated, this, [this] { TogglePlay(); });
   // Space plays and stops while the cells have the focus, instead of
   // stepping the picture.
   list_->installEventFilter(this);
-  ShowChosen();
+  setFocusProxy(list_);
+  connect(&movie_, &OpenMovie::movieChanged, this, &SoundSheet::MovieChanged);
+  MovieChanged();
 }
 
 bool SoundSheet::eventFilter(QObject* watched, QEvent* event) {
@@ -63,27 +65,18 @@ void SoundSheet::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-void SoundSheet::setMovie(const ViewerDocument& doc) {
-  Stop();
-  doc_ = &doc;
+void SoundSheet::MovieChanged() {
   stale_ = true;
   rows_.clear();
-  members_.clear();
   model_->clear();
   if (isVisible()) Refresh();
   ShowChosen();
 }
 
 void SoundSheet::Refresh() {
-  if (!stale_ || !doc_) return;
+  if (!stale_) return;
   stale_ = false;
-  std::string reason;
-  std::optional<MovieSounds> sounds =
-      doc_->Format == MovieFormat::None ? std::nullopt : ReadMovieSounds(*doc_, reason);
-  if (sounds) {
-    rows_ = DescribeSoundMembers(sounds->sounds);
-    members_ = std::move(sounds->sounds);
-  }
+  rows_ = movie_.sounds().rows;
   const QIcon speaker = style()->standardIcon(QStyle::SP_MediaVolume);
   const QIcon muted = style()->standardIcon(QStyle::SP_MediaVolumeMuted);
   for (const SoundRow& row : rows_) {
@@ -96,7 +89,7 @@ void SoundSheet::Refresh() {
     auto* item =
         new QStandardItem(row.facts.problem.empty() ? speaker : muted,
                           QStringLiteral("%1  %2\n%3").arg(row.position + 1).arg(name, length));
-    item->setToolTip(SoundFactsText(row, player_->canPlay()));
+    item->setToolTip(SoundFactsText(row, player_.canPlay()));
     model_->appendRow(item);
   }
   if (!rows_.empty()) list_->setCurrentIndex(model_->index(0, 0));
@@ -112,43 +105,44 @@ QString SoundSheet::factsText() const {
 }
 
 bool SoundSheet::canPlay() const {
-  return player_->canPlay();
+  return player_.canPlay();
 }
 
 bool SoundSheet::playing() const {
-  return player_->playing();
+  return player_.playing();
 }
 
 bool SoundSheet::started() const {
-  return player_->started();
+  return player_.started();
 }
 
 void SoundSheet::ShowChosen() {
   const int r = list_->currentIndex().row();
   if (r < 0 || r >= static_cast<int>(rows_.size())) {
     facts_->setText(rows_.empty() ? QStringLiteral("The movie has no sound members.")
-                    : player_->canPlay()
+                    : player_.canPlay()
                         ? QStringLiteral("No sound chosen.")
                         : QStringLiteral("No audio device: sounds are listed, not played."));
     return;
   }
-  QString text = SoundFactsText(rows_[static_cast<std::size_t>(r)], player_->canPlay());
-  if (player_->canPlay()) text += QStringLiteral("\nSpace plays and stops it.");
+  QString text = SoundFactsText(rows_[static_cast<std::size_t>(r)], player_.canPlay());
+  if (player_.canPlay()) text += QStringLiteral("\nSpace plays and stops it.");
   facts_->setText(text);
 }
 
 void SoundSheet::Stop() {
-  player_->Stop();
+  player_.Stop();
 }
 
 void SoundSheet::TogglePlay() {
-  if (player_->started()) {
+  if (player_.started()) {
     Stop();
     return;
   }
   const int r = list_->currentIndex().row();
-  if (r < 0 || r >= static_cast<int>(members_.size())) return;
-  player_->Play(members_[static_cast<std::size_t>(r)]);
+  const std::vector<SoundMember>& members = movie_.sounds().members;
+  if (r < 0 || r >= static_cast<int>(members.size())) return;
+  player_.Play(members[static_cast<std::size_t>(r)]);
 }
 
 }  // namespace vexil::shell

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "document/viewer_document.h"
+#include "shell/open_movie.h"
 #include "viewer/movie_sounds.h"
 
 class QLabel;
@@ -22,12 +22,11 @@ class SoundSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit SoundSheet(QWidget* parent = nullptr);
+  // Follows the open movie: when it changes the sounds are listed again
+  // once shown, so a movie whose sounds nobody looks at is not decoded for
+  // them.
+  explicit SoundSheet(OpenMovie& movie, QWidget* parent = nullptr);
 
-  // The movie changed (or closed): playing stops, and the sounds are read
-  // again when next shown, so a movie whose sounds nobody looks at is not
-  // decoded for them.
-  void setMovie(const ViewerDocument& doc);
   // Lists the sounds now if the movie changed since.
   void Refresh();
 
@@ -49,15 +48,15 @@ class SoundSheet : public QWidget {
 
  private:
   void ShowChosen();
+  void MovieChanged();
 
-  const ViewerDocument* doc_ = nullptr;
-  bool stale_ = false;
+  OpenMovie& movie_;
+  bool stale_ = true;
   QListView* list_ = nullptr;
   QStandardItemModel* model_ = nullptr;
   QLabel* facts_ = nullptr;
-  SoundPlayer* player_ = nullptr;
+  SoundPlayer& player_;
   std::vector<SoundRow> rows_;
-  std::vector<SoundMember> members_;
 };
 
 }  // namespace vexil::shell

@@ -91,8 +91,10 @@ void ThumbnailLoader::Work() {
       doc->CurIndex = static_cast<std::int16_t>(position);
       doc->PicWidth = doc->PicHeight = doc->PicDepth = 0;
       if (BuildPicture(*doc, sink) && doc->PicturePresent()) {
+        // With the picture's alpha, so that the sheet draws it over the
+        // background chosen, as the view does.
         if (std::optional<QImage> picture =
-                DibToImage(doc->hDibHeader.bytes(), doc->hDibBits.bytes()))
+                DibToImage(doc->hDibHeader.bytes(), doc->hDibBits.bytes(), doc->PictureAlpha()))
           thumbnail.image = ThumbnailImage(*picture, edge_);
       }
       thumbnail.width = doc->PicWidth;

@@ -1,6 +1,7 @@
-// The main window: owns the document, routes the menu commands, keys, clicks,
-// drops and size changes to the document operations, and holds the cast
-// sheet, the facts panel and the dialogs around them.
+// The main window: builds the menus, docks and dialogs and routes the
+// commands, keys, clicks, drops and size changes to the open movie
+// (open_movie.h), which owns what is open. The panels are files of their own
+// and follow the open movie by themselves.
 #pragma once
 
 #include <QAction>
@@ -18,8 +19,9 @@
 #include "document/viewer_document.h"
 #include "shell/export_all.h"
 #include "shell/export_all_dialog.h"
+#include "shell/export_command.h"
 #include "shell/message_presenter.h"
-#include "shell/picture_facts.h"
+#include "shell/open_movie.h"
 #include "shell/picture_view.h"
 #include "shell/save_format.h"
 #include "viewer/opening.h"
@@ -33,13 +35,16 @@ class QMenu;
 
 namespace vexil::shell {
 
+class CastSheet;
 class CastSheetModel;
-class CastSheetView;
+class FactsPanel;
 class PaletteSheet;
+class PictureSheet;
 class PaletteWindow;
 class Slideshow;
 class SoundPanel;
 class SoundSheet;
+class StatusLine;
 
 // Commands of the shell's own, beside the menu_commands.h numbers.
 enum ShellCommand : int {
@@ -65,6 +70,9 @@ enum ShellCommand : int {
   kCmColourTable,
   kCmFullScreen,
   kCmSlideshow,
+  kCmThumbnailsSmall,
+  kCmThumbnailsMedium,
+  kCmThumbnailsLarge,
 };
 
 class ViewerWindow : public QMainWindow {
@@ -74,14 +82,11 @@ class ViewerWindow : public QMainWindow {
   // The Open and Save As dialogs; nothing when the user cancels.
   using OpenChooser = std::function<std::optional<OpenChoice>(QWidget* parent)>;
   using SaveChooser = std::function<std::optional<SaveChoice>(QWidget* parent)>;
-  using ExportChooser =
-      std::function<std::optional<ExportChoice>(QWidget* parent, const QString& folder)>;
-  // Export All's questions: what to do with files that exist already, and
-  // whether to open the folder at the end; and how a folder is opened.
-  using ReplaceAsker =
-      std::function<ReplaceAnswer(QWidget* parent, int existing, int total, const QString& folder)>;
-  using FolderOffer = std::function<bool(QWidget* parent, const QString& folder)>;
-  using FolderOpener = std::function<void(const QString& folder)>;
+  // Export All's dialog, questions and engine (export_command.h).
+  using ExportChooser = ExportDialogs::Chooser;
+  using ReplaceAsker = ExportDialogs::ReplaceAsker;
+  using FolderOffer = ExportDialogs::FolderOffer;
+  using FolderOpener = ExportDialogs::FolderOpener;
   // The slideshow's interval in milliseconds, from the one used last;
   // nothing when the person cancels.
   using IntervalChooser = std::function<std::optional<int>(QWidget* parent, int lastMs)>;
@@ -95,7 +100,8 @@ class ViewerWindow : public QMainWindow {
   explicit ViewerWindow(QWidget* parent = nullptr);
   ~ViewerWindow() override;
 
-  const ViewerDocument& document() const { return doc_; }
+  OpenMovie& movie() { return movie_; }
+  const ViewerDocument& document() const { return movie_.document(); }
   PictureView& view() { return *view_; }
   // The menu item of a command number (menu_commands.h, ShellCommand);
   // nullptr for none.
@@ -104,15 +110,15 @@ class ViewerWindow : public QMainWindow {
   void setMessagePresenter(MessagePresenter presenter);
   void setOpenChooser(OpenChooser chooser) { openChooser_ = std::move(chooser); }
   void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
-  void setExportChooser(ExportChooser chooser) { exportChooser_ = std::move(chooser); }
-  void setExportEngine(ExportEngine engine) { exportEngine_ = std::move(engine); }
+  void setExportChooser(ExportChooser chooser) { exportDialogs_.chooser = std::move(chooser); }
+  void setExportEngine(ExportEngine engine) { exportDialogs_.engine = std::move(engine); }
   void setOtherPaletteChooser(OtherPaletteChooser chooser) {
     otherPaletteChooser_ = std::move(chooser);
   }
   void setGoToChooser(GoToChooser chooser) { goToChooser_ = std::move(chooser); }
-  void setReplaceAsker(ReplaceAsker asker) { replaceAsker_ = std::move(asker); }
-  void setFolderOffer(FolderOffer offer) { folderOffer_ = std::move(offer); }
-  void setFolderOpener(FolderOpener opener) { folderOpener_ = std::move(opener); }
+  void setReplaceAsker(ReplaceAsker asker) { exportDialogs_.replaceAsker = std::move(asker); }
+  void setFolderOffer(FolderOffer offer) { exportDialogs_.folderOffer = std::move(offer); }
+  void setFolderOpener(FolderOpener opener) { exportDialogs_.folderOpener = std::move(opener); }
   void setIntervalChooser(IntervalChooser chooser) { intervalChooser_ = std::move(chooser); }
   void setMovieChooser(PictureView::MovieChooser chooser) {
     view_->setMovieChooser(std::move(chooser));
@@ -127,7 +133,7 @@ class ViewerWindow : public QMainWindow {
 
   // Shows bitmap `position` with the same build as a step (the cast sheet).
   void ShowBitmap(int position);
-  // The facts of the picture on screen, as the facts panel shows them.
+  // The facts of the picture last built, as the facts panel shows them.
   BitmapFacts ShownFacts();
   // The name Save As offers: "<movie>-NNNN.bmp" in the folder last saved to.
   QString suggestedSavePath() const;
@@ -136,13 +142,15 @@ class ViewerWindow : public QMainWindow {
   QMenu& recentMenu() { return *recentMenu_; }
 
   QDockWidget& castDock() { return *castDock_; }
+  CastSheet& castSheet() { return *castSheet_; }
+  PictureSheet& pictureSheet() { return *pictures_; }
   QListView& castList();
-  CastSheetModel& castModel() { return *castModel_; }
-  QLineEdit& castFilterBox() { return *filterBox_; }
+  CastSheetModel& castModel();
+  QLineEdit& castFilterBox();
   // What the cast sheet lists: "Pictures", "Sounds" or "Palettes".
-  QComboBox& castKindBox() { return *kindBox_; }
-  SoundSheet& soundSheet() { return *soundSheet_; }
-  PaletteSheet& paletteSheet() { return *paletteSheet_; }
+  QComboBox& castKindBox();
+  SoundSheet& soundSheet();
+  PaletteSheet& paletteSheet();
   QDockWidget& soundsDock() { return *soundsDock_; }
   SoundPanel& soundPanel() { return *soundPanel_; }
   QString factsText() const;
@@ -165,6 +173,11 @@ class ViewerWindow : public QMainWindow {
   // Where Export All starts: a folder named after the movie, under the
   // pictures folder (or the folder the last export's went into).
   QString suggestedExportFolder() const;
+  // The right-button menus, built as they open (tests trigger their items).
+  std::unique_ptr<QMenu> pictureMenu(int position);
+  // `row` of the sounds listed, in the Sounds panel and the sheet alike.
+  std::unique_ptr<QMenu> soundMenu(int row);
+  std::unique_ptr<QMenu> paletteCellMenu();
 
  signals:
   // After every operation that may have replaced the picture (a step, a
@@ -176,32 +189,27 @@ class ViewerWindow : public QMainWindow {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QAction* AddCommand(QMenu* menu, const QString& text, int command);
   void BuildMenus();
+  void BuildFileMenu();
+  void BuildViewMenu();
   void BuildPanels();
   void ApplyMenuStates();
-  // Runs an operation that may replace the picture.
   void Step(const std::function<void()>& operation);
-  // Runs an open; afterwards the panels follow the new movie.
   void Open(const std::string& path, const std::string& name,
             const std::function<void()>& operation);
+  void AfterOpen(const QString& path);
   void StepOtherWay();
-  void ChoosePalette(const PaletteOverride& palette);
   void FillPaletteMenu();
   void FillRecentMenu();
-  void RememberOpened(const QString& path);
-  void RefreshFacts();
-  void BuildCastSheet();
-  void FollowInSheet();
-  void GiveSheetFacts();
-  void ShowSheetRow(const QModelIndex& index);
   bool TakeOtherPalette(PaletteOverride& palette);
+  void ShowChosenInSheet(int position);
   void CMGoTo();
   void CMExportSelected();
-  // Export All's dialog, replace question, engine and summary, for these
-  // positions only (all when empty).
+  // Export All for these positions only (all when empty).
   void ExportPositions(const std::vector<int>& positions);
   void CMShortcuts();
   void DragOut(int position);
@@ -212,8 +220,12 @@ class ViewerWindow : public QMainWindow {
   void ZoomStep(bool in);
   void ShowPixel(std::optional<QPoint> pixel);
   void RefreshColourTable();
+  void RefreshTitle();
   void ToggleFullScreen();
   void StartSlideshow();
+  // The Sounds panel never takes more than a third of the window's height.
+  void KeepSoundsModest();
+  void SaveLayout();
 
   void CMFileOpen();
   void CMFileSave();
@@ -222,50 +234,35 @@ class ViewerWindow : public QMainWindow {
   void CMExportAll();
   void CMAbout();
 
-  ViewerDocument doc_;
+  // Declared first, so that it goes last: the panels read it to the end.
+  OpenMovie movie_;
   // Declared after the document it paints, so that it goes first.
   std::unique_ptr<PictureView> view_;
   std::map<int, QAction*> actions_;
   OpenChooser openChooser_;
   SaveChooser saveChooser_;
-  ExportChooser exportChooser_;
-  ExportEngine exportEngine_;
+  ExportDialogs exportDialogs_;
   OtherPaletteChooser otherPaletteChooser_;
-  ReplaceAsker replaceAsker_;
-  FolderOffer folderOffer_;
-  FolderOpener folderOpener_;
   IntervalChooser intervalChooser_;
+  GoToChooser goToChooser_;
   PaletteWindow* colourTable_ = nullptr;
   Slideshow* slideshow_ = nullptr;
   QLabel* pixelLabel_ = nullptr;
   QMenu* paletteMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QDockWidget* castDock_ = nullptr;
+  CastSheet* castSheet_ = nullptr;
+  PictureSheet* pictures_ = nullptr;
   QDockWidget* soundsDock_ = nullptr;
   SoundPanel* soundPanel_ = nullptr;
-  CastSheetView* castList_ = nullptr;
-  CastSheetModel* castModel_ = nullptr;
-  QLineEdit* filterBox_ = nullptr;
-  QComboBox* kindBox_ = nullptr;
-  SoundSheet* soundSheet_ = nullptr;
-  PaletteSheet* paletteSheet_ = nullptr;
-  GoToChooser goToChooser_;
+  QDockWidget* factsDock_ = nullptr;
+  FactsPanel* factsPanel_ = nullptr;
+  StatusLine* statusLine_ = nullptr;
   bool sheetOnly_ = false;
   bool factsWereShown_ = false;
-  // The open movie's picture on screen and what was said of the last open;
-  // see window_status.h.
-  std::optional<int> shownPosition_;
-  bool steppedSinceOpen_ = false;
-  QString openFailedFile_;
-  QString openFailure_;
-  QString previousMovie_;  // the last movie loaded, for after a failed open
-  QString loadedMovie_;
-  QDockWidget* factsDock_ = nullptr;
-  QLabel* factsLabel_ = nullptr;
-  MovieFacts facts_;
-  QLabel* statusLabel_ = nullptr;
   bool castHiddenByPerson_ = false;
   bool castShownBefore_ = false;
+  bool layoutRestored_ = false;
   QTemporaryDir dragFolder_;
 };
 

@@ -1,7 +1,8 @@
 // What the status bar and the facts panel say when no picture of the open
 // movie is on screen: no movie (and why the last open failed), a movie just
 // opened, the end of the cast. They never show a position with no picture
-// of its own as if it were one.
+// of its own as if it were one, nor a picture that could not be shown as
+// another one.
 #pragma once
 
 #include <QString>
@@ -25,6 +26,12 @@ struct WindowState {
   std::optional<int> shown;
   // Whether a step has run since the movie was opened.
   bool stepped = false;
+  // The position the last step could not show, and why (empty when the
+  // builder gave no reason).
+  std::optional<int> failed;
+  QString failedWhy;
+  // The sounds of a movie without bitmaps, which the text points to.
+  int sounds = 0;
 };
 
 // The text for both, or nothing when a picture of the movie is shown.

@@ -1,10 +1,13 @@
 #include "sound/linked_sound.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "document/block.h"
 #include "document/byte_order.h"
+#include "document/movie_file.h"
 #include "sound/sndfile_library.h"
 
 namespace vexil {
@@ -16,9 +19,60 @@ struct FileCloser {
   void operator()(SNDFILE* f) const { lib->close(f); }
 };
 
+// The file's bytes as libsndfile reads them: a file inside a container has
+// no path of its own.
+struct HeldBytes {
+  std::vector<std::uint8_t> bytes;
+  sf_count_t at = 0;
+};
+
+sf_count_t Length(void* user) {
+  return static_cast<sf_count_t>(static_cast<HeldBytes*>(user)->bytes.size());
+}
+
+sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+  HeldBytes& held = *static_cast<HeldBytes*>(user);
+  const sf_count_t size = Length(user);
+  const sf_count_t base = whence == SEEK_CUR ? held.at : whence == SEEK_END ? size : 0;
+  held.at = std::clamp<sf_count_t>(base + offset, 0, size);
+  return held.at;
+}
+
+sf_count_t Read(void* to, sf_count_t count, void* user) {
+  HeldBytes& held = *static_cast<HeldBytes*>(user);
+  const sf_count_t n = std::clamp<sf_count_t>(count, 0, Length(user) - held.at);
+  std::copy_n(held.bytes.begin() + held.at, n, static_cast<std::uint8_t*>(to));
+  held.at += n;
+  return n;
+}
+
+sf_count_t Write(const void*, sf_count_t, void*) {
+  return 0;
+}
+
+sf_count_t Tell(void* user) {
+  return static_cast<HeldBytes*>(user)->at;
+}
+
 }  // namespace
 
-bool ReadLinkedSoundFile(const std::string& path, DecodedSound& out) {
+bool ReadLinkedSoundFile(const MovieSource& source, const std::string& path, DecodedSound& out) {
+  HeldBytes held;
+  {
+    MovieFile bytes(source);
+    const std::uint64_t size = bytes.is_open() ? bytes.Size() : 0;
+    // Read whole, so no larger than any block may be.
+    if (size > kBlockCeiling) {
+      out.facts.problem = "the linked file " + path + " has " + std::to_string(size) +
+                          " bytes, more than a sound file may";
+      return false;
+    }
+    held.bytes.resize(static_cast<std::size_t>(size));
+    if (!bytes.is_open() || bytes.Read(held.bytes) != held.bytes.size()) {
+      out.facts.problem = "the linked file " + path + " cannot be read";
+      return false;
+    }
+  }
   std::string why;
   const LibSndfile* lib = LoadLibSndfile(why);
   if (!lib) {
@@ -29,7 +83,8 @@ bool ReadLinkedSoundFile(const std::string& path, DecodedSound& out) {
     return false;
   }
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, FileCloser> file(lib->open(path.c_str(), SFM_READ, &info),
+  SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
+  std::unique_ptr<SNDFILE, FileCloser> file(lib->openVirtual(&io, SFM_READ, &info, &held),
                                             FileCloser{lib});
   if (!file) {
     out.facts.problem =

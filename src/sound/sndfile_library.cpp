@@ -11,7 +11,7 @@ namespace vexil {
 const LibSndfile* LoadLibSndfile(std::string& why) {
   static const LoadedOnce<LibSndfile> loaded(VEXIL_SNDFILE_SONAME, "libsndfile1",
                                              [](SharedLibrary& library, LibSndfile& f) {
-                                               library.Find("sf_open", f.open);
+                                               library.Find("sf_open_virtual", f.openVirtual);
                                                library.Find("sf_close", f.close);
                                                library.Find("sf_strerror", f.strerror);
                                                library.Find("sf_readf_short", f.readf_short);

@@ -11,7 +11,7 @@
 namespace vexil {
 
 struct LibSndfile {
-  decltype(&::sf_open) open;
+  decltype(&::sf_open_virtual) openVirtual;
   decltype(&::sf_close) close;
   decltype(&::sf_strerror) strerror;
   decltype(&::sf_readf_short) readf_short;

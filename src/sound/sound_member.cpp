@@ -14,7 +14,7 @@ DecodedSound DecodeMember(const SoundMember& member) {
   }
   if (!member.linkedFile.empty()) {
     sound.facts.storage = "linked";
-    ReadLinkedSoundFile(member.linkedFile, sound);
+    ReadLinkedSoundFile(member.linkedSource, member.linkedFile, sound);
   } else if (!member.linkedPath.empty()) {
     sound.facts.storage = "linked";
     sound.facts.problem =

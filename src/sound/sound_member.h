@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/movie_source.h"
 #include "sound/sound_facts.h"
 #include "sound/sound_parts.h"
 
@@ -21,9 +22,10 @@ struct SoundMember {
   // it, a sound loops when its header has loop bounds.
   std::optional<bool> loops;
   // A linked sound: the path as stored, and where it was found beside the
-  // movie (empty when it is not there).
+  // movie (empty when it is not there) with its bytes.
   std::string linkedPath;
   std::string linkedFile;
+  MovieSource linkedSource;
   // Why the member's data could not be read, when it could not.
   std::string problem;
   SoundParts parts;

@@ -45,6 +45,10 @@ void SetFileNamesAndFirstMovie(ViewerDocument& doc, const std::string& path) {
 }
 
 std::int16_t LoadMovie(ViewerDocument& doc, MessageSink& sink) {
+  // Only the Director 4 to 10 reader keeps a state of its own; one left by
+  // the movie before would answer for a movie of another kind (its sounds,
+  // palettes and facts).
+  doc.Reader.reset();
   // An archive member is made once for the open movie: nothing else holds
   // its bytes between two steps, so every build would decode it again.
   if (doc.Source.lazy) {

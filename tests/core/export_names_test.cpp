@@ -85,6 +85,10 @@ TEST(NameTemplate, FieldsAreFilledAndMemberNamesCannotLeaveTheFolder) {
       {"{name}", "", "Intro-0007.bmp"},    // nothing to name it by
       {"..{name}", "", "Intro-0007.bmp"},  // nor only dots
       {"{name}.x", "Sky", "Sky.x.bmp"},
+      // An empty name takes its separator with it, wherever it stands.
+      {"{movie}-{pos}-{name}", "", "Intro-0007.bmp"},
+      {"{name}_{id}", "", "1030.bmp"},
+      {"{pos} {name} - {id}", "", "0007 - 1030.bmp"},
       {"ü{name}", "Ä", "üÄ.bmp"},
   };
   for (const auto& c : cases) {
@@ -99,6 +103,27 @@ TEST(NameTemplate, FieldsAreFilledAndMemberNamesCannotLeaveTheFolder) {
   EXPECT_TRUE(cut.ends_with("é.png")) << cut;
 }
 
+TEST(NameTemplate, ASlashMakesFoldersThatStayInsideTheMoviesFolder) {
+  const struct {
+    const char* nameTemplate;
+    const char* memberName;
+    const char* expected;
+  } cases[] = {
+      {"{movie}/{library}/{kind}/{name}", "Sky", "Intro/Art/field/Sky.txt"},
+      {"{kind}/{pos}", "Sky", "field/0007.txt"},
+      {"../{name}", "Sky", "Sky.txt"},                // no way up
+      {"/abs/./{name}", "Sky", "abs/Sky.txt"},        // no root
+      {"a//b/{name}", "Sky", "a/b/Sky.txt"},          // no empty part
+      {"{name}/x", "../..", ".._../x.txt"},           // a name is one part
+      {"{kind}/{name}", "", "field/Intro-0007.txt"},  // the file part falls back
+      {"{library}/{name}", "", "Art/Intro-0007.txt"},
+  };
+  for (const auto& c : cases) {
+    const PictureNameFields fields{"Intro", 7, 1030, c.memberName, "field", "Art"};
+    EXPECT_EQ(TemplatePictureName(c.nameTemplate, fields, ".txt"), c.expected) << c.nameTemplate;
+  }
+}
+
 TEST(NameTemplate, OnlyKnownClosedFieldsAndNoSeparatorsAreTaken) {
   const struct {
     const char* nameTemplate;
@@ -111,7 +136,8 @@ TEST(NameTemplate, OnlyKnownClosedFieldsAndNoSeparatorsAreTaken) {
       {"{pos", "not closed"},
       {"pos}", "closes no field"},
       {"{}", "{} is not a field"},
-      {"a/{pos}", "path separator"},
+      {"a/{pos}", nullptr},  // a folder
+      {"{movie}/{library}/{kind}/{name}", nullptr},
       {"a\\{pos}", "path separator"},
   };
   for (const auto& c : cases) {

@@ -77,7 +77,7 @@ TEST(HiddenLibraries, EachRefusalNamesThePackageToInstall) {
       {"a linked sound file",
        [](std::string& reason) {
          DecodedSound sound;
-         const bool read = ReadLinkedSoundFile("/dev/null", sound);
+         const bool read = ReadLinkedSoundFile(MovieSource("/dev/null"), "/dev/null", sound);
          reason = sound.facts.problem;
          return read;
        },

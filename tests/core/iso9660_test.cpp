@@ -16,6 +16,7 @@
 #include "fixtures/archive_builder.h"
 #include "fixtures/movie_pictures.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 #include "viewer_movies.h"
 
 namespace vexil {
@@ -123,6 +124,31 @@ TEST(Iso9660, FileOfSeveralExtentsIsOneFile) {
   ASSERT_EQ(found.movies.size(), 1u);
   EXPECT_EQ(found.movies[0].innerPath, "BIG.MMM");
   EXPECT_EQ(SourceSize(found.movies[0].source), movie.size());
+  EXPECT_EQ(PicturesOf(found.movies[0]), PicturesOf(InMemory(movie), MovieFormat::Riff));
+}
+
+// A record with an extended attribute record: the extent starts with that
+// many blocks of attributes, and the file's bytes follow them.
+TEST(Iso9660, FileAfterItsExtendedAttributes) {
+  const Bytes movie = MovieBytes(MovieKind::Riff, 2);
+  const std::optional<Bytes> iso = BuildIso({{"INTRO.MMM", movie}}, "");
+  VEXIL_REQUIRE_TOOL(iso, "genisoimage is not installed");
+  Bytes image = *iso;
+  const std::size_t record = RecordOf(image, "INTRO.MMM;1");
+  const std::uint32_t extent = ReadLE32(image, record + 2);
+  constexpr std::uint8_t kAttributeBlocks = 2;
+  ASSERT_GE(extent, 16u + kAttributeBlocks);
+  // The extent now starts two blocks earlier, at the attributes; what lies
+  // there is no movie.
+  image[record + 1] = kAttributeBlocks;
+  WriteLE32(image, record + 2, extent - kAttributeBlocks);
+  for (int i = 0; i < 4; ++i)  // its big-endian copy
+    image[record + 6 + static_cast<std::size_t>(i)] =
+        static_cast<std::uint8_t>((extent - kAttributeBlocks) >> (24 - 8 * i));
+  const FoundMovies found = FindMovies(InMemory(image), ContainerForms());
+  EXPECT_EQ(found.problems, std::vector<std::string>{});
+  ASSERT_EQ(found.movies.size(), 1u);
+  EXPECT_EQ(found.movies[0].innerPath, "INTRO.MMM");
   EXPECT_EQ(PicturesOf(found.movies[0]), PicturesOf(InMemory(movie), MovieFormat::Riff));
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stop_token>
 
 #include "container/find_movies.h"
@@ -20,6 +19,7 @@
 #include "fixtures/projector_builder.h"
 #include "fixtures/rifx_builder.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 #include "viewer/opening.h"
 #include "viewer_movies.h"
 
@@ -59,6 +59,7 @@ struct Expected {
 
 void ExpectMovies(const FoundMovies& found, const std::vector<Expected>& expected) {
   EXPECT_EQ(found.problems, std::vector<std::string>{});
+  EXPECT_EQ(found.warnings, std::vector<std::string>{});
   ASSERT_EQ(found.movies.size(), expected.size());
   for (std::size_t k = 0; k < expected.size(); ++k) {
     SCOPED_TRACE(expected[k].path);
@@ -81,12 +82,19 @@ TEST(Projectors, EveryWindowsLayoutOpensItsBoundMoviesInPlace) {
   ASSERT_EQ(BarePictures(compressed, MovieFormat::Rifx), rifxPictures);
   ASSERT_EQ(riffPictures.size(), 3u);
   ASSERT_EQ(rifxPictures.size(), 3u);
+  // Names out of their order of binding: the Dict's keys, sorted by name,
+  // are what tie each name to its file.
+  const std::vector<BoundInput> laterBound = {{"ZEBRA.X32", fixtures::XtraBytes()},
+                                              {"APPLE.X32", fixtures::XtraBytes(301)},
+                                              {"START.DIR", rifx}};
+  const std::vector<std::string> laterXtras = {"ZEBRA.X32 Xtra", "APPLE.X32 Xtra"};
   struct Row {
     const char* what;
     WindowsProjector version;
     std::vector<BoundInput> bound;
     std::vector<Expected> movies;
     std::vector<std::string> others;
+    fixtures::ProjectorLayout layout = {};
   };
   const Row rows[] = {
       {"Director 3",
@@ -100,6 +108,18 @@ TEST(Projectors, EveryWindowsLayoutOpensItsBoundMoviesInPlace) {
        {{"START.DIR", rifx}},
        {{"START.DIR", MovieFormat::Rifx, rifxPictures}},
        {}},
+      {"Director 4, a Director 3 movie bound",
+       WindowsProjector::Director4,
+       {{"INTRO.MMM", riff}},
+       {{"INTRO.MMM", MovieFormat::Riff, riffPictures}},
+       {}},
+      {"Director 7, a Director 3 movie bound",
+       WindowsProjector::Director7,
+       {{"INTRO.MMM", riff}, {"START.DIR", rifx}},
+       {{"INTRO.MMM", MovieFormat::Riff, riffPictures},
+        {"START.DIR", MovieFormat::Rifx, rifxPictures}},
+       {},
+       {.wholeFileEntries = true}},
       {"Director 5",
        WindowsProjector::Director5,
        {{"START.DIR", rifx}, {"NEXT.DIR", rifx}},
@@ -121,15 +141,35 @@ TEST(Projectors, EveryWindowsLayoutOpensItsBoundMoviesInPlace) {
        {{"START.DCR", compressed}},
        {{"START.DCR", MovieFormat::Rifx, rifxPictures}},
        {}},
+      {"Director 8",
+       WindowsProjector::Director8,
+       laterBound,
+       {{"START.DIR", MovieFormat::Rifx, rifxPictures}},
+       laterXtras},
       {"Director 10",
        WindowsProjector::Director10,
-       {{"A.X32", fixtures::XtraBytes()}, {"B.X32", fixtures::XtraBytes()}, {"START.DIR", rifx}},
+       laterBound,
        {{"START.DIR", MovieFormat::Rifx, rifxPictures}},
-       {"A.X32 Xtra", "B.X32 Xtra"}},
+       laterXtras},
+      // Which length Director 5 to 7 give is told by the bound files.
+      {"Director 5, entries of whole files",
+       WindowsProjector::Director5,
+       {{"START.DIR", rifx}, {"NEXT.DIR", rifx}},
+       {{"START.DIR", MovieFormat::Rifx, rifxPictures},
+        {"NEXT.DIR", MovieFormat::Rifx, rifxPictures}},
+       {},
+       {.wholeFileEntries = true}},
+      {"Director 7, entries of whole files",
+       WindowsProjector::Director7,
+       laterBound,
+       {{"START.DIR", MovieFormat::Rifx, rifxPictures}},
+       laterXtras,
+       {.wholeFileEntries = true}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const TempFile exe(fixtures::BuildWindowsProjector(row.version, row.bound), "PLAYER.EXE");
+    const TempFile exe(fixtures::BuildWindowsProjector(row.version, row.bound, row.layout),
+                       "PLAYER.EXE");
     const FoundMovies found = FindMovies(exe.path());
     EXPECT_TRUE(found.container);
     ExpectMovies(found, row.movies);
@@ -141,37 +181,83 @@ TEST(Projectors, EveryWindowsLayoutOpensItsBoundMoviesInPlace) {
   }
 }
 
-// A Macintosh projector's data fork, bare and in the wrappers of the time.
+// A Macintosh projector's data fork, bare and in every wrapper. Each is
+// larger than the first bytes an archive's member is judged by, and its map
+// lies beyond them.
 TEST(Projectors, MacintoshDataForkInEveryWrapper) {
   const Bytes rifx = RifxWithPictures(false);
   const std::vector<Expected> start = {
       {"Start", MovieFormat::Rifx, BarePictures(rifx, MovieFormat::Rifx)}};
-  for (const bool tagged : {false, true}) {
-    SCOPED_TRACE(tagged ? "after a tag" : "at the start");
-    const Bytes fork = fixtures::BuildMacProjectorDataFork(tagged, {{"Start", rifx}});
-    {
-      const TempFile bare(fork, "Projector");
-      ExpectMovies(FindMovies(bare.path()), start);
-    }
-    const fixtures::MacFile app{"Projector", fork, {}, "APPL", "MD93"};
-    const TempFile macBinary(fixtures::MacBinary(app), "Projector.bin");
-    FoundMovies found = FindMovies(macBinary.path());
+  const std::vector<BoundInput> bound = {{"Sound Xtra", fixtures::XtraBytes(48 * 1024)},
+                                         {"Start", rifx}};
+  // Only the movie's path inside counts: the wrappers add their own.
+  auto named = [](FoundMovies found) {
     for (FoundMovie& movie : found.movies)
       movie.innerPath = movie.innerPath.substr(movie.innerPath.find_last_of('/') + 1);
-    ExpectMovies(found, start);
+    return found;
+  };
+  using fixtures::MacProjectorTag;
+  for (const auto tag :
+       {MacProjectorTag::None, MacProjectorTag::Director4, MacProjectorTag::Director5,
+        MacProjectorTag::Director7, MacProjectorTag::Director8}) {
+    SCOPED_TRACE(static_cast<int>(tag));
+    const Bytes fork = fixtures::BuildMacProjectorDataFork(tag, bound);
+    ASSERT_GT(fork.size(), 40u * 1024);
+    const fixtures::MacFile app{"Projector", fork, {}, "APPL", "MD93"};
+    const TempFile bare(fork, "Projector");
+    const TempFile macBinary(fixtures::MacBinary(app), "Projector.bin");
+    const TempFile single(fixtures::AppleSingle(app), "Projector.as");
     const TempFile volume(
         fixtures::BuildHfsVolume(
             {{.folders = {"Game"}, .name = "Projector", .data = fork, .type = "APPL"}}),
         "disk.img");
-    found = FindMovies(volume.path());
-    for (FoundMovie& movie : found.movies)
-      movie.innerPath = movie.innerPath.substr(movie.innerPath.find_last_of('/') + 1);
-    ExpectMovies(found, start);
-    const TempFile single(fixtures::AppleSingle(app), "Projector.as");
-    found = FindMovies(single.path());
-    for (FoundMovie& movie : found.movies)
-      movie.innerPath = movie.innerPath.substr(movie.innerPath.find_last_of('/') + 1);
-    ExpectMovies(found, start);
+    const TempFile zip(fixtures::BuildZip({{"Game/Projector", fork}}), "game.zip");
+    const TempFile doubleZip(
+        fixtures::BuildZip(
+            {{"Game/Projector", fork}, {"__MACOSX/Game/._Projector", fixtures::AppleDouble(app)}}),
+        "mac.zip");
+    for (const TempFile* file : {&bare, &macBinary, &single, &volume, &zip, &doubleZip}) {
+      SCOPED_TRACE(file->path());
+      ExpectMovies(named(FindMovies(file->path())), start);
+    }
+    const std::optional<Bytes> iso = fixtures::BuildIso({{"GAME/PROJECTOR", fork}}, "-r");
+    VEXIL_REQUIRE_TOOL(iso, "genisoimage is not installed");
+    const TempFile image(*iso, "disc.iso");
+    ExpectMovies(named(FindMovies(image.path())), start);
+  }
+}
+
+// The movie bound last may end before its stated size, at the end of the
+// data fork: it is read as far as it goes, and every picture whose chunks lie
+// whole is there, as in the same movie cut short on its own.
+TEST(Projectors, AMovieShortAtTheEndIsReadAsFarAsItGoes) {
+  const Bytes rifx = RifxWithPictures(false);
+  // Bound alone, the movie's entry agrees with no reading of its length:
+  // the tag tells it.
+  const std::vector<BoundInput> alone = {{"Start", rifx}};
+  const std::vector<BoundInput> afterAnXtra = {{"Xtra", fixtures::XtraBytes()}, {"Start", rifx}};
+  for (const auto& [bound, cut] :
+       {std::pair{afterAnXtra, 1u}, std::pair{afterAnXtra, 7u}, std::pair{alone, 1u}}) {
+    SCOPED_TRACE(std::to_string(bound.size()) + " bound, cut " + std::to_string(cut));
+    const Bytes fork =
+        fixtures::BuildMacProjectorDataFork(fixtures::MacProjectorTag::Director8, bound, cut);
+    const TempFile file(fork, "Projector");
+    const FoundMovies found = FindMovies(file.path());
+    EXPECT_EQ(found.problems, std::vector<std::string>{});
+    EXPECT_EQ(found.warnings,
+              std::vector<std::string>{"Macintosh projector: bound file " +
+                                       std::to_string(bound.size()) + " (Start) ends " +
+                                       std::to_string(cut) + (cut == 1 ? " byte" : " bytes") +
+                                       " before its stated size, at the end of the projector: it "
+                                       "is read as far as it goes"});
+    ASSERT_EQ(found.movies.size(), 1u);
+    const std::vector<Bytes> pictures = fixtures::PicturesOf(found.movies[0]);
+    EXPECT_EQ(pictures, BarePictures(Bytes(rifx.begin(), rifx.end() - cut), MovieFormat::Rifx));
+    // Only the picture whose chunk the cut reaches is lost.
+    const auto built = [](const std::vector<Bytes>& all) {
+      return std::count_if(all.begin(), all.end(), [](const Bytes& p) { return !p.empty(); });
+    };
+    EXPECT_EQ(built(pictures), built(BarePictures(rifx, MovieFormat::Rifx)) - 1);
   }
 }
 
@@ -204,24 +290,25 @@ TEST(Projectors, OldMacintoshProjectorForkIsTheMovie) {
   EXPECT_EQ(fixtures::PicturesOf(onDisk.movies[0]), pictures);
 }
 
+// Larger than the first bytes an archive's member is judged by: an
+// executable is looked into for the trailer at its end.
 TEST(Projectors, WindowsProjectorInsideADiscOrZip) {
   const Bytes rifx = RifxWithPictures(true);
-  const Bytes exe =
-      fixtures::BuildWindowsProjector(WindowsProjector::Director5, {{"START.DIR", rifx}});
-  const std::vector<Expected> start = {
-      {"GAME/PLAYER.EXE/START.DIR", MovieFormat::Rifx, BarePictures(rifx, MovieFormat::Rifx)}};
-  const TempFile zip(fixtures::BuildZip({{"GAME/PLAYER.EXE", exe}}), "disc.zip");
-  ExpectMovies(FindMovies(zip.path()), start);
-  const std::optional<Bytes> iso = fixtures::BuildIso({{"GAME/PLAYER.EXE", exe}}, "-r");
-  if (!iso) GTEST_SKIP() << "genisoimage is not installed";
-  const TempFile image(*iso, "disc.iso");
-  ExpectMovies(FindMovies(image.path()), start);
-}
-
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
+  for (const WindowsProjector version :
+       {WindowsProjector::Director5, WindowsProjector::Director8}) {
+    SCOPED_TRACE(static_cast<int>(version));
+    const Bytes exe = fixtures::BuildWindowsProjector(
+        version, {{"BIG.X32", fixtures::XtraBytes(48 * 1024)}, {"START.DIR", rifx}});
+    ASSERT_GT(exe.size(), 40u * 1024);
+    const std::vector<Expected> start = {
+        {"GAME/PLAYER.EXE/START.DIR", MovieFormat::Rifx, BarePictures(rifx, MovieFormat::Rifx)}};
+    const TempFile zip(fixtures::BuildZip({{"GAME/PLAYER.EXE", exe}}), "disc.zip");
+    ExpectMovies(FindMovies(zip.path()), start);
+    const std::optional<Bytes> iso = fixtures::BuildIso({{"GAME/PLAYER.EXE", exe}}, "-r");
+    if (!iso) GTEST_SKIP() << "genisoimage is not installed";
+    const TempFile image(*iso, "disc.iso");
+    ExpectMovies(FindMovies(image.path()), start);
+  }
 }
 
 // A stub binds nothing: it names the movie it plays, and opens it where it
@@ -229,16 +316,16 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 TEST(Projectors, StubNamesTheMovieItPlays) {
   const Bytes rifx = RifxWithPictures(true);
   const TempDir dir;
-  WriteFile(dir.path() / "PLAY.EXE", fixtures::BuildStubProjector());
+  fixtures::WriteBytes(dir.path() / "PLAY.EXE", fixtures::BuildStubProjector());
   const std::string ini = "[Movies]\r\nMovie01=C:\\GAME\\START.DIR\r\n";
-  WriteFile(dir.path() / "PROJECTOR.INI", Bytes(ini.begin(), ini.end()));
+  fixtures::WriteBytes(dir.path() / "PROJECTOR.INI", Bytes(ini.begin(), ini.end()));
   FoundMovies found = FindMovies((dir.path() / "PLAY.EXE").string());
   EXPECT_TRUE(found.container);
   EXPECT_TRUE(found.movies.empty());
   EXPECT_EQ(found.problems,
             std::vector<std::string>{"Windows projector: a projector that binds no movie: it plays "
                                      "\"C:\\GAME\\START.DIR\", which is not beside it"});
-  WriteFile(dir.path() / "start.dir", rifx);
+  fixtures::WriteBytes(dir.path() / "start.dir", rifx);
   found = FindMovies((dir.path() / "PLAY.EXE").string());
   ExpectMovies(found, {{"start.dir", MovieFormat::Rifx, BarePictures(rifx, MovieFormat::Rifx)}});
   // Without an ".ini" it is an executable like any other.
@@ -247,18 +334,58 @@ TEST(Projectors, StubNamesTheMovieItPlays) {
   EXPECT_FALSE(found.container);
 }
 
+// A Windows library: "MZ", the PE header that the DOS header points at, its
+// characteristics marking a DLL, and code that ends with four zero bytes,
+// as a stub projector's trailer would.
+Bytes LibraryBytes() {
+  Bytes dll = {'M', 'Z'};
+  dll.resize(0x400, 0x90);
+  WriteLE32(dll, 0x3C, 0x80);
+  std::copy_n("PE\0\0", 4, dll.begin() + 0x80);
+  WriteLE16(dll, 0x80 + 22, 0x2102);
+  std::fill(dll.end() - 4, dll.end(), 0);
+  return dll;
+}
+
+// Director's runtime libraries and the Xtras lie beside a projector on a
+// disc: executables, but no projectors, whatever its ".ini" names. In a
+// searched folder they are passed over without a word.
+TEST(Projectors, LibrariesBesideAProjectorAreNoMovies) {
+  const TempDir dir;
+  fixtures::WriteBytes(dir.path() / "PLAY.EXE", fixtures::BuildStubProjector());
+  const std::string ini = "[Movies]\r\nMovie01=START.DIR\r\n";
+  fixtures::WriteBytes(dir.path() / "PROJECTOR.INI", Bytes(ini.begin(), ini.end()));
+  fixtures::WriteBytes(dir.path() / "START.DIR", RifxWithPictures(true));
+  for (const char* name : {"DIRAPI.DLL", "PROJ.DLL", "FILEIO.X32"}) {
+    fixtures::WriteBytes(dir.path() / name, LibraryBytes());
+    const FoundMovies found = FindMovies((dir.path() / name).string());
+    EXPECT_FALSE(found.container) << name;
+    EXPECT_EQ(found.problems, std::vector<std::string>{}) << name;
+  }
+  ExportOptions options;
+  options.outputDir = "unused";
+  options.recursive = true;
+  const ExportPlan plan = PlanExport({dir.path().string()}, options);
+  for (const PlannedMovie& planned : plan.movies) {
+    EXPECT_EQ(planned.failure, "") << planned.label;
+    EXPECT_TRUE(planned.movie.has_value()) << planned.label;
+  }
+  EXPECT_TRUE(plan.others.empty());
+}
+
 // A Director 3 projector whose list names files it does not bind plays
 // them from beside it.
 TEST(Projectors, Director3ListOfFilesBeside) {
   const Bytes riff = MovieBytes(MovieKind::Riff, 3);
   const TempDir dir;
-  WriteFile(dir.path() / "PLAY.EXE",
-            fixtures::BuildWindowsProjector(WindowsProjector::Director3, {{"INTRO.MMM", {}}}));
+  fixtures::WriteBytes(
+      dir.path() / "PLAY.EXE",
+      fixtures::BuildWindowsProjector(WindowsProjector::Director3, {{"INTRO.MMM", {}}}));
   FoundMovies found = FindMovies((dir.path() / "PLAY.EXE").string());
   EXPECT_EQ(found.problems,
             std::vector<std::string>{"Windows projector: a projector that binds no movie: it plays "
                                      "\"INTRO.MMM\", which is not beside it"});
-  WriteFile(dir.path() / "INTRO.MMM", riff);
+  fixtures::WriteBytes(dir.path() / "INTRO.MMM", riff);
   found = FindMovies((dir.path() / "PLAY.EXE").string());
   ExpectMovies(found, {{"INTRO.MMM", MovieFormat::Riff, BarePictures(riff, MovieFormat::Riff)}});
 }
@@ -286,8 +413,8 @@ TEST(Projectors, DamagedMapsAreSaid) {
        "its map of bound files gives impossible sizes"},
       {"the mmap elsewhere", mapAt + 24, 7,
        "its map of bound files points at offset 7, where no mmap is"},
-      {"a bound file past the end", fileEntry + 8, static_cast<std::uint32_t>(exe.size() - 100),
-       "1 bound file runs past the end of the projector"},
+      {"a bound file past the end", fileEntry + 8, static_cast<std::uint32_t>(exe.size() + 100),
+       "1 bound file lies past the end of the projector"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -313,7 +440,7 @@ TEST(Projectors, TheViewerOpensTheBoundMovie) {
   const Bytes rifx = RifxWithPictures(true);
   const std::vector<Bytes> pictures = BarePictures(rifx, MovieFormat::Rifx);
   for (const WindowsProjector version :
-       {WindowsProjector::Director4, WindowsProjector::Director10}) {
+       {WindowsProjector::Director4, WindowsProjector::Director8, WindowsProjector::Director10}) {
     const TempFile exe(fixtures::BuildWindowsProjector(version, {{"START.DIR", rifx}}), "GAME.EXE");
     ViewerDocument doc;
     FakeHost host;

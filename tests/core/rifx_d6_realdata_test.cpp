@@ -8,7 +8,6 @@
 // empty member shows nothing and says nothing. realdata_d6_check.py does the
 // same through the exporter.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/reference_pictures.h"
 #include "fixtures/dib_pixels.h"
 #include "fixtures/fake_host.h"
 #include "fixtures/tool_checks.h"
@@ -30,6 +30,9 @@ namespace vexil {
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::ReadPng;
+using fixtures::WrongPixels;
+using MemberRow = fixtures::ReferenceMember;
 
 // A shared folder and its subfolders of movies.
 struct RealFolder {
@@ -38,52 +41,6 @@ struct RealFolder {
   bool withAlpha;  // some picture has alpha
   fs::path path() const { return fs::path(VEXIL_SHARED_DIR) / name; }
 };
-
-struct Rgba {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;  // R, G, B, A per pixel, top row first
-};
-
-std::optional<Rgba> ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGBA;
-  Rgba out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-  out.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  return out;
-}
-
-struct MemberRow {
-  int library = 0, member = 0;
-  std::string name;
-  int width = 0, height = 0;
-  std::string alpha;
-};
-
-std::vector<MemberRow> ReadMembers(const fs::path& tsv) {
-  std::ifstream in(tsv);
-  std::string line;
-  std::vector<MemberRow> rows;
-  bool columns = false;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (!columns) {
-      columns = true;  // the column names
-      continue;
-    }
-    std::istringstream fields(line);
-    std::string cell[10];
-    for (auto& c : cell) std::getline(fields, c, '\t');
-    rows.push_back({std::stoi(cell[0]), std::stoi(cell[1]), cell[2] == "-" ? "" : cell[2],
-                    std::stoi(cell[3]), std::stoi(cell[4]), cell[8]});
-  }
-  return rows;
-}
 
 // expected/ names a file by its path under the folder, '/' as '_', without
 // its extension.
@@ -101,23 +58,6 @@ std::map<std::string, fs::path> SharedFiles(const RealFolder& real) {
     }
   }
   return files;
-}
-
-// Pixels whose colour (and alpha, when it counts) differ from the reference.
-int WrongPixels(const ViewerDocument& doc, const Rgba& expected, const std::string& alpha) {
-  const std::span<const std::uint8_t> a = doc.PictureAlpha();
-  const bool compareAlpha = alpha == "alfa" || alpha == "plane";
-  int wrong = 0;
-  for (int y = 0; y < expected.height; ++y)
-    for (int x = 0; x < expected.width; ++x) {
-      const std::size_t k = std::size_t(y) * std::size_t(expected.width) + std::size_t(x);
-      const std::uint8_t* p = &expected.pixels[4 * k];
-      const std::uint32_t want = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-      bool same = fixtures::DibColour(doc, x, y) == want;
-      if (compareAlpha) same = same && !a.empty() && a[k] == p[3];
-      wrong += !same;
-    }
-  return wrong;
 }
 
 // The pixels of an uncompressed BMP file of 1 to 8 or 24 bits, as the
@@ -178,7 +118,8 @@ TEST_P(RifxRealFiles, EveryBitmapEqualsItsReferenceThroughTheViewer) {
     EXPECT_EQ(doc.Format, MovieFormat::Rifx);
     EXPECT_FALSE(DescribeMovie(doc).version.empty());
 
-    const std::vector<MemberRow> rows = ReadMembers(entry.path() / "members.tsv");
+    const std::vector<MemberRow> rows =
+        fixtures::ReadReferenceMembers(entry.path() / "members.tsv");
     const std::vector<BitmapFacts> facts = DescribeRifxBitmaps(doc);
     ASSERT_EQ(doc.BitmapCount, static_cast<int>(rows.size()));
     ASSERT_EQ(facts.size(), rows.size());

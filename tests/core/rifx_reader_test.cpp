@@ -315,7 +315,7 @@ TEST(RifxCastLibraries, PositionsRunByLibraryThenMemberAndCastFilesAreFoundIgnor
   EXPECT_NE(sink.messages[0].text.find("LOST.CST"), std::string::npos);
 }
 
-TEST(RifxCastLibraries, ACastFileIsNotLookedForBesideAMovieInsideAnotherFile) {
+TEST(RifxCastLibraries, ACastFileIsNotLookedForBesideMovieBytesOfNoKnownPlace) {
   RifxLibrary shared{.name = "Shared", .path = "SHARED.CST", .bitmaps = {SmallEight(1, 0)}};
   const BuiltRifx built = fixtures::BuildRifxMovie(
       {.directorFive = true, .libraries = {RifxLibrary{.bitmaps = {SmallEight(1, 0)}}, shared}});
@@ -325,7 +325,10 @@ TEST(RifxCastLibraries, ACastFileIsNotLookedForBesideAMovieInsideAnotherFile) {
   ASSERT_EQ(LoadRifxMovie(doc, MovieSource::Memory(bytes, "archive.zip"), sink), 1) << doc.Reason;
   EXPECT_EQ(doc.BitmapCount, 1);
   ASSERT_EQ(RifxLoadWarnings(doc).size(), 1u);
-  EXPECT_NE(RifxLoadWarnings(doc)[0].find("not a plain file on disk"), std::string::npos);
+  EXPECT_NE(
+      RifxLoadWarnings(doc)[0].find(
+          "cannot be looked for: the movie is neither a plain file on disk nor inside a container"),
+      std::string::npos);
 }
 
 // A hostile library table can name one member list or cast file for many

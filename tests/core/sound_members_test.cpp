@@ -427,9 +427,12 @@ TEST(ExportKinds, ParsedFromAList) {
   ExportKinds kinds;
   std::string error;
   ASSERT_TRUE(ParseKinds("all", kinds, error));
-  EXPECT_EQ(kinds, (ExportKinds{true, true, true}));
+  EXPECT_EQ(kinds, ExportKinds::All());
   ASSERT_TRUE(ParseKinds("sounds,palettes", kinds, error));
   EXPECT_EQ(kinds, (ExportKinds{false, true, true}));
+  // The viewer's word for bitmaps is the same kind.
+  ASSERT_TRUE(ParseKinds("pictures,sounds", kinds, error));
+  EXPECT_EQ(kinds, (ExportKinds{true, true, false}));
   EXPECT_FALSE(ParseKinds("sound", kinds, error));
   EXPECT_FALSE(ParseKinds("", kinds, error));
   EXPECT_FALSE(ParseKinds("bitmaps,", kinds, error));

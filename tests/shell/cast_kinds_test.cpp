@@ -14,6 +14,7 @@
 #include "shell/palette_sheet.h"
 #include "shell/palette_window.h"
 #include "shell/sound_sheet.h"
+#include "shell/window_dialogs.h"
 #include "shell_harness.h"
 
 namespace {
@@ -195,6 +196,17 @@ class CastKindsTest : public QObject {
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("255   0   0"));
+    // Saved as the person would, it is offered under the name Export All
+    // gives it, in the folder saved to last, which it becomes.
+    QString offered;
+    colours.setSaveChooser([&](QWidget*, const QString& suggested) {
+      offered = suggested;
+      return std::optional<QString>(
+          QString::fromStdString((out.path() / "KINDS-palette-0000.act").string()));
+    });
+    colours.saveAs();
+    QVERIFY2(offered.endsWith("/KINDS-palette-0000.gpl"), qPrintable(offered));
+    QCOMPARE(shell::LastSaveFolder(), QString::fromStdString(out.path().string()));
   }
 
   void AnotherMovieListsItsOwnSoundsAndPalettes() {

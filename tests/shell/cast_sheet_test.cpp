@@ -2,11 +2,14 @@
 // screen, made off the UI thread and equal to the picture scaled; choosing a
 // row shows that bitmap with the same build as a step.
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QListView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "shell/cast_sheet_model.h"
 #include "shell/dib_image.h"
+#include "shell/picture_sheet.h"
 #include "shell_harness.h"
 
 namespace {
@@ -158,6 +161,64 @@ class CastSheetTest : public QObject {
     QCOMPARE(h.window.castModel().rowCount(), 0);
     QVERIFY(h.window.castDock().isVisible());
     QVERIFY(h.window.castDock().toggleViewAction()->isChecked());
+  }
+
+  // Small, medium and large, from View and from Ctrl and the wheel; the
+  // thumbnails are made again at the size, and every label's size and depth
+  // line fits its cell.
+  void thumbnailsComeInThreeSizes() {
+    const TempFile movie(LargeAndSmall(), "movie.vwm");
+    Harness h;
+    h.Open(movie, "movie.vwm");
+    QListView& list = h.window.castList();
+    QCOMPARE(list.iconSize(), QSize(64, 64));
+    h.window.action(shell::kCmThumbnailsLarge)->trigger();
+    QCOMPARE(list.iconSize(), QSize(128, 128));
+    QCOMPARE(ThumbnailOf(h.window.castModel(), 0).size(), QSize(128, 64));
+    QWheelEvent down(QPointF(5, 5), list.viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(list.viewport(), &down);
+    QCoreApplication::sendEvent(list.viewport(), &down);
+    QCOMPARE(list.iconSize(), QSize(32, 32));
+    QVERIFY(h.window.action(shell::kCmThumbnailsSmall)->isChecked());
+    QCOMPARE(ThumbnailOf(h.window.castModel(), 0).size(), QSize(32, 16));
+    for (const int edge : shell::PictureSheet::kThumbnailEdges) {
+      h.window.pictureSheet().setThumbnailEdge(edge);
+      const QString sizeLine = QStringLiteral("32767\u00d732767 32-bit");
+      QVERIFY(list.fontMetrics().horizontalAdvance(sizeLine) <= list.gridSize().width() - 8);
+      QVERIFY(list.gridSize().height() >= edge + 2 * list.fontMetrics().lineSpacing());
+    }
+  }
+
+  // The selection is a frame around the cell: the thumbnail's own pixels
+  // keep their colours; the filter says how many match.
+  void theSelectionIsAFrameAndTheFilterCounts() {
+    const TempFile movie(LargeAndSmall(), "movie.vwm");
+    Harness h;
+    h.Open(movie, "movie.vwm");
+    QListView& list = h.window.castList();
+    ThumbnailOf(h.window.castModel(), 0);
+    ThumbnailOf(h.window.castModel(), 1);
+    // The middle of the thumbnail's square, which holds the 64 x 32 picture,
+    // away from the cell's edges.
+    const auto middleOf = [&](int row) {
+      const QRect cell = list.visualRect(h.window.castModel().index(row));
+      return QRect(cell.center().x() - 24, cell.top() + 8, 48, 48);
+    };
+    list.clearSelection();
+    const QImage before = list.viewport()->grab().toImage();
+    list.selectionModel()->select(h.window.castModel().index(0), QItemSelectionModel::Select);
+    const QImage after = list.viewport()->grab().toImage();
+    const QRect inside = middleOf(0);
+    const QImage square = before.copy(inside);
+    QVERIFY(square.pixel(0, 0) != square.pixel(24, 24) ||
+            square.pixel(24, 24) != square.pixel(24, 23));  // the picture is in there
+    QCOMPARE(after.copy(inside), square);
+    QVERIFY(after != before);  // the frame
+    h.window.castFilterBox().setText("2");
+    QCOMPARE(h.window.pictureSheet().matchText(), QStringLiteral("1 of 2"));
+    h.window.castFilterBox().clear();
+    QCOMPARE(h.window.pictureSheet().matchText(), QString());
   }
 };
 

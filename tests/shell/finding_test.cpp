@@ -92,6 +92,10 @@ class FindingTest : public QObject {
       const char* why;
     };
     const Row rows[] = {
+        // What is typed says which: a number a position, else a name.
+        {GoToKind::Typed, "4", 3, ""},
+        {GoToKind::Typed, "sea", 1, ""},
+        {GoToKind::Typed, "9", {}, "There is no position 9: the movie's bitmaps are 1 to 4."},
         {GoToKind::Position, "1", 0, ""},
         {GoToKind::Position, " 4 ", 3, ""},
         {GoToKind::Position, "0", {}, "There is no position 0: the movie's bitmaps are 1 to 4."},
@@ -120,10 +124,13 @@ class FindingTest : public QObject {
     dialog.accept();
     QVERIFY(!dialog.chosen());
     QVERIFY(dialog.problem().text().contains("1 to 4"));
-    dialog.kind().setCurrentIndex(2);
+    // As it opens, a name is found as well as a position.
     dialog.text().setText("tree");
     dialog.accept();
     QCOMPARE(dialog.chosen(), std::optional<int>(2));
+    QVERIFY(dialog.minimumWidth() >=
+            dialog.fontMetrics().horizontalAdvance(
+                "There is no position 9: the movie's bitmaps are 1 to 4."));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
     const BuiltRifx built = NamedMovie();
@@ -334,6 +341,10 @@ class FindingTest : public QObject {
     emit types->textActivated(types->currentText());
     QVERIFY(QTest::qWaitFor([&] { return listed().size() == 5; }, 3000));
     QVERIFY(!listed().contains("notes.txt"));
+    // The filters read as names, with their patterns once.
+    QVERIFY(shell::OpenFilterLabels().contains("Director movies (*.dir *.dxr *.cst)"));
+    QVERIFY(shell::OpenFilterLabels().contains("Director 2 and 3 movies (*.vwm *.mmm)"));
+    QCOMPARE(types->count(), shell::OpenFilterLabels().size());
   }
 
   // Open Recent opens the movie chosen inside a file without asking, drops

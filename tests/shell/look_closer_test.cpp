@@ -3,6 +3,7 @@
 // status bar, the colour table window and its files, full screen and the
 // slideshow.
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include "shell/palette_window.h"
 #include "shell/pixel_probe.h"
 #include "shell/slideshow.h"
+#include "shell/window_dialogs.h"
 #include "shell/zoom.h"
 #include "shell_harness.h"
 
@@ -273,6 +275,19 @@ class LookCloserTest : public QObject {
     QString error;
     QVERIFY(!table.SaveTo(QString::fromStdString((dir.path() / "t.txt").string()), error));
     QVERIFY(error.contains(".act, .gpl or .pal"));
+    // Save offers a name after the movie and the picture (a grey ramp is not
+    // one of the movie's palettes, which Export All names), in the folder
+    // last saved to.
+    QString offered;
+    table.setSaveChooser([&](QWidget*, const QString& suggested) {
+      offered = suggested;
+      return std::optional<QString>();
+    });
+    table.saveAs();
+    QVERIFY2(QFileInfo(offered).fileName().startsWith("grid-0000-palette."), qPrintable(offered));
+    QVERIFY2(offered.endsWith(".act") || offered.endsWith(".gpl") || offered.endsWith(".pal"),
+             qPrintable(offered));
+    QCOMPARE(QFileInfo(offered).absolutePath(), shell::LastSaveFolder());
     QVERIFY(!table.SaveTo(QString::fromStdString((dir.path() / "none" / "t.act").string()), error));
     QVERIFY(!error.isEmpty());
 

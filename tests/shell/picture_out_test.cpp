@@ -130,12 +130,16 @@ class PictureOutTest : public QObject {
     h.exportChoice = shell::ExportChoice{Q(ours.path().string()), PictureFormat::Bmp};
     h.window.action(shell::kCmExportAll)->trigger();
 
-    const auto expected = ExportersFiles({"--movie", "disk/B.VWM", Q(zip.path())});
-    QCOMPARE(expected.size(), std::size_t{2});
-    QVERIFY(expected.contains("disk/B.VWM/B-0001.bmp"));
+    // The exporter's names, in the folder chosen itself: the viewer exports
+    // the one movie open, so no folder below it is made after the disc's.
+    const auto exporters = ExportersFiles({"--movie", "disk/B.VWM", Q(zip.path())});
+    QCOMPARE(exporters.size(), std::size_t{2});
+    QVERIFY(exporters.contains("disk/B.VWM/B-0001.bmp"));
+    std::map<std::string, std::string> expected;
+    for (const auto& [file, bytes] : exporters)
+      expected[fs::path(file).filename().string()] = bytes;
     QVERIFY(FilesIn(ours.path()) == expected);
-    QCOMPARE(h.messages.back().text,
-             "Wrote 2 of 2 pictures to " + Q((ours.path() / "disk/B.VWM").string()) + ".");
+    QCOMPARE(h.messages.back().text, "Wrote 2 of 2 pictures to " + Q(ours.path().string()) + ".");
     QCOMPARE(h.messages.back().style, MessageStyle::Ok);
 
     h.Click();

@@ -59,13 +59,19 @@ struct Harness {
       ++saveAsked;
       return savePath;
     });
-    window.setExportChooser([this](QWidget*, const QString&) { return exportChoice; });
+    window.setExportChooser([this](QWidget*, const QString&, int selected) {
+      exportSelected = selected;
+      return exportChoice;
+    });
     window.setOtherPaletteChooser([this](QWidget*) { return otherPalette; });
     window.setReplaceAsker([this](QWidget*, int existing, int total, const QString& folder) {
       replaceAsked.push_back({existing, total, folder});
       return replaceAnswer;
     });
-    window.setFolderOffer([this](QWidget*, const QString& folder) {
+    // The summary and the folder come in one box.
+    window.setFolderOffer([this](QWidget*, const QString& summary, const QString& caption,
+                                 MessageStyle style, const QString& folder) {
+      messages.push_back({summary, caption, style});
       offeredFolders.push_back(folder);
       return openFolder;
     });
@@ -113,6 +119,7 @@ struct Harness {
   std::optional<OpenChoice> openChoice;
   std::optional<std::string> savePath;
   std::optional<shell::ExportChoice> exportChoice;
+  int exportSelected = -1;  // the count the last Export dialog was given
   std::optional<PaletteOverride> otherPalette;
   std::optional<std::size_t> movieChoice;
   std::vector<std::string> chooserLines;

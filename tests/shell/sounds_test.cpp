@@ -8,6 +8,7 @@
 
 #include "fixtures/rifx_builder.h"
 #include "fixtures/sound_builder.h"
+#include "shell/people_words.h"
 #include "shell/sound_panel.h"
 #include "shell_harness.h"
 
@@ -52,9 +53,12 @@ class SoundsTest : public QObject {
     Harness h;
     const TempFile file(SoundsMovie(), "SOUNDS.DIR");
     h.Open(file, "SOUNDS.DIR");
+    // The panel opens when asked, never by itself over the picture.
+    QVERIFY(!h.window.soundsDock().isVisible());
+    h.window.soundsDock().toggleViewAction()->trigger();
+    QVERIFY(h.window.soundsDock().isVisible());
     shell::SoundPanel& panel = h.window.soundPanel();
     QCOMPARE(panel.soundCount(), 3);
-    QVERIFY(h.window.soundsDock().isVisible());
     QTableWidget& table = panel.table();
     QCOMPARE(table.item(0, 1)->text(), QStringLiteral("1:3"));
     QCOMPARE(table.item(0, 2)->text(), QStringLiteral("cued"));
@@ -69,6 +73,7 @@ class SoundsTest : public QObject {
     Harness h;
     const TempFile file(SoundsMovie(), "SOUNDS.DIR");
     h.Open(file, "SOUNDS.DIR");
+    h.window.soundsDock().toggleViewAction()->trigger();
     const int shown = h.window.document().CurIndex;
     shell::SoundPanel& panel = h.window.soundPanel();
     panel.table().setFocus();
@@ -107,10 +112,51 @@ class SoundsTest : public QObject {
              qPrintable(summary.text));
   }
 
+  // The window's words for how a sound is kept, not the chunk names.
+  void StorageIsSaidInWords() {
+    const struct {
+      const char* storage;
+      const char* encoding;
+      const char* words;
+    } cases[] = {
+        {"ediM", "MP3", "MP3 kept in the member"},
+        {"ediM", "SWA", "Shockwave Audio kept in the member"},
+        {"snd", "pcm8u", "Mac sound record, pcm8u"},
+        {"sndH+sndS", "pcm16be", "Director sound, pcm16be"},
+        {"none", "", "no sound data"},
+    };
+    for (const auto& c : cases) {
+      SoundFacts facts;
+      facts.storage = c.storage;
+      facts.encoding = c.encoding;
+      QCOMPARE(shell::SoundStorageWords(facts), QString::fromUtf8(c.words));
+    }
+    QCOMPARE(shell::PaletteWords("-(direct)"), QStringLiteral("direct colour"));
+    QCOMPARE(shell::PaletteWords("CLUT 1029"), QStringLiteral("CLUT 1029"));
+  }
+
+  // A movie of sounds alone says where they are instead of showing nothing.
+  void AMovieOfSoundsAloneSaysWhereTheyAre() {
+    RifxLibrary lib;
+    lib.sounds = {
+        {.member = 1, .chunks = {{"snd ", SndRecord({.frames = 8, .samples = RampSamples(8, 1)})}}},
+        {.member = 2,
+         .chunks = {{"snd ", SndRecord({.frames = 8, .samples = RampSamples(8, 2)})}}}};
+    const TempFile file(BuildRifxMovie({.libraries = {lib}}).bytes, "ONLY.DIR");
+    Harness h;
+    h.Open(file, "ONLY.DIR");
+    QVERIFY2(
+        h.window.statusText() ==
+            QString::fromUtf8("The movie has no bitmaps; View \u25b8 Sounds lists its 2 sounds."),
+        qPrintable(h.window.statusText()));
+  }
+
   void AMovieWithoutSoundsEmptiesTheList() {
     Harness h;
     const TempFile sounds(SoundsMovie(), "SOUNDS.DIR");
     h.Open(sounds, "SOUNDS.DIR");
+    h.window.soundsDock().toggleViewAction()->trigger();
+    QCOMPARE(h.window.soundPanel().soundCount(), 3);
     RifxLibrary lib;
     lib.bitmaps = {{.member = 1, .width = 2, .height = 2, .depth = 8, .bitd = Bytes(4, 3)}};
     const TempFile plain(BuildRifxMovie({.libraries = {lib}}).bytes, "PLAIN.DIR");

@@ -118,7 +118,7 @@ class TakeOutTest : public QObject {
     Harness h;
     h.Open(movie, "INTRO.MMM");
     QStringList offered;
-    h.window.setExportChooser([&](QWidget*, const QString& folder) {
+    h.window.setExportChooser([&](QWidget*, const QString& folder, int) {
       offered << folder;
       return std::optional<shell::ExportChoice>(
           shell::ExportChoice{Q((dir.path() / "out" / "first").string()), PictureFormat::Bmp});

@@ -161,7 +161,7 @@ class ViewerWindowTest : public QObject {
     QVERIFY(h.messages.empty());
   }
 
-  void hintIsDrawnOnlyWhileAMovieIsOpenWithoutPicture() {
+  void hintIsDrawnWhileAMovieIsOpenWithoutPicture() {
     Harness h;
     const auto inked = [](const QImage& image) {
       const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
@@ -170,10 +170,18 @@ class ViewerWindowTest : public QObject {
           if (image.pixel(x, y) != background) return true;
       return false;
     };
-    QVERIFY(!inked(h.Paint()));
+    // An empty window says how to open a movie: in its middle, below the
+    // top, where the click hint goes.
+    const QImage empty = h.Paint();
+    QVERIFY(inked(empty.copy(0, empty.height() / 3, empty.width(), empty.height() / 3)));
+    QVERIFY(PictureView::EmptyWindowText().contains(QString::fromUtf8("File \u25b8 Open")));
+    QVERIFY(PictureView::EmptyWindowText().contains(QStringLiteral("drop")));
     const TempFile movie(OneBitmapMovie(), "movie.vwm");
     h.Open(movie, "movie.vwm");
-    QVERIFY(inked(h.Paint()));
+    const QImage hint = h.Paint();
+    QVERIFY(inked(hint.copy(0, 0, hint.width(), hint.height() / 4)));
+    // Not the empty window's words any more.
+    QVERIFY(!inked(hint.copy(0, hint.height() / 3, hint.width(), hint.height() / 3)));
     QVERIFY(PictureView::HintText().startsWith('\n'));
     QVERIFY(PictureView::HintText().contains(
         QString::fromUtf8("画像を見るにはウィンドウをマウスでクリックしてください。")));

@@ -1,5 +1,7 @@
 // View > Palette, the reasons added to failure messages, the chooser of
 // movies inside one file, and the facts panel.
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -186,15 +188,21 @@ class WindowExtrasTest : public QObject {
       std::string name;
       bool click;
       QString reason;
+      // The box's caption: what happened where the seed's messages (about
+      // movies that did not load) do not fit.
+      QString caption = QStringLiteral("VexilView");
     };
     const std::vector<Row> rows = {
-        {missing, "missing.vwm", false, "missing.vwm: the file does not exist"},
+        {missing, "missing.vwm", false, "missing.vwm: the file does not exist", "No Such File"},
         {junk.path(), "junk.vwm", false,
-         "junk.vwm: the file is not a Director movie in a form Vexil reads"},
-        {dir.path().string(), "folder.vwm", false, "folder.vwm: it is a folder, not a file"},
+         "junk.vwm: the file is not a Director movie in a form Vexil reads",
+         "Not a Director Movie"},
+        {dir.path().string(), "folder.vwm", false, "folder.vwm: it is a folder, not a file",
+         "A Folder, Not a Movie"},
         // A container says what stopped it.
         {damaged.path(), "movie.bin", false,
-         "movie.bin: MacBinary: the header CRC does not match (the file is damaged)"},
+         "movie.bin: MacBinary: the header CRC does not match (the file is damaged)",
+         "Cannot Open the File"},
         // The reader's own reason.
         {empty.path(), "empty.vwm", false, "empty.vwm: the movie holds no bitmaps"},
     };
@@ -208,6 +216,7 @@ class WindowExtrasTest : public QObject {
       QCOMPARE(message.text, row.reason.isEmpty() ? oldText : oldText + "\n\n" + row.reason);
       if (!row.click) QCOMPARE(oldText.toStdString(), CoreMessage(row.path, row.name));
       QCOMPARE(message.style, MessageStyle::IconHand);
+      QCOMPARE(message.caption, row.caption);
     }
     // Messages that are no failure are as they were.
     Harness h;
@@ -255,6 +264,23 @@ class WindowExtrasTest : public QObject {
     QCOMPARE(dialog.chosen(), std::optional<std::size_t>(1));
     dialog.reject();
     QCOMPARE(dialog.chosen(), std::optional<std::size_t>());
+
+    // Many movies: their count, and a filter that keeps the rows' numbers.
+    const std::vector<std::string> disc = {"Data/INTRO.DIR \u2014 RIFX, 3 bitmaps",
+                                           "Data/GAME.DIR \u2014 RIFX, 9 bitmaps",
+                                           "Extras/CREDITS.DXR \u2014 RIFX, 1 bitmap"};
+    shell::MovieChooserDialog many(disc, {}, nullptr);
+    QVERIFY(!many.findChildren<QLabel*>().isEmpty());
+    bool counted = false;
+    for (QLabel* label : many.findChildren<QLabel*>())
+      counted = counted || label->text().contains("holds 3 movies");
+    QVERIFY(counted);
+    many.filter().setText("extras");
+    QVERIFY(many.list().item(0)->isHidden());
+    QVERIFY(!many.list().item(2)->isHidden());
+    QCOMPARE(many.list().currentRow(), 2);
+    many.accept();
+    QCOMPARE(many.chosen(), std::optional<std::size_t>(2));
   }
 
   // The panel shows the core's facts of the picture on screen, line by line,

@@ -2,14 +2,24 @@
 // movie, steps by keys, and the picture's own pixels are read back from the
 // server's screen where the view shows them; a failed open leaves the old
 // picture on screen and tells the truth elsewhere; the cast sheet is moved
-// through by keys once clicked.
+// through by keys once clicked; after one movie and then another, every
+// panel speaks of the second while the first one's picture stays until the
+// click; the right button on a thumbnail opens its menu.
+#include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QListView>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
+#include "fixtures/rifx_builder.h"
+#include "fixtures/sound_builder.h"
 #include "shell/cast_sheet_model.h"
+#include "shell/sound_panel.h"
+#include "shell/sound_sheet.h"
 #include "shell_harness.h"
 #include "viewer/show_position.h"
 
@@ -39,6 +49,17 @@ Bytes StripedMovie() {
   return BuildResourceFork(resources);
 }
 
+// One picture and three sounds.
+Bytes SoundsMovie() {
+  RifxLibrary lib;
+  lib.bitmaps = {{.member = 1, .width = 16, .height = 16, .depth = 8, .bitd = Bytes(256, 9)}};
+  for (std::uint16_t member : {2, 3, 4})
+    lib.sounds.push_back(
+        {.member = member,
+         .chunks = {{"snd ", SndRecord({.frames = 16, .samples = RampSamples(16, 1)})}}});
+  return BuildRifxMovie({.libraries = {lib}}).bytes;
+}
+
 // How many pixels of the picture differ from the screen where it is shown.
 int Mismatches(const QImage& screen, const QImage& picture, QPoint at) {
   int wrong = 0;
@@ -50,14 +71,15 @@ int Mismatches(const QImage& screen, const QImage& picture, QPoint at) {
   return wrong;
 }
 
-// Waits until the screen shows the picture where the view draws it.
+// Waits until the screen shows the picture where the view draws it (the
+// docks may still be settling, so the place is asked each time).
 int MismatchesOnScreen(Harness& h, const QImage& picture) {
   QScreen* screen = QGuiApplication::primaryScreen();
-  const QPoint at =
-      h.viewport()->mapToGlobal(h.window.view().pictureOrigin()) - screen->geometry().topLeft();
   int wrong = -1;
   for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
     QTest::qWait(100);
+    const QPoint at =
+        h.viewport()->mapToGlobal(h.window.view().pictureOrigin()) - screen->geometry().topLeft();
     wrong = Mismatches(screen->grabWindow(0).toImage(), picture, at);
   }
   return wrong;
@@ -149,6 +171,58 @@ class X11ScreenTest : public QObject {
     QTest::keyClick(&sheet, Qt::Key_End);
     QCOMPARE(sheet.currentIndex().row(), 2);
     QCOMPARE(MismatchesOnScreen(h, pictures[2]), 0);
+  }
+
+  void aMovieOpenedAfterOneWithSoundsIsTheOnlyOneShown() {
+    Harness h;
+    const TempFile a(SoundsMovie(), "SOUNDS.DIR");
+    const TempFile b(StripedMovie(), "striped.vwm");
+    h.window.soundsDock().toggleViewAction()->trigger();
+    h.Open(a, "SOUNDS.DIR");
+    h.Click();
+    const QImage first = h.window.view().currentImage();
+    QCOMPARE(h.window.soundPanel().soundCount(), 3);
+    h.window.castKindBox().setCurrentIndex(1);
+    QCOMPARE(h.window.soundSheet().soundCount(), 3);
+    h.Open(b, "striped.vwm");
+    QCOMPARE(h.window.soundPanel().soundCount(), 0);
+    QCOMPARE(h.window.soundSheet().soundCount(), 0);
+    h.window.castKindBox().setCurrentIndex(0);
+    QCOMPARE(h.window.castModel().rowCount(), 3);
+    QVERIFY2(h.window.statusText().startsWith("3 bitmaps"), qPrintable(h.window.statusText()));
+    // The first movie's picture is on the screen until the click, and the
+    // title says whose it is.
+    QCOMPARE(MismatchesOnScreen(h, first), 0);
+    QVERIFY2(h.window.windowTitle().contains("picture 1 of SOUNDS.DIR"),
+             qPrintable(h.window.windowTitle()));
+    h.Click();
+    const QImage second = h.window.view().currentImage();
+    QCOMPARE(MismatchesOnScreen(h, second), 0);
+    QVERIFY(h.window.windowTitle().startsWith("File: striped.vwm [ 1/3 ]"));
+    QVERIFY(!h.window.windowTitle().contains("SOUNDS"));
+  }
+
+  void theRightButtonOnAThumbnailOpensItsMenu() {
+    Harness h;
+    const TempFile movie(StripedMovie(), "striped.vwm");
+    h.Open(movie, "striped.vwm");
+    QListView& sheet = h.window.castList();
+    QTRY_VERIFY(!sheet.visualRect(h.window.castModel().index(1)).isEmpty());
+    QStringList seen;
+    QTimer::singleShot(300, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* item : menu->actions()) seen << item->text();
+        QTest::keyClick(menu, Qt::Key_Escape);
+      }
+    });
+    // Through the window system, as a person's press arrives.
+    const QPoint at = sheet.viewport()->mapTo(
+        &h.window, sheet.visualRect(h.window.castModel().index(1)).center());
+    QTest::mouseClick(h.window.windowHandle(), Qt::RightButton, {}, at);
+    QTRY_VERIFY(!seen.isEmpty());
+    QCOMPARE(seen, QStringList({"Save &As...", "&Copy", "&Export Selected...", "Picture &Facts",
+                                "&Go To in Sheet"}));
+    QCOMPARE(sheet.currentIndex().row(), 1);
   }
 };
 

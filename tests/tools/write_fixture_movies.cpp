@@ -1,13 +1,15 @@
 // Writes the test movies into a folder, for the checks that run the
 // exporter as a program: the seed movies of both kinds, the stored-forms
 // movie, the large RIFF movie, a Director 4 and a Director 5 movie of one
-// named member each, a Director 10 movie of alpha and media, and one of a
-// picture beside two empty members.
+// named member each, a Director 10 movie of alpha and media, one of a
+// picture beside two empty members, and Director 7 and 11 movies of the
+// other member kinds.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "fixtures/large_riff_movie.h"
+#include "fixtures/member_builder.h"
 #include "fixtures/riff_seed_movies.h"
 #include "fixtures/rifx_builder.h"
 #include "fixtures/seed_movies.h"
@@ -33,6 +35,46 @@ vexil::fixtures::Bytes EmptyMembersMovie() {
   drawn.bitd = vexil::fixtures::Bytes(8, 1);
   vexil::fixtures::RifxLibrary library{.bitmaps = {drawn, {.member = 2}, {.member = 3}}};
   return vexil::fixtures::BuildRifxMovie({.version = 1860, .libraries = {library}}).bytes;
+}
+
+// Director 7 (or 11, whose texts are UTF-8): a bitmap, field 2 "Greeting"
+// with a style run, a score script, a compiled-only script, a Text Xtra
+// member, a shape and, with `damaged`, a field whose run table claims more
+// runs than it holds.
+vexil::fixtures::Bytes CastMembersMovie(std::uint16_t version, bool damaged) {
+  using vexil::fixtures::Bytes;
+  vexil::fixtures::RifxBitmap logo{
+      .member = 1, .width = 2, .height = 1, .depth = 8, .name = "Logo"};
+  logo.bitd = Bytes{1, 2};
+  const bool utf8 = version >= 1921;
+  vexil::fixtures::RifxLibrary library{.bitmaps = {logo}};
+  library.others = {
+      {2,
+       3,
+       {},
+       {"", "Greeting"},
+       {{"STXT", vexil::fixtures::StxtBytes(utf8 ? "Gr\xC3\xBC\xC3\x9F\x65"
+                                                 : "Gr\x9F\xA7"
+                                                   "e",
+                                            {{0, 0x8001, 1, 14}})}}},
+      {3, 11, {0, 1}, {"on exitFrame\r  go the frame\rend", "Hold"}},
+      {4, 11, {0, 3}, {"", "Protected"}},
+      {5,
+       15,
+       vexil::fixtures::XtraRecordBytes("text"),
+       {"", "About"},
+       {{"XMED", vexil::fixtures::XmedTextBytes({"About ", "this movie"}, {"Arial"})}}},
+      {6, 8, vexil::fixtures::ShapeRecordBytes(1, 0, 0, 10, 20, 255, 0, 1), {"", "Box"}},
+  };
+  if (damaged) {
+    Bytes runs = vexil::fixtures::StxtBytes("cut", {{0, 0x8001, 0, 9}});
+    runs[12 + 3] = 0, runs[12 + 4] = 40;
+    library.others.push_back({7, 3, {}, {"", "Broken"}, {{"STXT", runs}}});
+  }
+  vexil::fixtures::RifxMovieContents contents{
+      .version = version, .platform = 1, .libraries = {library}};
+  contents.fontMap = vexil::fixtures::RifxFontMap({{0x8001, "Helvetica"}});
+  return vexil::fixtures::BuildRifxMovie(contents).bytes;
 }
 
 bool Write(const std::filesystem::path& path, const vexil::fixtures::Bytes& bytes) {
@@ -62,5 +104,7 @@ int main(int argc, char** argv) {
   ok = Write(dir / "NAMED5.DIR", NamedMemberMovie(true)) && ok;
   ok = Write(dir / "ALPHA.DIR", vexil::fixtures::BuildSixOnMovie()) && ok;
   ok = Write(dir / "EMPTY.DIR", EmptyMembersMovie()) && ok;
+  ok = Write(dir / "CAST7.DIR", CastMembersMovie(1224, true)) && ok;
+  ok = Write(dir / "CAST11.DIR", CastMembersMovie(1921, false)) && ok;
   return ok ? 0 : 1;
 }
