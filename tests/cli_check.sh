@@ -325,6 +325,10 @@ check "members: status with a damaged run table" 1 "$rc"
 check "members: the damage said" \
   "vexil-export: $fx/CAST7.DIR: member 1:7 (field), CAST7-text-0002.rtf: its style table claims 40 runs, more than its 22 bytes hold" \
   "$(cat "$work/err")"
+for mode in --list --json; do
+  "$exporter" "$mode" --kinds all "$fx/CAST7.DIR" >/dev/null 2>&1; rc=$?
+  check "members: $mode status with a damaged run table" 1 "$rc"
+done
 check "members: files" "$(printf '%s\n' CAST7-0000.bmp CAST7-script-0000.ls CAST7-shape-0000.svg \
   CAST7-text-0000.rtf CAST7-text-0000.txt CAST7-text-0001.rtf CAST7-text-0001.txt CAST7-text-0002.txt)" \
   "$(cd "$work/cast" && ls | grep -v palette | LC_ALL=C sort)"
