@@ -66,7 +66,17 @@ void AddFilmLoop(const members::FilmLoopFacts& f, QStringList& lines) {
 QString MemberLabel(const members::CastMember& member) {
   QString label = QStringLiteral("%1:%2").arg(member.library).arg(member.member);
   if (!member.name.empty()) label += QStringLiteral("  ") + Utf8(member.name);
-  return label + QStringLiteral(" (%1)").arg(Utf8(member.type));
+  label += QStringLiteral(" (%1)").arg(Utf8(member.type));
+  // Most fields and buttons have no name: their first words tell them apart.
+  if (member.name.empty() && member.text) {
+    constexpr int kShownCharacters = 40;
+    const QString first = Utf8(member.text->plain()).section(QLatin1Char('\n'), 0, 0).simplified();
+    if (!first.isEmpty())
+      label +=
+          QStringLiteral("  ") +
+          (first.size() > kShownCharacters ? first.left(kShownCharacters) + QChar(0x2026) : first);
+  }
+  return label;
 }
 
 QStringList MemberFontNames(const members::CastMember& member) {

@@ -53,6 +53,9 @@ MemberView::MemberView(QWidget* parent) : QWidget(parent) {
   facts_->setTextFormat(Qt::PlainText);
   facts_->setWordWrap(true);
   facts_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  // A long line of facts (a style run list) wraps within the sheet instead
+  // of widening it.
+  facts_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   text_ = new QTextEdit;
   text_->setObjectName(QStringLiteral("memberText"));
   text_->setReadOnly(true);

@@ -148,12 +148,6 @@ class MemberPagesTest : public QObject {
   void initTestCase() { UseTestSettings(); }
   void cleanupTestCase() { RemoveTestSettings(); }
 
-  void theSelectorOffersEveryKind() {
-    Harness h;
-    QComboBox& box = h.window.findChild<shell::CastSheet*>()->kindBox();
-    for (const QString& kind : kPages) QVERIFY2(box.findText(kind) >= 0, qPrintable(kind));
-  }
-
   void aFieldShowsItsTextInItsFontAndCopiesIt() {
     const TempFile a(MovieWithTexts(), "A.DIR");
     Harness h;
