@@ -95,8 +95,10 @@ QString MemberFactsText(const members::CastMember& member) {
   QString head = QStringLiteral("Member %1 of cast %2").arg(member.member).arg(member.library);
   if (!member.libraryName.empty()) head += QStringLiteral(" (%1)").arg(Utf8(member.libraryName));
   lines << head;
-  lines << QStringLiteral("Kind: %1 (%2)")
-               .arg(Utf8(std::string(member.row().name)), Utf8(member.type));
+  const QString kind = Utf8(std::string(member.row().name));
+  lines << (kind == Utf8(member.type)
+                ? QStringLiteral("Kind: %1").arg(kind)
+                : QStringLiteral("Kind: %1 (%2)").arg(kind, Utf8(member.type)));
   if (!member.name.empty()) lines << QStringLiteral("Name: %1").arg(Utf8(member.name));
   if (!member.kept.empty()) lines << QStringLiteral("Kept: %1").arg(Utf8(member.kept));
   if (!member.scriptType.empty())

@@ -256,6 +256,20 @@ class MemberPagesTest : public QObject {
     QVERIFY(FilesIn(ours.path() / "out") == expected);
     QVERIFY(h.messages.back().text.contains("Wrote 4 files of texts"));
 
+    // A movie of texts alone exports them too.
+    RifxMovieContents onlyTexts;
+    onlyTexts.libraries[0].others = {
+        RifxOther{1, 3, {}, {"", "Note"}, {{"STXT", StxtBytes("only")}}}};
+    const TempFile c(BuildRifxMovie(onlyTexts).bytes, "C.DIR");
+    h.Open(c, "C.DIR");
+    QCOMPARE(Page(h, "Text").memberCount(), 1);
+    QVERIFY(h.window.action(shell::kCmExportAll)->isEnabled());
+    h.exportChoice = shell::ExportChoice{Q((ours.path() / "c").string()), PictureFormat::Bmp};
+    h.exportChoice->kinds = choice.kinds;
+    h.window.action(shell::kCmExportAll)->trigger();
+    QVERIFY(FilesIn(ours.path() / "c") == ExportersFiles({"--kinds", "text", Q(c.path())}));
+    QVERIFY(FilesIn(ours.path() / "c").contains("C-text-0000.txt"));
+
     // The dialog's boxes give those kinds.
     shell::ExportAllDialog dialog(Q(ours.path().string()), nullptr);
     for (const char* box : {"exportKindText", "exportKindScripts", "exportKindShapes"})
