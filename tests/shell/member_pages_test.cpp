@@ -139,6 +139,20 @@ Bytes MovieWithoutTexts() {
   return BuildRifxMovie({.libraries = {lib}}).bytes;
 }
 
+// Every member page is empty and says so, nothing of movie A left.
+void ExpectNothingOfA(Harness& h) {
+  for (const QString& kind : kPages) {
+    shell::MemberSheet& page = Page(h, kind);
+    QCOMPARE(page.memberCount(), 0);
+    QCOMPARE(page.member(0), nullptr);
+    QCOMPARE(ViewText(page), std::string());
+    QVERIFY(page.view().shapeImage().isNull());
+    QVERIFY(!page.view().factsText().contains("Greeting"));
+    QVERIFY2(page.view().factsText().startsWith("The movie has no"),
+             qPrintable(page.view().factsText()));
+  }
+}
+
 }  // namespace
 
 class MemberPagesTest : public QObject {
@@ -196,19 +210,19 @@ class MemberPagesTest : public QObject {
       h.Open(a, "A.DIR");
       shell::MemberSheet& texts = Page(h, "Text");
       QCOMPARE(texts.memberCount(), 1);
-      if (!lookedAtBefore) Page(h, "Pictures");
+      if (!lookedAtBefore) h.window.findChild<shell::CastSheet*>()->showKind("Pictures");
       h.Open(b, "B.DIR");
       QVERIFY(h.window.document().MovieLoaded());
-      for (const QString& kind : kPages) {
-        shell::MemberSheet& page = Page(h, kind);
-        QCOMPARE(page.memberCount(), 0);
-        QCOMPARE(page.member(0), nullptr);
-        QCOMPARE(ViewText(page), std::string());
-        QVERIFY(page.view().shapeImage().isNull());
-        QVERIFY(!page.view().factsText().contains("Greeting"));
-        QVERIFY(page.view().factsText().startsWith("The movie has no"));
-      }
+      ExpectNothingOfA(h);
     }
+    // Nor after an open that fails.
+    const TempFile notAMovie(TextBytes("just words"), "NOTES.DIR");
+    Harness h;
+    h.Open(a, "A.DIR");
+    QCOMPARE(Page(h, "Text").memberCount(), 1);
+    h.Open(notAMovie, "NOTES.DIR");
+    QVERIFY(!h.window.document().MovieLoaded());
+    ExpectNothingOfA(h);
   }
 
   void saveAsWritesTheExportersFileUnderItsName() {
