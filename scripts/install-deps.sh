@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev
+  # The viewer draws shape members from their SVG.
+  qt6-svg-dev
   fonts-noto-cjk
   python3 python3-pil
   # Optional at run time (StuffIt archives are unpacked with it); installed so

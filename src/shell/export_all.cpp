@@ -100,6 +100,9 @@ std::string SummaryText(const ExportReport& report) {
     text += "\nWrote " + std::to_string(summary.soundsWritten) + " sound files.";
   if (summary.palettesWritten > 0)
     text += "\nWrote " + std::to_string(summary.palettesWritten) + " palette files.";
+  if (summary.membersWritten > 0)
+    text += "\nWrote " + std::to_string(summary.membersWritten) +
+            " files of texts, scripts, media and shapes.";
   if (summary.cancelled) text += "\nCancelled before the end.";
   if (summary.picturesFailed > 0)
     text += "\n" + std::to_string(summary.picturesFailed) + " could not be written.";

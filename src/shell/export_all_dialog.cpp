@@ -53,7 +53,12 @@ ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent, int sel
       error_(new QLabel),
       pictures_(new QCheckBox(QStringLiteral("Pictures"))),
       sounds_(new QCheckBox(QStringLiteral("Sounds (WAV)"))),
-      palettes_(new QCheckBox(QStringLiteral("Palettes (.act, .gpl)"))) {
+      palettes_(new QCheckBox(QStringLiteral("Palettes (.act, .gpl)"))),
+      text_(new QCheckBox(QStringLiteral("Text"))),
+      scripts_(new QCheckBox(QStringLiteral("Scripts"))),
+      media_(new QCheckBox(QStringLiteral("Media"))),
+      shapes_(new QCheckBox(QStringLiteral("Shapes (SVG)"))),
+      filmLoops_(new QCheckBox(QStringLiteral("Film loops"))) {
   setWindowTitle(selected > 0 ? QStringLiteral("Export Selected (%1 %2)")
                                     .arg(selected)
                                     .arg(selected == 1 ? QStringLiteral("picture")
@@ -89,6 +94,17 @@ ExportAllDialog::ExportAllDialog(const QString& folder, QWidget* parent, int sel
   kinds->addWidget(sounds_);
   kinds->addWidget(palettes_);
   form->addRow(QStringLiteral("Export:"), kinds);
+  // The other members, as --kinds text,scripts,media,shapes,filmloops.
+  auto* members = new QHBoxLayout;
+  for (QCheckBox* box : {text_, scripts_, media_, shapes_, filmLoops_}) {
+    box->setObjectName(QStringLiteral("exportKind") + box->text().section(QLatin1Char(' '), 0, 0));
+    members->addWidget(box);
+  }
+  text_->setToolTip(QStringLiteral("fields, buttons and text members: .txt and .rtf"));
+  scripts_->setToolTip(QStringLiteral("script source where the movie keeps it: .ls"));
+  media_->setToolTip(QStringLiteral("Flash, fonts, 3D, PICT and OLE members as stored"));
+  filmLoops_->setToolTip(QStringLiteral("film loops are facts only: listed, no file written"));
+  form->addRow(QStringLiteral("Members:"), members);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   form->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -146,7 +162,9 @@ std::optional<ExportChoice> ExportAllDialog::choice(QString& error) const {
     }
     choice.transparency = t;
   }
-  choice.kinds = {pictures_->isChecked(), sounds_->isChecked(), palettes_->isChecked()};
+  choice.kinds = {pictures_->isChecked(), sounds_->isChecked(),   palettes_->isChecked(),
+                  text_->isChecked(),     scripts_->isChecked(),  media_->isChecked(),
+                  shapes_->isChecked(),   filmLoops_->isChecked()};
   choice.names = names_->text().trimmed().toStdString();
   if (!choice.names.empty() && !CheckNameTemplate(choice.names, why)) {
     error = QStringLiteral("Names: %1").arg(QString::fromStdString(why));

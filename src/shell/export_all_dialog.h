@@ -62,6 +62,11 @@ class ExportAllDialog : public QDialog {
   QCheckBox* pictures_;
   QCheckBox* sounds_;
   QCheckBox* palettes_;
+  QCheckBox* text_;
+  QCheckBox* scripts_;
+  QCheckBox* media_;
+  QCheckBox* shapes_;
+  QCheckBox* filmLoops_;
 };
 
 // The file-name template and format the dialog offers next, as last chosen.

@@ -79,7 +79,8 @@ void RunExportCommand(QWidget* parent, OpenMovie& movie, const ExportDialogs& di
   const char* caption = positions.empty() ? "Export All" : "Export Selected";
   const ExportSummary& summary = report.summary;
   const bool wrote = summary.picturesWritten > 0 || summary.picturesKept > 0 ||
-                     summary.soundsWritten > 0 || summary.palettesWritten > 0;
+                     summary.soundsWritten > 0 || summary.palettesWritten > 0 ||
+                     summary.membersWritten > 0;
   const std::string text = SummaryText(report);
   if (!wrote) {
     view.Show(text, caption, MessageStyle::IconHand);

@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "container/find_movies.h"
+#include "export/member_export.h"
 #include "export/output_names.h"
+#include "members/movie_members.h"
 #include "shell/palette_choices.h"
 #include "shell/picture_view.h"
 #include "shell/sound_player.h"
@@ -182,6 +184,7 @@ void OpenMovie::NoteOpen(const QString& shownName, const std::function<QString()
   facts_.Forget();
   sounds_.reset();
   palettes_.reset();
+  members_.reset();
   // The picture on screen, if any, is of the movie open before until the
   // next step builds one; a failure to build belonged to that movie.
   shown_.reset();
@@ -241,6 +244,23 @@ const std::vector<MoviePalette>& OpenMovie::palettes() {
     palettes_ =
         doc_.Format == MovieFormat::None ? std::vector<MoviePalette>() : ReadMoviePalettes(doc_);
   return *palettes_;
+}
+
+const OpenMovie::Members& OpenMovie::members() {
+  if (members_) return *members_;
+  members_.emplace();
+  if (doc_.Format == MovieFormat::None) return *members_;
+  std::string reason;
+  std::optional<members::MovieMembers> read = members::ReadMovieMembers(doc_, std::nullopt, reason);
+  if (!read) {
+    members_->problem = QString::fromStdString(reason);
+    return *members_;
+  }
+  // Every kind asked, so each member has the name Export All gives it
+  // whatever kinds that asks for (positions count within a file's part).
+  members_->fileNames = PlanMemberFiles(*read, ExportKinds::All(), stem().toStdString(), {});
+  members_->list = std::move(read->members);
+  return *members_;
 }
 
 }  // namespace vexil::shell

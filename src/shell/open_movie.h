@@ -1,5 +1,6 @@
 // What the viewer has open, in one place: the document, the movie's members
-// read once (the facts of its pictures, its sounds, its palettes), which of
+// read once (the facts of its pictures, its sounds, its palettes, its texts,
+// scripts, shapes and media), which of
 // its pictures is on screen, the palette chosen, what the last open came to,
 // and the one sound player. Every panel reads from here and follows the
 // signals, so none keeps a copy of its own that could outlive the movie.
@@ -17,6 +18,7 @@
 
 #include "document/bitmap_facts.h"
 #include "document/viewer_document.h"
+#include "members/cast_member.h"
 #include "shell/movie_ref.h"
 #include "shell/picture_facts.h"
 #include "shell/picture_title.h"
@@ -89,6 +91,16 @@ class OpenMovie : public QObject {
   };
   const Sounds& sounds();
   const std::vector<MoviePalette>& palettes();
+  // The members beyond those (texts, scripts, media, shapes, film loops),
+  // read at the first call after an open, with the names vexil-export -o
+  // gives their files.
+  struct Members {
+    std::vector<members::CastMember> list;
+    // Per member, one name per members::MemberFileExtensions entry.
+    std::vector<std::vector<std::string>> fileNames;
+    QString problem;  // why none could be read
+  };
+  const Members& members();
   // The one player of the movie's sounds: an open stops it.
   SoundPlayer& player() { return *player_; }
 
@@ -111,6 +123,7 @@ class OpenMovie : public QObject {
   MovieFacts facts_;
   std::optional<Sounds> sounds_;
   std::optional<std::vector<MoviePalette>> palettes_;
+  std::optional<Members> members_;
   std::optional<int> shown_;
   std::optional<ShownPicture> built_;
   std::optional<int> failedPosition_;

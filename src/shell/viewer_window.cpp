@@ -37,6 +37,7 @@
 #include "shell/cast_sheet_model.h"
 #include "shell/export_command.h"
 #include "shell/go_to_dialog.h"
+#include "shell/member_sheet.h"
 #include "shell/movie_panels.h"
 #include "shell/palette_choices.h"
 #include "shell/palette_sheet.h"
@@ -170,6 +171,13 @@ void ViewerWindow::BuildPanels() {
     if (paletteSheet().list().indexAt(at).isValid())
       paletteCellMenu()->exec(paletteSheet().list().viewport()->mapToGlobal(at));
   });
+  for (MemberSheet* members : castSheet_->findChildren<MemberSheet*>()) {
+    members->setFolderGetter(LastSaveFolder);
+    members->setFolderNoter(NoteSaveFolder);
+    members->setComplaint([this](QWidget*, const QString& text) {
+      view_->Show(text.toStdString(), "Save Member As", MessageStyle::IconHand);
+    });
+  }
   soundSheet().list().setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&soundSheet().list(), &QWidget::customContextMenuRequested, this, [this](QPoint at) {
     const QModelIndex index = soundSheet().list().indexAt(at);

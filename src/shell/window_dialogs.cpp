@@ -31,6 +31,10 @@ QString LastSaveFolder() {
   return QSettings().value(Key(kLastSaveFolder), QDir::homePath()).toString();
 }
 
+void NoteSaveFolder(const QString& folder) {
+  QSettings().setValue(Key(kLastSaveFolder), folder);
+}
+
 std::optional<OpenChoice> RunMovieOpenDialog(QWidget* parent) {
   return RunOpenDialog(parent, QString(), LastOpenFolder());
 }

@@ -25,6 +25,8 @@ inline constexpr const char* kLastSaveFormat = "save/format";
 
 // The folder last saved to (the home folder at first).
 QString LastSaveFolder();
+// Remembers the folder a file was saved to, where the next save starts.
+void NoteSaveFolder(const QString& folder);
 
 std::optional<OpenChoice> RunMovieOpenDialog(QWidget* parent);
 // `suggested` is the path offered; `alpha` offers PNG first, which keeps it.

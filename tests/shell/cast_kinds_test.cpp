@@ -65,15 +65,15 @@ class CastKindsTest : public QObject {
   void initTestCase() { UseTestSettings(); }
   void cleanupTestCase() { RemoveTestSettings(); }
 
-  void TheSelectorOffersTheThreeKindsAndStartsAtPictures() {
+  void TheSelectorOffersEveryKindAndStartsAtPictures() {
     Harness h;
     const TempFile file(KindsMovie(), "KINDS.DIR");
     h.Open(file, "KINDS.DIR");
     QComboBox& kinds = h.window.castKindBox();
-    QCOMPARE(kinds.count(), 3);
-    QCOMPARE(kinds.itemText(kPictures), QStringLiteral("Pictures"));
-    QCOMPARE(kinds.itemText(kSounds), QStringLiteral("Sounds"));
-    QCOMPARE(kinds.itemText(kPalettes), QStringLiteral("Palettes"));
+    QStringList offered;
+    for (int i = 0; i < kinds.count(); ++i) offered << kinds.itemText(i);
+    QCOMPARE(offered, (QStringList{"Pictures", "Sounds", "Palettes", "Text", "Scripts", "Media",
+                                   "Shapes"}));
     QCOMPARE(kinds.currentIndex(), kPictures);
     QVERIFY(h.window.castList().isVisible());
     QVERIFY(!h.window.soundSheet().isVisible());

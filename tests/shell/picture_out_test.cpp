@@ -17,6 +17,7 @@
 #include <map>
 #include <stop_token>
 
+#include "exporters_files.h"
 #include "fixtures/archive_builder.h"
 #include "shell/cast_sheet_model.h"
 #include "shell/dib_image.h"
@@ -28,29 +29,6 @@ using namespace vexil;
 using namespace vexil::testing;
 using namespace vexil::fixtures;
 namespace fs = std::filesystem;
-
-// Every file below dir, by its path from dir.
-std::map<std::string, std::string> FilesIn(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  if (!fs::exists(dir)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path().lexically_relative(dir).generic_string()] =
-        std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return files;
-}
-
-// What vexil-export writes into a fresh folder for these arguments.
-std::map<std::string, std::string> ExportersFiles(const QStringList& arguments) {
-  const TempDir theirs;
-  QProcess exporter;
-  exporter.start(VEXIL_EXPORT_PATH,
-                 QStringList{"-o", QString::fromStdString(theirs.path().string())} + arguments);
-  if (!exporter.waitForFinished(20000)) return {};
-  return FilesIn(theirs.path());
-}
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);

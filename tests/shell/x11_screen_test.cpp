@@ -4,7 +4,8 @@
 // picture on screen and tells the truth elsewhere; the cast sheet is moved
 // through by keys once clicked; after one movie and then another, every
 // panel speaks of the second while the first one's picture stays until the
-// click; the right button on a thumbnail opens its menu.
+// click; the right button on a thumbnail opens its menu; a shape member is
+// drawn on the screen and a text member's menu opens under the right button.
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
@@ -15,9 +16,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "fixtures/member_builder.h"
 #include "fixtures/rifx_builder.h"
 #include "fixtures/sound_builder.h"
+#include "shell/cast_sheet.h"
 #include "shell/cast_sheet_model.h"
+#include "shell/member_sheet.h"
+#include "shell/member_view.h"
 #include "shell/sound_panel.h"
 #include "shell/sound_sheet.h"
 #include "shell_harness.h"
@@ -57,6 +62,15 @@ Bytes SoundsMovie() {
     lib.sounds.push_back(
         {.member = member,
          .chunks = {{"snd ", SndRecord({.frames = 16, .samples = RampSamples(16, 1)})}}});
+  return BuildRifxMovie({.libraries = {lib}}).bytes;
+}
+
+// A filled oval and a field beside one picture.
+Bytes ShapeAndFieldMovie() {
+  RifxLibrary lib;
+  lib.bitmaps = {{.member = 1, .width = 16, .height = 16, .depth = 8, .bitd = Bytes(256, 9)}};
+  lib.others = {RifxOther{2, 8, ShapeRecordBytes(3, 0, 0, 60, 90, 255, 0, 1), {"", "Ring"}},
+                RifxOther{3, 3, {}, {"", "Note"}, {{"STXT", StxtBytes("on the screen")}}}};
   return BuildRifxMovie({.libraries = {lib}}).bytes;
 }
 
@@ -223,6 +237,49 @@ class X11ScreenTest : public QObject {
     QCOMPARE(seen, QStringList({"Save &As...", "&Copy", "&Export Selected...", "Picture &Facts",
                                 "&Go To in Sheet"}));
     QCOMPARE(sheet.currentIndex().row(), 1);
+  }
+
+  void aShapeIsOnScreenAndATextOpensItsMenu() {
+    Harness h;
+    const TempFile movie(ShapeAndFieldMovie(), "shapes.dir");
+    h.Open(movie, "shapes.dir");
+    h.window.findChild<QDockWidget*>(QStringLiteral("castSheet"))->show();
+    shell::CastSheet& cast = *h.window.findChild<shell::CastSheet*>();
+    QVERIFY(cast.showKind(QStringLiteral("Shapes")));
+    auto& shapes = *cast.findChild<shell::MemberSheet*>(QStringLiteral("memberSheetShapes"));
+    const QImage drawn = shapes.view().shapeImage();
+    QCOMPARE(drawn.size(), QSize(90, 60));
+    const QRgb ink = drawn.pixel(45, 30);  // the oval's middle, filled
+    QVERIFY((ink & 0xFFFFFF) != 0xFFFFFF);
+    const auto* label = shapes.view().findChild<QWidget*>(QStringLiteral("memberShape"));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    int inked = 0;
+    for (int attempt = 0; attempt < 50 && inked == 0; ++attempt) {
+      QTest::qWait(100);
+      const QImage shot = screen->grabWindow(0).toImage();
+      const QRect area(label->mapToGlobal(QPoint(0, 0)) - screen->geometry().topLeft(),
+                       label->size());
+      QPoint middle = area.center();
+      inked = shot.valid(middle) && shot.pixel(middle) == ink ? 1 : 0;
+    }
+    QCOMPARE(inked, 1);
+
+    QVERIFY(cast.showKind(QStringLiteral("Text")));
+    auto& texts = *cast.findChild<shell::MemberSheet*>(QStringLiteral("memberSheetText"));
+    QListView& list = texts.list();
+    QTRY_VERIFY(!list.visualRect(list.model()->index(0, 0)).isEmpty());
+    QStringList seen;
+    QTimer::singleShot(300, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* item : menu->actions()) seen << item->text();
+        QTest::keyClick(menu, Qt::Key_Escape);
+      }
+    });
+    const QPoint at =
+        list.viewport()->mapTo(&h.window, list.visualRect(list.model()->index(0, 0)).center());
+    QTest::mouseClick(h.window.windowHandle(), Qt::RightButton, {}, at);
+    QTRY_VERIFY(!seen.isEmpty());
+    QCOMPARE(seen, QStringList({"Save &As...", "&Copy Text"}));
   }
 };
 
