@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "container/mac_roman_text.h"
+#include "document/utf8_writer.h"
 
 namespace vexil {
 

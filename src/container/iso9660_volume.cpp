@@ -9,6 +9,7 @@
 #include "container/search_stop.h"
 #include "document/byte_order.h"
 #include "document/movie_file.h"
+#include "document/utf8_writer.h"
 
 namespace vexil {
 
@@ -67,24 +68,6 @@ Descriptors ReadDescriptors(MovieFile& file) {
     if (type == 2 && !out.joliet && IsJolietEscape(d)) out.joliet = tree;
   }
   return out;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // Joliet names are UCS-2 (UTF-16 on later writers), big-endian.

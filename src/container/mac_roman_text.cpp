@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "document/utf8_writer.h"
+
 namespace vexil {
 
 namespace {
@@ -30,19 +32,6 @@ constexpr std::array<char16_t, 128> kHighHalf = {
 };
 
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
 
 std::string Utf8FromMacRoman(std::span<const std::uint8_t> text) {
   std::string out;

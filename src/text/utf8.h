@@ -1,30 +1,15 @@
 // UTF-8 one code point at a time, for the converters and writers of member
-// texts (which hold well-formed UTF-8 once decoded).
+// texts (which hold well-formed UTF-8 once decoded). The writer is the
+// core's one, in document.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace vexil::text {
+#include "document/utf8_writer.h"
 
-inline void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+namespace vexil::text {
 
 // The code point at `at`, moving `at` past it; a sequence cut off by the
 // end of the text gives what its bytes hold.
