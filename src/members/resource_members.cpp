@@ -8,6 +8,7 @@
 #include "document/byte_order.h"
 #include "document/four_char_code.h"
 #include "document/movie_file.h"
+#include "macmovie/resource_map.h"
 #include "members/member_text.h"
 #include "members/shape_record.h"
 #include "riffmovie/riff_walker.h"
@@ -22,13 +23,6 @@ using ByteSpan = std::span<const std::uint8_t>;
 
 // The resource types the members are made of.
 constexpr std::array kWanted{Tag("VWCR"), Tag("VWCF"), Tag("STXT"), Tag("VWCI")};
-
-bool Wanted(std::uint32_t type) {
-  return std::ranges::find(kWanted, type) != kWanted.end();
-}
-
-constexpr std::size_t kTypeEntry = 8;
-constexpr std::size_t kReferenceEntry = 12;
 
 // The Director 2/3 cast record types.
 constexpr std::uint8_t kFilmLoop = 2, kField = 3, kButton = 7, kShape = 8, kMovie = 9;
@@ -177,54 +171,28 @@ std::optional<MovieMembers> ReadResourceForkMembers(const MovieSource& source,
     reason = "the movie cannot be opened";
     return std::nullopt;
   }
-  std::array<std::uint8_t, 16> header{};
-  if (!file.Seek(0) || file.Read(header) != header.size()) {
-    reason = "too short for a resource fork";
-    return std::nullopt;
-  }
-  const std::uint32_t dataOffset = ReadBE32(header, 0);
-  const std::uint32_t mapOffset = ReadBE32(header, 4);
-  const std::uint32_t mapLength = ReadBE32(header, 12);
-  const std::uint64_t size = file.Size();
-  if (mapOffset > size || mapLength > size - mapOffset || mapLength > kBlockCeiling) {
-    reason = "the resource map lies outside the file";
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> map(mapLength);
-  if (!file.Seek(mapOffset) || file.Read(map) != map.size()) {
-    reason = "the resource map cannot be read";
-    return std::nullopt;
-  }
+  const std::optional<ResourceMap> map = ReadResourceMap(file, reason);
+  if (!map) return std::nullopt;
   std::vector<MovieResource> all;
+  const std::uint64_t size = file.Size();
   std::uint64_t held = 0;
-  const std::size_t types = ReadBE16(map, 24);
-  const std::size_t count = types + 2 <= map.size() ? ReadBE16(map, types) + std::size_t{1} : 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t entry = types + 2 + i * kTypeEntry;
-    if (entry + kTypeEntry > map.size()) break;
-    const std::uint32_t type = ReadBE32(map, entry);
-    if (!Wanted(type)) continue;
-    const std::size_t refs = types + ReadBE16(map, entry + 6);
-    const std::size_t n = ReadBE16(map, entry + 4) + std::size_t{1};
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t ref = refs + k * kReferenceEntry;
-      if (ref + kReferenceEntry > map.size()) break;
-      MovieResource r;
-      r.type = type;
-      r.id = ReadBE16(map, ref);
-      std::array<std::uint8_t, 4> length{};
-      const std::uint64_t dataAt = std::uint64_t{dataOffset} + ReadBE24(map, ref + 5);
-      if (!file.Seek(dataAt) || file.Read(length) != length.size()) continue;
-      const std::uint32_t bytes = ReadBE32(length, 0);
-      // Resources of a fork do not overlap, so together they hold no more
-      // than the file: references that name one resource many times stop
-      // being read there.
-      if (bytes > file.Remaining() || bytes > size - held) continue;
-      held += bytes;
-      r.bytes.resize(bytes);
-      if (file.Read(r.bytes) != bytes) continue;
-      all.push_back(std::move(r));
-    }
+  // A list cut short by the map gives the resources before the cut.
+  std::string cut;
+  for (const ResourceReference& ref : ResourceReferences(*map, kWanted, cut)) {
+    std::array<std::uint8_t, 4> length{};
+    if (!file.Seek(ref.dataAt) || file.Read(length) != length.size()) continue;
+    const std::uint32_t bytes = ReadBE32(length, 0);
+    // Resources of a fork do not overlap, so together they hold no more
+    // than the file: references that name one resource many times stop
+    // being read there.
+    if (bytes > file.Remaining() || bytes > size - held) continue;
+    held += bytes;
+    MovieResource r;
+    r.type = ref.type;
+    r.id = ref.id;
+    r.bytes.resize(bytes);
+    if (file.Read(r.bytes) != bytes) continue;
+    all.push_back(std::move(r));
   }
   // Director 2/3 forks are Macintosh files.
   const text::TextEncoding encoding = chosen.value_or(text::TextEncoding{});
