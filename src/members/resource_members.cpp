@@ -12,6 +12,7 @@
 #include "members/member_text.h"
 #include "members/shape_record.h"
 #include "riffmovie/riff_walker.h"
+#include "riffmovie/rmmp_resource.h"
 #include "rifxmovie/cast_info.h"
 #include "text/stxt.h"
 
@@ -222,12 +223,8 @@ std::optional<MovieMembers> ReadRmmpMembers(const MovieSource& source,
       if (chunk->size <= walker.end() - chunk->dataOffset && chunk->size <= kBlockCeiling) {
         std::vector<std::uint8_t> data(chunk->size);
         if (file.Read(data) == data.size()) {
-          const std::size_t nameLength = ByteAt(data, 4);
-          const std::size_t at = (5 + nameLength + 1) & ~std::size_t{1};
-          if (data.size() >= at)
-            all.push_back({type,
-                           ReadLE32(data, 0),
-                           {data.begin() + static_cast<std::ptrdiff_t>(at), data.end()}});
+          if (const std::optional<rmmp::Resource> r = rmmp::SplitResource(data))
+            all.push_back({type, rmmp::ResourceId(data), {r->bytes.begin(), r->bytes.end()}});
         }
       }
       if (!walker.Leave(*chunk)) break;

@@ -8,6 +8,7 @@
 #include "document/movie_file.h"
 #include "macmovie/mac_sounds.h"
 #include "riffmovie/riff_walker.h"
+#include "riffmovie/rmmp_resource.h"
 
 namespace vexil {
 
@@ -34,15 +35,12 @@ std::optional<MovieSounds> ReadMmmSounds(const MovieSource& source, std::string&
       if (file.Read(data) != data.size()) {
         m.problem = "the snd chunk cannot be read";
       } else {
-        id = ReadLE32(data, 0);
-        const std::size_t nameLength = ByteAt(data, 4);
-        const std::size_t recordAt = (5 + nameLength + 1) & ~std::size_t{1};
-        if (data.size() < recordAt) {
+        id = rmmp::ResourceId(data);
+        if (std::optional<rmmp::Resource> r = rmmp::SplitResource(data); !r) {
           m.problem = "the snd chunk ends in its name";
         } else {
-          m.name.assign(data.begin() + 5,
-                        data.begin() + 5 + static_cast<std::ptrdiff_t>(nameLength));
-          m.parts.snd.assign(data.begin() + static_cast<std::ptrdiff_t>(recordAt), data.end());
+          m.name = std::move(r->name);
+          m.parts.snd.assign(r->bytes.begin(), r->bytes.end());
         }
       }
     }
