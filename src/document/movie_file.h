@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -73,5 +74,14 @@ class MovieFile {
   std::size_t windowCapacity_ = 0;
   bool reading_ = false;
 };
+
+// The source opened for reading by one of the readers; nothing and the
+// reason they all give when it cannot be.
+inline std::optional<MovieFile> OpenForReading(const MovieSource& source, std::string& reason) {
+  MovieFile file(source);
+  if (file.is_open()) return file;
+  reason = "the movie cannot be opened";
+  return std::nullopt;
+}
 
 }  // namespace vexil

@@ -13,11 +13,9 @@
 namespace vexil {
 
 std::optional<MovieSounds> ReadMacSounds(const MovieSource& source, std::string& reason) {
-  MovieFile file(source);
-  if (!file.is_open()) {
-    reason = "the movie cannot be opened";
-    return std::nullopt;
-  }
+  std::optional<MovieFile> opened = OpenForReading(source, reason);
+  if (!opened) return std::nullopt;
+  MovieFile& file = *opened;
   const std::optional<ResourceMap> map = ReadResourceMap(file, reason);
   if (!map) return std::nullopt;
   MovieSounds out;

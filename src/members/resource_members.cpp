@@ -167,11 +167,9 @@ MovieMembers MembersOfResources(const std::vector<MovieResource>& all,
 std::optional<MovieMembers> ReadResourceForkMembers(const MovieSource& source,
                                                     const std::optional<text::TextEncoding>& chosen,
                                                     std::string& reason) {
-  MovieFile file(source);
-  if (!file.is_open()) {
-    reason = "the movie cannot be opened";
-    return std::nullopt;
-  }
+  std::optional<MovieFile> opened = OpenForReading(source, reason);
+  if (!opened) return std::nullopt;
+  MovieFile& file = *opened;
   const std::optional<ResourceMap> map = ReadResourceMap(file, reason);
   if (!map) return std::nullopt;
   std::vector<MovieResource> all;
@@ -203,11 +201,9 @@ std::optional<MovieMembers> ReadResourceForkMembers(const MovieSource& source,
 std::optional<MovieMembers> ReadRmmpMembers(const MovieSource& source,
                                             const std::optional<text::TextEncoding>& chosen,
                                             std::string& reason) {
-  MovieFile file(source);
-  if (!file.is_open()) {
-    reason = "the movie cannot be opened";
-    return std::nullopt;
-  }
+  std::optional<MovieFile> opened = OpenForReading(source, reason);
+  if (!opened) return std::nullopt;
+  MovieFile& file = *opened;
   RiffWalker walker(file);
   if (!walker.Enter(FourCC("RMMP"))) {
     reason = "not a RIFF movie";

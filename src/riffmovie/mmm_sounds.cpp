@@ -13,11 +13,9 @@
 namespace vexil {
 
 std::optional<MovieSounds> ReadMmmSounds(const MovieSource& source, std::string& reason) {
-  MovieFile file(source);
-  if (!file.is_open()) {
-    reason = "the movie cannot be opened";
-    return std::nullopt;
-  }
+  std::optional<MovieFile> opened = OpenForReading(source, reason);
+  if (!opened) return std::nullopt;
+  MovieFile& file = *opened;
   RiffWalker walker(file);
   if (!walker.Enter(FourCC("RMMP"))) {
     reason = "not a RIFF movie";
