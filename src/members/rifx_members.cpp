@@ -364,14 +364,7 @@ MovieMembers ReadRifxMembers(const rifx::RifxCast& cast,
 std::optional<MovieMembers> ReadRifxMembers(const MovieSource& source,
                                             const std::optional<text::TextEncoding>& chosen,
                                             std::string& reason) {
-  MovieFile file(source);
-  if (!file.is_open()) {
-    reason = "the movie cannot be opened";
-    return std::nullopt;
-  }
-  const std::optional<rifx::ChunkTable> table = rifx::ReadChunkTable(file, reason);
-  if (!table) return std::nullopt;
-  const std::optional<rifx::RifxCast> cast = rifx::ReadCast(file, source, *table, reason);
+  const std::optional<rifx::RifxCast> cast = rifx::ReadCast(source, reason);
   if (!cast) return std::nullopt;
   return ReadRifxMembers(*cast, chosen);
 }

@@ -541,4 +541,12 @@ std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
   return cast;
 }
 
+std::optional<RifxCast> ReadCast(const MovieSource& source, std::string& reason) {
+  std::optional<MovieFile> file = OpenForReading(source, reason);
+  if (!file) return std::nullopt;
+  const std::optional<ChunkTable> table = ReadChunkTable(*file, reason);
+  if (!table) return std::nullopt;
+  return ReadCast(*file, source, *table, reason);
+}
+
 }  // namespace vexil::rifx

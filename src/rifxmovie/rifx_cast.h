@@ -165,4 +165,7 @@ struct RifxCast {
 std::optional<RifxCast> ReadCast(MovieFile& file, const MovieSource& source,
                                  const ChunkTable& table, std::string& reason);
 
+// The same, opening the movie and reading its chunk table first.
+std::optional<RifxCast> ReadCast(const MovieSource& source, std::string& reason);
+
 }  // namespace vexil::rifx

@@ -127,14 +127,7 @@ MovieSounds ReadCastSounds(const RifxCast& cast, const MovieSource& movie) {
 }
 
 std::optional<MovieSounds> ReadRifxSounds(const MovieSource& source, std::string& reason) {
-  MovieFile file(source);
-  if (!file.is_open()) {
-    reason = "the movie cannot be opened";
-    return std::nullopt;
-  }
-  const std::optional<ChunkTable> table = ReadChunkTable(file, reason);
-  if (!table) return std::nullopt;
-  const std::optional<RifxCast> cast = ReadCast(file, source, *table, reason);
+  const std::optional<RifxCast> cast = ReadCast(source, reason);
   if (!cast) return std::nullopt;
   return ReadCastSounds(*cast, source);
 }
