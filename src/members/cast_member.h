@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "members/member_kind.h"
@@ -86,6 +87,12 @@ struct CastMember {
   // Whether an export writes a file of it (with .rtf beside a text's .txt).
   bool writesFile() const;
 };
+
+// The member cannot be read because the movie's bytes are at fault.
+inline void MarkDamaged(CastMember& m, std::string reason) {
+  m.problem = std::move(reason);
+  m.damaged = true;
+}
 
 struct MovieMembers {
   std::vector<CastMember> members;  // ascending library and member number

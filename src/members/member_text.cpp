@@ -64,4 +64,20 @@ std::string RunNotes(const text::StoredText& stored, const FontNames& fonts) {
   return out;
 }
 
+std::optional<text::StoredText> KeepStxt(std::span<const std::uint8_t> stxt,
+                                         const text::TextEncoding& encoding, const FontNames& fonts,
+                                         CastMember& m) {
+  std::string reason;
+  std::optional<text::StoredText> stored = text::ReadStxt(stxt, reason);
+  if (!stored) {
+    MarkDamaged(m, reason);
+    return std::nullopt;
+  }
+  m.text = StyledText(*stored, encoding, fonts);
+  m.kept = "text " + std::to_string(stored->bytes.size()) + " bytes, " +
+           std::to_string(stored->runs.size()) + " runs";
+  if (!stored->runProblem.empty()) MarkDamaged(m, stored->runProblem);
+  return stored;
+}
+
 }  // namespace vexil::members

@@ -14,7 +14,6 @@
 #include "riffmovie/riff_walker.h"
 #include "riffmovie/rmmp_resource.h"
 #include "rifxmovie/cast_info.h"
-#include "text/stxt.h"
 
 namespace vexil::members {
 
@@ -62,21 +61,8 @@ void FieldText(const MovieResource* stxt, const text::TextEncoding& encoding, Ca
     m.kept = "text 0 bytes";
     return;
   }
-  std::string reason;
-  const std::optional<text::StoredText> stored = text::ReadStxt(stxt->bytes, reason);
-  if (!stored) {
-    m.problem = reason;
-    m.damaged = true;
-    return;
-  }
   // No font map before Director 4: the ids stay numbers.
-  m.text = StyledText(*stored, encoding, {});
-  m.kept = "text " + std::to_string(stored->bytes.size()) + " bytes, " +
-           std::to_string(stored->runs.size()) + " runs";
-  if (!stored->runProblem.empty()) {
-    m.problem = stored->runProblem;
-    m.damaged = true;
-  }
+  KeepStxt(stxt->bytes, encoding, {}, m);
 }
 
 }  // namespace
@@ -119,8 +105,7 @@ MovieMembers MembersOfResources(const std::vector<MovieResource>& all,
         std::string reason;
         // The type and a flags byte come before the shape's fields.
         if (!ReadShapeRecord(record.size() > 2 ? record.subspan(2) : ByteSpan{}, true, s, reason)) {
-          m.problem = reason;
-          m.damaged = true;
+          MarkDamaged(m, reason);
         } else {
           m.shape = s;
           m.kept = "record";

@@ -139,8 +139,7 @@ class RifxMemberReader {
     if (!o.problem.empty()) {
       m.kind = MemberKind::OtherXtra;
       m.type = "unreadable";
-      m.problem = "its cast record cannot be read: " + o.problem;
-      m.damaged = true;
+      MarkDamaged(m, "its cast record cannot be read: " + o.problem);
       return m;
     }
     const std::string xtra = o.type == kXtraType ? XtraName(o.specific) : std::string();
@@ -209,7 +208,7 @@ class RifxMemberReader {
     if (!data) {
       m.text = text::RichText{};
       m.kept = "text 0 bytes";
-      if (!reason.empty()) Damaged(m, reason);
+      if (!reason.empty()) MarkDamaged(m, reason);
     }
     return data;
   }
@@ -218,13 +217,9 @@ class RifxMemberReader {
     std::string reason;
     const auto data = TextChunk(o, Tag("STXT"), m, reason);
     if (!data) return;
-    const std::optional<text::StoredText> stored = text::ReadStxt(*data, reason);
-    if (!stored) return Damaged(m, reason);
-    m.text = StyledText(*stored, encoding_, fonts_);
-    m.kept = "text " + std::to_string(stored->bytes.size()) + " bytes, " +
-             std::to_string(stored->runs.size()) + " runs";
-    m.notes = stored->runs.empty() ? std::string() : "runs " + RunNotes(*stored, fonts_);
-    if (!stored->runProblem.empty()) Damaged(m, stored->runProblem);
+    const std::optional<text::StoredText> stored = KeepStxt(*data, encoding_, fonts_, m);
+    if (stored)
+      m.notes = stored->runs.empty() ? std::string() : "runs " + RunNotes(*stored, fonts_);
   }
 
   void XtraText(const rifx::OtherMember& o, CastMember& m) {
@@ -232,7 +227,7 @@ class RifxMemberReader {
     const auto data = TextChunk(o, Tag("XMED"), m, reason);
     if (!data) return;
     const std::optional<text::XmedText> stored = text::ReadXmedText(*data, reason);
-    if (!stored) return Damaged(m, reason);
+    if (!stored) return MarkDamaged(m, reason);
     m.text = PlainText(stored->bytes, encoding_);
     std::string fontList;
     for (const auto& name : stored->fonts) {
@@ -271,11 +266,11 @@ class RifxMemberReader {
     const auto data = Owned(o, Tag("XMED"), reason);
     if (!data) {
       m.kept = "no media";
-      if (!reason.empty()) Damaged(m, reason);
+      if (!reason.empty()) MarkDamaged(m, reason);
       return;
     }
     const MediaCut cut = CutXtraMedia(m.kind, *data);
-    if (!cut.problem.empty()) return Damaged(m, cut.problem);
+    if (!cut.problem.empty()) return MarkDamaged(m, cut.problem);
     m.media.assign(data->begin() + static_cast<std::ptrdiff_t>(cut.offset),
                    data->begin() + static_cast<std::ptrdiff_t>(cut.offset + cut.length));
     m.kept = "media " + std::to_string(m.media.size()) + " bytes";
@@ -287,11 +282,11 @@ class RifxMemberReader {
     const auto data = Owned(o, tag, reason);
     if (!data) {
       m.kept = "no media";
-      if (!reason.empty()) Damaged(m, reason);
+      if (!reason.empty()) MarkDamaged(m, reason);
       return;
     }
     const std::string problem = CheckStoredMedia(m.kind, *data);
-    if (!problem.empty()) return Damaged(m, problem);
+    if (!problem.empty()) return MarkDamaged(m, problem);
     m.media = *data;
     m.kept = "media " + std::to_string(m.media.size()) + " bytes";
   }
@@ -309,7 +304,7 @@ class RifxMemberReader {
   void Shape(const rifx::OtherMember& o, CastMember& m) {
     ShapeFacts s;
     std::string reason;
-    if (!ReadShapeRecord(o.specific, false, s, reason)) return Damaged(m, reason);
+    if (!ReadShapeRecord(o.specific, false, s, reason)) return MarkDamaged(m, reason);
     rifx::BitmapMember probe;
     probe.library = o.library;
     probe.depth = 8;
@@ -329,21 +324,16 @@ class RifxMemberReader {
   void FilmLoop(const rifx::OtherMember& o, CastMember& m) {
     FilmLoopFacts loop;
     std::string reason;
-    if (!ReadFilmLoopRecord(o.specific, loop, reason)) return Damaged(m, reason);
+    if (!ReadFilmLoopRecord(o.specific, loop, reason)) return MarkDamaged(m, reason);
     const auto data = Owned(o, Tag("SCVW"), reason);
     if (!data) {
       m.kept = "no score";
-      if (!reason.empty()) Damaged(m, reason);
+      if (!reason.empty()) MarkDamaged(m, reason);
       return;
     }
-    if (!ReadFilmLoopScore(*data, loop, reason)) return Damaged(m, reason);
+    if (!ReadFilmLoopScore(*data, loop, reason)) return MarkDamaged(m, reason);
     m.kept = std::to_string(loop.frames.size()) + " frames";
     m.filmLoop = std::move(loop);
-  }
-
-  static void Damaged(CastMember& m, std::string reason) {
-    m.problem = std::move(reason);
-    m.damaged = true;
   }
 
   const rifx::RifxCast& cast_;
