@@ -433,6 +433,18 @@ bool OpenExternal(CastFolder& folder, const std::string& found, CastLibrary& lib
   return true;
 }
 
+// Appends a copy of each entry of library `from` as one of library `to`.
+template <typename Entry>
+void CopyLibrary(std::vector<Entry>& entries, int from, int to) {
+  const std::size_t held = entries.size();
+  for (std::size_t i = 0; i < held; ++i)
+    if (entries[i].library == from) {
+      Entry copy = entries[i];
+      copy.library = to;
+      entries.push_back(std::move(copy));
+    }
+}
+
 // Library `to` names the cast file library `from` has read: it is a library
 // of its own with the same members, read once and numbered again. found
 // names the file for people.
@@ -458,20 +470,8 @@ void NumberAgain(RifxCast& cast, std::size_t from, std::size_t to, std::string_v
                   std::to_string(kMostPositions) + " positions";
     return;
   }
-  const std::size_t bitmaps = cast.bitmaps.size();
-  for (std::size_t i = 0; i < bitmaps; ++i)
-    if (cast.bitmaps[i].library == f) {
-      BitmapMember copy = cast.bitmaps[i];
-      copy.library = t;
-      cast.bitmaps.push_back(std::move(copy));
-    }
-  const std::size_t sounds = cast.sounds.size();
-  for (std::size_t i = 0; i < sounds; ++i)
-    if (cast.sounds[i].library == f) {
-      RifxSound copy = cast.sounds[i];
-      copy.library = t;
-      cast.sounds.push_back(std::move(copy));
-    }
+  CopyLibrary(cast.bitmaps, f, t);
+  CopyLibrary(cast.sounds, f, t);
 }
 
 }  // namespace
