@@ -109,22 +109,6 @@ TEST(EmptyMembers, TheViewerShowsNothingAndSaysNothingWrong) {
   EXPECT_EQ(facts.decoder, "empty");
 }
 
-// The KEY* link whose child is chunk `child`, in a big-endian file: the
-// offset of its parent field.
-std::size_t ParentOfLinkTo(const BuiltRifx& m, std::uint32_t child) {
-  const auto u32 = [&](std::size_t at) {
-    return (std::uint32_t{m.bytes[at]} << 24) | (std::uint32_t{m.bytes[at + 1]} << 16) |
-           (std::uint32_t{m.bytes[at + 2]} << 8) | m.bytes[at + 3];
-  };
-  const std::size_t key = m.Find("KEY*")->offset + 8;
-  for (std::uint32_t i = 0; i < u32(key + 8); ++i) {
-    const std::size_t at = key + 12 + 12 * std::size_t{i};
-    if (u32(at) == child) return at + 4;
-  }
-  ADD_FAILURE() << "no KEY* link to chunk " << child;
-  return key;
-}
-
 // A picture chunk left over from editing, owned by no member of a whole
 // cast, loses nothing: a notice, and the run ends well.
 TEST(EmptyMembers, APictureChunkNoMemberOwnsBesideAWholeCastIsANotice) {
@@ -132,8 +116,10 @@ TEST(EmptyMembers, APictureChunkNoMemberOwnsBesideAWholeCastIsANotice) {
   stray.bitd = Bytes(8, 5);
   BuiltRifx built = fixtures::BuildRifxMovie(
       {.directorFive = true, .libraries = {RifxLibrary{.bitmaps = {Drawn(1), stray}}}});
-  const std::size_t parent = ParentOfLinkTo(built, built.Find("BITD", 2)->number);
-  std::fill_n(built.bytes.begin() + static_cast<std::ptrdiff_t>(parent), 4, std::uint8_t{0x7F});
+  const std::optional<std::size_t> link = fixtures::KeyLinkTo(built, built.Find("BITD", 2)->number);
+  ASSERT_TRUE(link);
+  // The parent field follows the child field.
+  std::fill_n(built.bytes.begin() + static_cast<std::ptrdiff_t>(*link + 4), 4, std::uint8_t{0x7F});
   const Exported e = Export(built.bytes);
   const std::vector<std::string> notices = {
       "the chunk table lists 1 BITD chunk that no bitmap member of the cast owns"};

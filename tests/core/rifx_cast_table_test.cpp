@@ -37,18 +37,6 @@ std::size_t MmapEntry(const BuiltRifx& m, std::uint32_t n) {
   return m.Find("mmap")->offset + 8 + 24 + 20 * std::size_t{n};
 }
 
-// The KEY* link whose child is chunk `child`: its child field.
-std::size_t KeyLinkOf(const BuiltRifx& m, std::uint32_t child) {
-  const std::size_t key = m.Find("KEY*")->offset + 8;
-  const std::uint32_t used = GetU32(m.bytes, key + 8);
-  for (std::uint32_t i = 0; i < used; ++i) {
-    const std::size_t at = key + 12 + 12 * std::size_t{i};
-    if (GetU32(m.bytes, at) == child) return at;
-  }
-  ADD_FAILURE() << "no KEY* link to chunk " << child;
-  return key;
-}
-
 RifxBitmap Eight(std::uint16_t member) {
   return {.member = member, .width = 4, .height = 2, .bitd = Bytes(8, 3)};
 }
@@ -73,7 +61,9 @@ const CastTableDamage kCastTableDamage[] = {
     // The owner link of the member list names the movie settings instead.
     {"OwnerLinkNamesAnotherChunk",
      [](BuiltRifx& m) {
-       PutU32(m.bytes, KeyLinkOf(m, m.Find("CAS*")->number), m.Find("VWCF")->number);
+       const std::optional<std::size_t> link = fixtures::KeyLinkTo(m, m.Find("CAS*")->number);
+       ASSERT_TRUE(link);
+       PutU32(m.bytes, *link, m.Find("VWCF")->number);
      }},
     // Every slot of the member list names a picture chunk, not a record.
     {"MemberSlotsNameOtherChunks",
