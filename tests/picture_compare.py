@@ -1,6 +1,8 @@
 """What the real-movie checks share: comparing a written picture's RGB pixels
-with a reference PNG, and finding an interpreter that has PIL."""
+with a reference PNG, finding an interpreter that has PIL, running the
+exporter, and the skip, PASS and FAIL lines."""
 import os
+import subprocess
 import sys
 
 
@@ -52,3 +54,46 @@ def compare_written(out, stem, wanted, expected_dir):
     extra = written - {"%s-%s.bmp" % (stem, p[:-len(".png")]) for p in wanted}
     problems += ["unexpected %s" % e for e in sorted(extra)]
     return problems
+
+
+def run_exporter(exporter, *arguments, timeout=300):
+    return subprocess.run([exporter, *arguments], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=timeout)
+
+
+def not_ready(label, realdata):
+    """None when the shared folder's references and PIL are there, else the
+    exit code after saying which is missing: 77 (skipped), or 1 under
+    CI=true, where a check never skips."""
+    in_ci = os.environ.get("CI") == "true"
+    verdict = "fails" if in_ci else "skipped"
+    if not os.path.isdir(os.path.join(realdata, "expected")):
+        print("%s check %s: %s not found" % (label, verdict, realdata))
+        return 1 if in_ci else 77
+    if not have_pil():
+        print("%s check %s: PIL is not installed" % (label, verdict))
+        return 1 if in_ci else 77
+    return None
+
+
+def print_verdict(shown, problems):
+    """One PASS or FAIL line; True when it failed."""
+    print("%s %s%s" % ("FAIL" if problems else "PASS", shown,
+                       "" if not problems else ": " + "; ".join(problems)))
+    return bool(problems)
+
+
+def check_each(names, files, realdata, check):
+    """Checks every reference name's file with check(name, path) ->
+    (problems, doubts), a line for each; the number that failed."""
+    failed = 0
+    for name in names:
+        if name not in files:
+            print("FAIL %s: no file of that name under %s" % (name, realdata))
+            failed += 1
+            continue
+        problems, doubts = check(name, files[name])
+        failed += print_verdict(name, problems)
+        for doubt in doubts:
+            print("  DOUBT %s %s" % (name, doubt))
+    return failed

@@ -13,17 +13,16 @@ reference's alpha).
 usage: realdata_d6_check.py SHARED_DIR EXPORTER
 
 Exit 0 when everything agrees, 1 on any difference, 77 (skipped) when the
-shared folder or PIL is absent (PIL missing is a failure under CI=true).
+shared folder or PIL is absent (a failure under CI=true).
 """
 import json
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from picture_compare import have_pil  # noqa: E402
+from picture_compare import check_each, not_ready, run_exporter  # noqa: E402
 
 MOVIE_FOLDERS = ("d6", "d7", "d10")
 
@@ -119,8 +118,7 @@ def check(exporter, realdata, name, path):
     stem = os.path.splitext(os.path.basename(path))[0]
     problems, doubts = [], []
     with tempfile.TemporaryDirectory() as out:
-        run = subprocess.run([exporter, "-q", "--format", "png", "-o", out, path],
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+        run = run_exporter(exporter, "-q", "--format", "png", "-o", out, path)
         written = set(os.listdir(out))
         meant = set()
         for position, row in enumerate(rows):
@@ -144,8 +142,7 @@ def check(exporter, realdata, name, path):
             problems.append("exit %d: %s" % (run.returncode,
                                               run.stderr.decode(errors="replace").strip()))
 
-    report = subprocess.run([exporter, "--json", path], stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, timeout=300)
+    report = run_exporter(exporter, "--json", path)
     problems += compare_report(report.stdout, expected_dir, rows)
     return problems, doubts
 
@@ -175,30 +172,14 @@ def main():
         return 2
     shared, exporter = sys.argv[1], sys.argv[2]
     realdata = os.path.join(shared, "realdata-d6")
-    if not os.path.isdir(os.path.join(realdata, "expected")):
-        print("realdata-d6 check skipped: %s not found" % realdata)
-        return 77
-    if not have_pil():
-        if os.environ.get("CI") == "true":
-            print("realdata-d6 check: PIL is not installed")
-            return 1
-        print("realdata-d6 check skipped: PIL is not installed")
-        return 77
+    missing = not_ready("realdata-d6", realdata)
+    if missing is not None:
+        return missing
 
     files = shared_files(realdata)
     names = sorted(os.listdir(os.path.join(realdata, "expected")))
-    failed = 0
-    for name in names:
-        if name not in files:
-            print("FAIL %s: no file of that name under %s" % (name, realdata))
-            failed += 1
-            continue
-        problems, doubts = check(exporter, realdata, name, files[name])
-        print("%s %s%s" % ("FAIL" if problems else "PASS", name,
-                           "" if not problems else ": " + "; ".join(problems)))
-        for doubt in doubts:
-            print("  DOUBT %s %s" % (name, doubt))
-        failed += bool(problems)
+    failed = check_each(names, files, realdata,
+                        lambda name, path: check(exporter, realdata, name, path))
     print("%d passed, %d failed" % (len(names) - failed, failed))
     return 1 if failed else 0
 

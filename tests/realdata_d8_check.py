@@ -17,13 +17,12 @@ absent (a failure under CI=true).
 """
 import json
 import os
-import subprocess
 import sys
 import tempfile
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from picture_compare import have_pil  # noqa: E402
+from picture_compare import check_each, not_ready, run_exporter  # noqa: E402
 from realdata_d6_check import (compare_facts, compare_picture, movie_facts,  # noqa: E402
                                read_members, reference_name)
 
@@ -64,8 +63,7 @@ def linked_source(movie, stored_path):
 
 
 def run(exporter, *args):
-    return subprocess.run([exporter, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          timeout=600)
+    return run_exporter(exporter, *args, timeout=600)
 
 
 def json_movie(exporter, path):
@@ -192,28 +190,16 @@ def main():
     shared, exporter = sys.argv[1], sys.argv[2]
     folders = sys.argv[3:] or DEFAULT_FOLDERS
     realdata = os.path.join(shared, "realdata-d8")
-    in_ci = os.environ.get("CI") == "true"
-    if not os.path.isdir(os.path.join(realdata, "expected")):
-        print("realdata-d8 check %s: %s not found" % ("fails" if in_ci else "skipped", realdata))
-        return 1 if in_ci else 77
-    if not have_pil():
-        print("realdata-d8 check %s: PIL is not installed" % ("fails" if in_ci else "skipped"))
-        return 1 if in_ci else 77
+    missing = not_ready("realdata-d8", realdata)
+    if missing is not None:
+        return missing
 
     files = shared_files(realdata, folders)
     prefixes = tuple(f.replace(os.sep, "_") + "_" for f in folders)
     names = sorted(n for n in os.listdir(os.path.join(realdata, "expected"))
                    if n.startswith(prefixes))
-    failed = 0
-    for name in names:
-        if name not in files:
-            print("FAIL %s: no file of that name under %s" % (name, realdata))
-            failed += 1
-            continue
-        problems = check(exporter, realdata, name, files[name])
-        print("%s %s%s" % ("FAIL" if problems else "PASS", name,
-                           "" if not problems else ": " + "; ".join(problems)))
-        failed += bool(problems)
+    failed = check_each(names, files, realdata,
+                        lambda name, path: (check(exporter, realdata, name, path), []))
     if not names:
         print("FAIL: no references for the folders %s" % ", ".join(folders))
         return 1

@@ -15,13 +15,12 @@ import binascii
 import os
 import re
 import struct
-import subprocess
 import sys
 import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from picture_compare import have_pil  # noqa: E402
+from picture_compare import not_ready, print_verdict, run_exporter  # noqa: E402
 from realdata_d6_check import compare_picture, compare_report, read_members  # noqa: E402
 
 # The projectors, the Xtras each binds (facts file), and whether its bound
@@ -65,15 +64,10 @@ def wrapped(folder, path):
     yield archive
 
 
-def run(exporter, *arguments):
-    return subprocess.run([exporter, *arguments], stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, timeout=300)
-
-
 def check_pictures(exporter, expected_dir, rows, path):
     problems = []
     with tempfile.TemporaryDirectory() as out:
-        result = run(exporter, "-q", "--format", "png", "-o", out, path)
+        result = run_exporter(exporter, "-q", "--format", "png", "-o", out, path)
         if result.returncode != 0:
             problems.append("exit %d: %s" % (result.returncode,
                                              result.stderr.decode(errors="replace").strip()))
@@ -100,7 +94,7 @@ def check_pictures(exporter, expected_dir, rows, path):
 
 def check_facts(exporter, expected_dir, rows, path, cut_short):
     problems = []
-    report = run(exporter, "--json", path)
+    report = run_exporter(exporter, "--json", path)
     warned = b"before its stated size" in report.stderr
     if warned != cut_short:
         problems.append("the warning of a movie cut short is %s" %
@@ -111,7 +105,7 @@ def check_facts(exporter, expected_dir, rows, path, cut_short):
 def check_xtras(exporter, path, xtras):
     """--list names each bound Xtra by its Dict name, never by number: rows
     of the path inside, the kind and "not a movie"."""
-    listing = run(exporter, "--list", path).stdout.decode(errors="replace")
+    listing = run_exporter(exporter, "--list", path).stdout.decode(errors="replace")
     named = [m.group(1).rsplit("/", 1)[-1] for m in map(XTRA_ROW.match, listing.splitlines())
              if m]
     problems = []
@@ -127,18 +121,9 @@ def main():
         return 2
     shared, exporter = sys.argv[1], sys.argv[2]
     realdata = os.path.join(shared, "realdata-d8")
-    if not os.path.isdir(os.path.join(realdata, "expected")):
-        if os.environ.get("CI") == "true":
-            print("realdata projectors check: %s not found" % realdata)
-            return 1
-        print("realdata projectors check skipped: %s not found" % realdata)
-        return 77
-    if not have_pil():
-        if os.environ.get("CI") == "true":
-            print("realdata projectors check: PIL is not installed")
-            return 1
-        print("realdata projectors check skipped: PIL is not installed")
-        return 77
+    missing = not_ready("realdata projectors", realdata)
+    if missing is not None:
+        return missing
     failed = checked = 0
     with tempfile.TemporaryDirectory() as folder:
         for name, (xtras, cut_short) in sorted(PROJECTORS.items()):
@@ -148,10 +133,7 @@ def main():
                 problems = check_pictures(exporter, expected_dir, rows, path)
                 problems += check_facts(exporter, expected_dir, rows, path, cut_short)
                 problems += check_xtras(exporter, path, xtras)
-                shown = os.path.basename(path)
-                print("%s %s%s" % ("FAIL" if problems else "PASS", shown,
-                                   "" if not problems else ": " + "; ".join(problems)))
-                failed += bool(problems)
+                failed += print_verdict(os.path.basename(path), problems)
                 checked += 1
     print("%d passed, %d failed" % (checked - failed, failed))
     return 1 if failed else 0
