@@ -43,25 +43,12 @@ void ExpectReferences(const fs::path& file, const std::string& reference) {
   ASSERT_EQ(doc.BitmapCount, static_cast<int>(rows.size()));
   ASSERT_EQ(facts.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const fixtures::ReferenceMember& r = rows[i];
     SCOPED_TRACE("position " + std::to_string(i));
-    EXPECT_EQ(facts[i].castLibrary, r.library);
-    EXPECT_EQ(facts[i].id, r.member);
-    EXPECT_EQ(facts[i].memberName, r.name);
-    char png[32];
-    std::snprintf(png, sizeof png, "%04zu.png", i);
+    fixtures::ExpectRowMember(facts[i], rows[i]);
     host.messages.clear();
     WMLButtonDown(doc, host);
     ASSERT_TRUE(host.messages.empty()) << doc.Reason;
-    ASSERT_TRUE(doc.PicturePresent()) << doc.Reason;
-    const auto picture = fixtures::ReadPng(expected / png);
-    ASSERT_TRUE(picture) << png << " cannot be read";
-    ASSERT_EQ(doc.PicWidth, picture->width);
-    ASSERT_EQ(doc.PicHeight, picture->height);
-    EXPECT_EQ(fixtures::WrongPixels(doc, *picture, r.alpha), 0);
-    if (r.alpha == "none") {
-      EXPECT_TRUE(doc.PictureAlpha().empty());
-    }
+    fixtures::ExpectShowsReference(doc, expected / fixtures::ReferencePngName(i), rows[i].alpha);
   }
 }
 

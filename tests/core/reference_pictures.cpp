@@ -1,7 +1,9 @@
 #include "core/reference_pictures.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -57,6 +59,31 @@ int WrongPixels(const ViewerDocument& doc, const Rgba& expected, const std::stri
       wrong += !same;
     }
   return wrong;
+}
+
+std::string ReferencePngName(std::size_t position) {
+  char png[32];
+  std::snprintf(png, sizeof png, "%04zu.png", position);
+  return png;
+}
+
+void ExpectRowMember(const BitmapFacts& facts, const ReferenceMember& row) {
+  EXPECT_EQ(facts.castLibrary, row.library);
+  EXPECT_EQ(facts.id, row.member);
+  EXPECT_EQ(facts.memberName, row.name);
+}
+
+void ExpectShowsReference(const ViewerDocument& doc, const std::filesystem::path& png,
+                          const std::string& alpha) {
+  ASSERT_TRUE(doc.PicturePresent()) << doc.Reason;
+  const std::optional<Rgba> picture = ReadPng(png);
+  ASSERT_TRUE(picture) << png << " cannot be read";
+  ASSERT_EQ(doc.PicWidth, picture->width);
+  ASSERT_EQ(doc.PicHeight, picture->height);
+  EXPECT_EQ(WrongPixels(doc, *picture, alpha), 0);
+  if (alpha == "none") {
+    EXPECT_TRUE(doc.PictureAlpha().empty());
+  }
 }
 
 }  // namespace vexil::fixtures

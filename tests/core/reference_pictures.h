@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/bitmap_facts.h"
 #include "document/viewer_document.h"
 
 namespace vexil::fixtures {
@@ -33,5 +34,16 @@ std::vector<ReferenceMember> ReadReferenceMembers(const std::filesystem::path& t
 // Pixels of the document's picture whose colour (and alpha, where the
 // member list says it has some: "alfa", "plane") differ from the reference.
 int WrongPixels(const ViewerDocument& doc, const Rgba& expected, const std::string& alpha);
+
+// The reference picture of a position: "0007.png".
+std::string ReferencePngName(std::size_t position);
+
+// The position's facts name the row's member: cast library, number, name.
+void ExpectRowMember(const BitmapFacts& facts, const ReferenceMember& row);
+
+// The picture the document shows equals the reference PNG: its size, its
+// pixels (alpha as the row's `alpha` says), and no alpha where it says none.
+void ExpectShowsReference(const ViewerDocument& doc, const std::filesystem::path& png,
+                          const std::string& alpha);
 
 }  // namespace vexil::fixtures

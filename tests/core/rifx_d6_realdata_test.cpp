@@ -30,8 +30,6 @@ namespace vexil {
 namespace {
 
 namespace fs = std::filesystem;
-using fixtures::ReadPng;
-using fixtures::WrongPixels;
 using MemberRow = fixtures::ReferenceMember;
 
 // A shared folder and its subfolders of movies.
@@ -126,11 +124,8 @@ TEST_P(RifxRealFiles, EveryBitmapEqualsItsReferenceThroughTheViewer) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const MemberRow& r = rows[i];
       SCOPED_TRACE("position " + std::to_string(i));
-      EXPECT_EQ(facts[i].castLibrary, r.library);
-      EXPECT_EQ(facts[i].id, r.member);
-      EXPECT_EQ(facts[i].memberName, r.name);
-      char png[32];
-      std::snprintf(png, sizeof png, "%04zu.png", i);
+      fixtures::ExpectRowMember(facts[i], r);
+      const std::string png = fixtures::ReferencePngName(i);
       ASSERT_EQ(doc.CurIndex, static_cast<int>(i));
       host.messages.clear();
       WMLButtonDown(doc, host);
@@ -161,14 +156,8 @@ TEST_P(RifxRealFiles, EveryBitmapEqualsItsReferenceThroughTheViewer) {
         continue;
       }
       ASSERT_TRUE(host.messages.empty()) << doc.Reason;
-      ASSERT_TRUE(doc.PicturePresent()) << doc.Reason;
-      const auto expected = ReadPng(entry.path() / png);
-      ASSERT_TRUE(expected) << png << " cannot be read";
-      ASSERT_EQ(doc.PicWidth, expected->width);
-      ASSERT_EQ(doc.PicHeight, expected->height);
-      EXPECT_EQ(WrongPixels(doc, *expected, r.alpha), 0);
+      fixtures::ExpectShowsReference(doc, entry.path() / png, r.alpha);
       if (r.alpha == "none") {
-        EXPECT_TRUE(doc.PictureAlpha().empty());
         EXPECT_EQ(doc.PicAlpha, AlphaSource::None);
       } else if (r.alpha == "alfa" || r.alpha == "plane") {
         EXPECT_EQ(AlphaSourceName(doc.PicAlpha), r.alpha);
