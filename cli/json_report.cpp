@@ -160,7 +160,9 @@ json Member(const members::CastMember& m, const std::vector<std::string>& files)
   return j;
 }
 
-json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded) {
+// `failingMembers`: members with a file -o would fail to make.
+json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded,
+           std::size_t& failingMembers) {
   json m;
   m["path"] = planned.label;
   m["file"] = planned.filePath;
@@ -225,6 +227,7 @@ json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded)
     }
     m["members"] = std::move(list);
     m["membersProblem"] = listing.reason.empty() ? json(nullptr) : json(listing.reason);
+    failingMembers = listing.failing;
   }
   return m;
 }
@@ -233,8 +236,9 @@ json Movie(const PlannedMovie& planned, const CliOptions& options, bool& loaded)
 // count as missing or damaged: status 1, as -o gives.
 bool ReportsDamage(const json& movie) {
   if (!movie["problem"].is_null()) return true;
+  // An empty member is drawn as nothing and loses nothing.
   for (const json& p : movie["positions"])
-    if (p["status"] != "builds") return true;
+    if (p["status"] != "builds" && p["status"] != "empty") return true;
   if (movie.contains("sounds")) {
     if (!movie["soundsProblem"].is_null()) return true;
     for (const json& s : movie["sounds"])
@@ -255,8 +259,9 @@ int ReportJson(const CliOptions& options) {
   for (const PlannedMovie& planned : plan.movies) {
     for (const std::string& warning : planned.warnings) Report(planned.label, warning);
     bool loaded = false;
+    std::size_t failingMembers = 0;
     try {
-      movies.push_back(Movie(planned, options, loaded));
+      movies.push_back(Movie(planned, options, loaded, failingMembers));
     } catch (const std::bad_alloc&) {
       // Memory running out is that movie's reason, said with its name.
       json m;
@@ -274,7 +279,7 @@ int ReportJson(const CliOptions& options) {
     if (!loaded) {
       Report(planned.label, movies.back()["problem"].get<std::string>());
       status = 2;
-    } else if (ReportsDamage(movies.back())) {
+    } else if (ReportsDamage(movies.back()) || failingMembers > 0) {
       status = std::max(status, 1);
     }
   }

@@ -211,7 +211,7 @@ struct ListedMovie {
   MovieFacts movie;         // the version that saved it, whether compressed
   bool soundsOnly = false;  // no bitmaps, but sounds were asked for
   std::optional<std::vector<SoundRow>> sounds;
-  std::string soundsReason;  // why they cannot be read, or cannot all be
+  std::string soundsReason;              // why they cannot be read, or cannot all be
   std::optional<MemberListing> members;  // when their kinds are asked for
 };
 
@@ -253,7 +253,7 @@ bool ReportsDamage(const ListedMovie& listed, const ExportKinds& kinds) {
     for (const SoundRow& r : *listed.sounds)
       if (!r.facts.problem.empty()) return true;
   }
-  return false;
+  return listed.members && listed.members->failing > 0;
 }
 
 // Memory running out is that movie's reason, said with its name.

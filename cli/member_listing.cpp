@@ -48,6 +48,7 @@ MemberListing ListMembers(const ViewerDocument& doc, const PlannedMovie& planned
     for (std::size_t k = 0; k < out.files[i].size() && k < extensions.size(); ++k)
       if (members::MemberFileProblem(m, extensions[k]).empty())
         written.push_back((planned.folder / out.files[i][k]).generic_string());
+    if (written.size() < out.files[i].size()) ++out.failing;
     out.files[i] = std::move(written);
   }
   return out;

@@ -20,6 +20,8 @@ struct MemberListing {
   // Per member, its files written, relative to the output folder ('/').
   std::vector<std::vector<std::string>> files;
   std::string reason;  // why the members cannot be read
+  // Members with a file -o would fail to make: status 1, as -o gives.
+  std::size_t failing = 0;
 };
 
 MemberListing ListMembers(const ViewerDocument& doc, const PlannedMovie& planned,

@@ -111,7 +111,7 @@ check "list -v adds the viewer's message" "LoadResFile: VWCRとBITDの数が一�
 "$exporter" --list "$work/junk.vwm" >/dev/null 2>"$work/err"; rc=$?
 check "list of a non-movie: status" 2 "$rc"
 check "list of a non-movie: message" \
-  "vexil-export: $work/junk.vwm: not a Director movie that this program reads (none of: a Director 2 or 3 resource fork or RIFF \"RMMP\" movie, a Director 4 to 10 RIFX or Shockwave movie, a projector, a Macintosh wrapper, a disk image or an archive holding one)" \
+  "vexil-export: $work/junk.vwm: not a Director movie that this program reads (none of: a Director 2 or 3 resource fork or RIFF \"RMMP\" movie, a Director 4 to 12 RIFX or Shockwave movie, a projector, a Macintosh wrapper, a disk image or an archive holding one)" \
   "$(cat "$work/err")"
 
 "$exporter" -q -o "$work/out" "$work/junk.mmm" 2>"$work/err"; rc=$?
@@ -217,6 +217,10 @@ check "palette the other movie lacks: nothing written" "" "$(ls "$work/o3" 2>/de
 check "empty members: status" 0 "$rc"
 check "empty members: counted once" \
   'vexil-export: 1 picture written from 1 movie, 2 empty members' "$(cat "$work/err")"
+for mode in --list --json; do
+  "$exporter" "$mode" "$fx/EMPTY.DIR" >/dev/null 2>&1; rc=$?
+  check "empty members: $mode status" 0 "$rc"
+done
 # A palette ID the movie lacks is said once for the movie, and --list puts
 # it in the problem column of each picture it would colour.
 "$exporter" -o "$work/o4" --palette 777 "$fx/depth8.vwm" 2>"$work/err"; rc=$?
@@ -321,6 +325,10 @@ check "members: status with a damaged run table" 1 "$rc"
 check "members: the damage said" \
   "vexil-export: $fx/CAST7.DIR: member 1:7 (field), CAST7-text-0002.rtf: its style table claims 40 runs, more than its 22 bytes hold" \
   "$(cat "$work/err")"
+for mode in --list --json; do
+  "$exporter" "$mode" --kinds all "$fx/CAST7.DIR" >/dev/null 2>&1; rc=$?
+  check "members: $mode status with a damaged run table" 1 "$rc"
+done
 check "members: files" "$(printf '%s\n' CAST7-0000.bmp CAST7-script-0000.ls CAST7-shape-0000.svg \
   CAST7-text-0000.rtf CAST7-text-0000.txt CAST7-text-0001.rtf CAST7-text-0001.txt CAST7-text-0002.txt)" \
   "$(cd "$work/cast" && ls | grep -v palette | LC_ALL=C sort)"

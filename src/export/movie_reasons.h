@@ -16,7 +16,7 @@ namespace vexil {
 // named, so that a person can tell a damaged movie from another kind.
 inline constexpr std::string_view kNotAMovieReason =
     "not a Director movie that this program reads (none of: a Director 2 or 3 resource "
-    "fork or RIFF \"RMMP\" movie, a Director 4 to 10 RIFX or Shockwave movie, a "
+    "fork or RIFF \"RMMP\" movie, a Director 4 to 12 RIFX or Shockwave movie, a "
     "projector, a Macintosh wrapper, a disk image or an archive holding one)";
 
 std::string LoadFailureReason(const ViewerDocument& doc);

@@ -50,9 +50,12 @@ std::optional<MovieSounds> ReadMmmSounds(const MovieSource& source, std::string&
     found.emplace_back(id, std::move(m));
     if (!walker.Leave(*chunk)) break;
   }
+  MovieSounds out;
+  // Sound chunks past where the walk stopped are lost: a fault of the list.
+  if (const std::string why = walker.StopReason(); !why.empty())
+    out.problem = "the walk through its chunks stopped: " + why;
   std::stable_sort(found.begin(), found.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  MovieSounds out;
   for (auto& [id, m] : found) out.sounds.push_back(std::move(m));
   return out;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "document/movie_file.h"
@@ -55,10 +56,19 @@ class RiffWalker {
   // Where the RIFF chunk says it ends, which a cut file does not reach.
   std::uint64_t declaredEnd() const { return declaredEnd_; }
 
+  // Why the last Find that found nothing stopped short of every chunk the
+  // RIFF chunk holds, for a reader that must not lose what lies beyond: a
+  // chunk running past the end, a file cut before the stated end. Empty when
+  // the walk went through to the end.
+  std::string StopReason() const;
+
  private:
   MovieFile& file_;
   std::uint64_t end_ = 0;
   std::uint64_t declaredEnd_ = 0;
+  // Where the last Find that found nothing stopped, and the header it last read.
+  std::uint64_t stoppedAt_ = 0;
+  std::uint64_t lastHeader_ = 0;
 };
 
 }  // namespace vexil

@@ -31,6 +31,10 @@ class CastFolder {
   // at the first call.
   std::optional<std::string> Find(std::string_view storedPath);
 
+  // Where Find looks and for which names, for a person told that it found
+  // nothing: "LOST.CST, LOST.cxt, LOST.cct or LOST.CST.cst in /discs/game".
+  std::string LookedFor(std::string_view storedPath) const;
+
   // The bytes of a file Find gave.
   MovieSource SourceOf(const std::string& found);
 

@@ -162,6 +162,7 @@ bool ReadLibraries(MovieFile& file, const ChunkTable& table, const OwnerLinks& l
     lib.path = PascalText((*items)[base + 1]);
     const ByteSpan range = (*items)[base + 3];
     lib.firstMember = ReadBE16(range, 0);
+    lib.lastMember = ReadBE16(range, 2);
     lib.resourceId = ReadBE32(range, 4);
     cast.libraries.push_back(std::move(lib));
   }
@@ -405,7 +406,9 @@ std::optional<std::string> FindExternal(CastFolder& folder, CastLibrary& lib) {
     return std::nullopt;
   }
   std::optional<std::string> found = folder.Find(lib.path);
-  if (!found) lib.problem = "external cast library " + lib.path + " is not beside the movie";
+  if (!found)
+    lib.problem = "external cast library " + lib.path + " is not beside the movie (looked for " +
+                  folder.LookedFor(lib.path) + ")";
   return found;
 }
 

@@ -124,11 +124,16 @@ struct CastLibrary {
   std::string path;  // as stored: empty for a library inside the movie
   std::uint32_t resourceId = kInternalCastId;
   std::uint16_t firstMember = 1;
+  // Below firstMember when the library holds no member.
+  std::uint16_t lastMember = 0xFFFF;
   // Where the library's chunks are: the movie itself or a cast file beside it.
   MovieSource source;
   std::shared_ptr<const ChunkTable> table;
   bool available = false;
   std::string problem;  // why its members are missing, when they are
+
+  // Its members are not read, and it has some: they are lost to the movie.
+  bool membersLost() const { return !available && !problem.empty() && lastMember >= firstMember; }
   // Palette members: member number -> CLUT chunk (absent when it has none).
   std::map<std::uint16_t, std::optional<std::uint32_t>> palettes;
   // Their names, from their info.

@@ -87,6 +87,20 @@ Unclaimed UnclaimedPictures(const rifx::ChunkTable& table, const rifx::RifxCast&
   return unclaimed;
 }
 
+// Why the members of libraries that could not be read are lost, one clause
+// a library; empty when none is. A library whose range holds no member
+// loses nothing and is left to its warning.
+std::string LostLibraries(const rifx::RifxCast& cast) {
+  std::string lost;
+  for (std::size_t i = 0; i < cast.libraries.size(); ++i) {
+    const rifx::CastLibrary& lib = cast.libraries[i];
+    if (!lib.membersLost()) continue;
+    lost += (lost.empty() ? "the members of cast library " : "; the members of cast library ") +
+            std::to_string(i + 1) + " (" + lib.name + ") are not read: " + lib.problem;
+  }
+  return lost;
+}
+
 }  // namespace
 
 std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, MessageSink& sink) {
@@ -139,6 +153,13 @@ std::int16_t LoadRifxMovie(ViewerDocument& doc, const MovieSource& source, Messa
                 kLoadRifxCaption, MessageStyle::IconHand);
     else
       doc.Reason += " (" + cast->warnings.front() + ")";
+  }
+  // A library that could not be read loses its members: the movie is not
+  // whole, however whole its own chunk table is.
+  if (const std::string lost = LostLibraries(*cast);
+      !lost.empty() && doc.Result != Outcome::Partial) {
+    doc.Result = Outcome::Partial;
+    doc.Reason = lost;
   }
   for (const std::string& warning : cast->warnings)
     sink.Show("Some cast members of " + doc.FileTitle + " are missing: " + warning,

@@ -1,4 +1,4 @@
-// The font map of a Director 4 to 10 movie ("Fmap"): the font ids of text
+// The font map of a Director 4 to 12 movie ("Fmap"): the font ids of text
 // style runs and the names they stand for. A u32 map length L, a u32 names
 // length, two u32, the entry count at byte 16; entries from byte 36 of
 // u32 name offset, u16 platform, u16 font id; a name at 8 + L + offset as a

@@ -41,7 +41,7 @@ inline constexpr std::array<OpenFilter, 7> kOpenFilters{{
     {"Disk Images and Archives",
      {"*.bin", "*.hqx", "*.sit", "*.sea", "*.img", "*.image", "*.dsk", "*.iso", "*.toast", "*.zip",
       "*.as", "*.rsrc"}},
-    {"Director 4 to 10 Files", {"*.dir", "*.dxr", "*.cst"}},
+    {"Director 4 to 12 Files", {"*.dir", "*.dxr", "*.cst"}},
     {"Compressed Shockwave Movies", {"*.dcr", "*.cct", "*.cxt"}},
     {"Projectors", {"*.exe", "*.app"}},
     {"All Files", {"*"}},

@@ -464,6 +464,10 @@ INSTANTIATE_TEST_SUITE_P(
                 false, "the member holds no picture data"},
         Hostile{"CompressorCountBeyondItsList", [](auto& p) { p.compressorCount = 200; }, nullptr,
                 true, "its list of compressors (Fcdr) is cut short"},
+        // Four GUIDs and their names hold 88 bytes: a sixth GUID lies past
+        // them though the count is below the list's length in bytes.
+        Hostile{"CompressorCountJustBeyondItsBytes", [](auto& p) { p.compressorCount = 6; },
+                nullptr, true, "its list of compressors (Fcdr) is cut short"},
         // About 60 stored bytes inflate to at most some 62 KB.
         Hostile{"MapLengthBeyondItsStoredBytes", [](auto& p) { p.mapStatedLength = 1u << 20; },
                 nullptr, true, "its chunk map (ABMP) claims 1048576 bytes, more than its"},

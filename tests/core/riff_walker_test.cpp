@@ -95,5 +95,36 @@ TEST(RiffWalker, AChunkRunningPastTheEndEndsTheWalk) {
   EXPECT_EQ(FindAll(bytes, FourCC("DIB ")), (std::vector<std::uint64_t>{12}));
 }
 
+// Why a walk for a chunk that is not there stopped short: only a chunk
+// running past the end or a file cut before its stated end loses chunks.
+TEST(RiffWalker, SaysWhyAWalkStoppedShortOfItsEnd) {
+  fixtures::RiffChunk huge = RawChunk("junk", Bytes(4));
+  huge.sizeOverride = 0x7FFFFFF0u;
+  const Bytes odd = fixtures::BuildRiffMovie({.chunks = {RawChunk("DIB ", Bytes(3))}});
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"whole", fixtures::BuildRiffMovie({.chunks = {RawChunk("DIB ", Bytes(4))}}), ""},
+      {"the last pad byte cut", Bytes(odd.begin(), odd.end() - 1), ""},
+      {"a chunk past the end",
+       fixtures::BuildRiffMovie({.chunks = {RawChunk("DIB ", Bytes(4)), huge}}),
+       "the chunk at byte 24 runs past the end of the movie (byte 36)"},
+      {"cut before the stated end",
+       fixtures::BuildRiffMovie({.chunks = {RawChunk("DIB ", Bytes(4))}, .riffSize = 100}),
+       "the file ends at byte 24, before the end its RIFF header states (byte 108)"},
+  };
+  for (const Case& c : cases) {
+    fixtures::TempFile movie(c.bytes, "WALK.MMM");
+    MovieFile file(movie.path(), MovieFile::Mode::Read);
+    RiffWalker walker(file);
+    ASSERT_TRUE(walker.Enter(FourCC("RMMP"))) << c.name;
+    EXPECT_FALSE(walker.Find(FourCC("snd "))) << c.name;
+    EXPECT_EQ(walker.StopReason(), c.reason) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vexil

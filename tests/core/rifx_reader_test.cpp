@@ -308,7 +308,9 @@ TEST(RifxCastLibraries, PositionsRunByLibraryThenMemberAndCastFilesAreFoundIgnor
   ASSERT_EQ(RifxLoadWarnings(doc).size(), 1u);
   EXPECT_EQ(
       RifxLoadWarnings(doc)[0],
-      "cast library 3 (Lost): external cast library C:\\GAME\\LOST.CST is not beside the movie");
+      "cast library 3 (Lost): external cast library C:\\GAME\\LOST.CST is not beside the movie "
+      "(looked for LOST.CST, LOST.cxt, LOST.cct or LOST.CST.cst in " +
+          dir.path().string() + ")");
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_NE(sink.messages[0].text.find("LOST.CST"), std::string::npos);
 }

@@ -294,6 +294,18 @@ Bytes MacForkWithItsSoundListOutside() {
   return fork;
 }
 
+// A RIFF movie of two sounds with a chunk between them: `damage` gets the
+// file and the offset of that chunk's header.
+Bytes DamagedMmm(const std::function<void(Bytes&, std::size_t)>& damage) {
+  const Bytes record = fixtures::SndRecord({.frames = 32, .samples = kRamp8});
+  const fixtures::RiffMovie movie{
+      .chunks = {fixtures::CastChunk({fixtures::OtherRecord(1)}), MmmSound(1024 + 1, "one", record),
+                 fixtures::RawChunk("junk", Bytes(16, 0)), MmmSound(1024 + 2, "two", record)}};
+  Bytes bytes = fixtures::BuildRiffMovie(movie);
+  damage(bytes, fixtures::ChunkOffsets(movie).at(2));
+  return bytes;
+}
+
 class DamagedSounds : public testing::TestWithParam<SoundDamage> {};
 
 TEST_P(DamagedSounds, AreReportedAndTheRunEndsWithStatusOne) {
@@ -346,6 +358,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 "cast library 1 (Internal): ", 0},
                     SoundDamage{"MacSoundList", "movie.vwm", MacForkWithItsSoundListOutside,
                                 "the resource map's list of 'snd ' resources runs past its end", 0},
+                    SoundDamage{"MmmChunkRunsPastTheEnd", "MOVIE.MMM",
+                                [] {
+                                  return DamagedMmm([](Bytes& bytes, std::size_t junk) {
+                                    bytes[junk + 7] = 0x7F;  // its size, 2 GiB on
+                                  });
+                                },
+                                "the walk through its chunks stopped: the chunk at byte ", 1},
                     SoundDamage{"InflatedFarBeyondItsStoredBytes", "MOVIE.DCR", CompressedSilence,
                                 "stored, more than a sound's stored bytes can make", 1}),
     [](const auto& info) { return std::string(info.param.name); });
