@@ -39,6 +39,10 @@ std::vector<MoviePalette> PalettesOfMovie(ViewerDocument& doc, MessageSink& sink
   return palettes;
 }
 
+std::string PaletteFileName(std::string_view stem, int position, std::string_view extension) {
+  return PictureFileName(std::string(stem) + "-palette", position, extension);
+}
+
 bool ExportPalettes(ViewerDocument& doc, MessageSink& sink, const std::string& stem,
                     MovieOutput& output, MovieResult& result, std::stop_token stop,
                     const std::function<void()>& onFile) {
@@ -49,14 +53,12 @@ bool ExportPalettes(ViewerDocument& doc, MessageSink& sink, const std::string& s
       return false;
     }
     const MoviePalette& p = palettes[i];
-    for (const auto& [format, extension] :
-         {std::pair{PaletteFileFormat::Act, ".act"}, std::pair{PaletteFileFormat::Gpl, ".gpl"}}) {
+    for (const auto& [format, extension] : kPaletteFiles) {
       PictureResult& file = result.pictures.emplace_back();
       file.kind = FileKind::Palette;
       file.position = static_cast<int>(i);
       file.member = p.source;
-      file.file =
-          output.folder() / PictureFileName(stem + "-palette", static_cast<int>(i), extension);
+      file.file = output.folder() / PaletteFileName(stem, static_cast<int>(i), extension);
       if (output.KeepExisting(file)) continue;
       if (!p.problem.empty()) {
         file.outcome = PictureOutcome::NotBuilt;

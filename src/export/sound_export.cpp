@@ -13,6 +13,10 @@ std::string MemberLabel(int library, unsigned member) {
   return "member " + std::to_string(library) + ":" + std::to_string(member);
 }
 
+std::string SoundFileName(std::string_view stem, int position, std::string_view extension) {
+  return PictureFileName(std::string(stem) + "-sound", position, extension);
+}
+
 bool ExportSounds(const ViewerDocument& doc, const std::string& stem, const ExportOptions& options,
                   MovieOutput& output, MovieResult& result, std::stop_token stop,
                   const std::function<void()>& onFile) {
@@ -39,7 +43,7 @@ bool ExportSounds(const ViewerDocument& doc, const std::string& stem, const Expo
     file.position = static_cast<int>(i);
     file.id = m.member;
     file.member = MemberLabel(m.library, m.member);
-    file.file = output.folder() / PictureFileName(stem + "-sound", file.position, ".wav");
+    file.file = output.folder() / SoundFileName(stem, file.position, ".wav");
     const bool keep = output.KeepExisting(file);
     if (keep && !options.originals) {
       if (onFile) onFile();
@@ -65,15 +69,14 @@ bool ExportSounds(const ViewerDocument& doc, const std::string& stem, const Expo
     }
     if (go_on && options.originals && !sound.original.empty()) {
       PictureResult& mp3 = result.pictures.emplace_back();
-      mp3 = PictureResult{
-          FileKind::Sound,
-          static_cast<int>(i),
-          m.member,
-          PictureOutcome::NotAttempted,
-          output.folder() / PictureFileName(stem + "-sound", static_cast<int>(i), ".mp3"),
-          {},
-          MemberLabel(m.library, m.member),
-          {}};
+      mp3 = PictureResult{FileKind::Sound,
+                          static_cast<int>(i),
+                          m.member,
+                          PictureOutcome::NotAttempted,
+                          output.folder() / SoundFileName(stem, static_cast<int>(i), ".mp3"),
+                          {},
+                          MemberLabel(m.library, m.member),
+                          {}};
       if (!output.KeepExisting(mp3)) go_on = output.Write(mp3, sound.original);
     }
     if (onFile) onFile();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "document/viewer_document.h"
 #include "export/export_options.h"
@@ -17,6 +18,9 @@ namespace vexil {
 bool ExportSounds(const ViewerDocument& doc, const std::string& stem, const ExportOptions& options,
                   MovieOutput& output, MovieResult& result, std::stop_token stop,
                   const std::function<void()>& onFile);
+
+// "<stem>-sound-NNNN<extension>": the name of sound `position`'s file.
+std::string SoundFileName(std::string_view stem, int position, std::string_view extension);
 
 // "member 1:5" for messages.
 std::string MemberLabel(int library, unsigned member);

@@ -1,6 +1,8 @@
 #include "shell/cast_sheet.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +21,9 @@ CastSheet::CastSheet(OpenMovie& movie, QWidget* parent) : QWidget(parent), movie
     pages_->addWidget(kind.makePage(movie_));
     kindBox_->addItem(kind.label);
   }
+  // Return and Enter in its open list choose the kind there, and are not
+  // also the window's next picture.
+  kindBox_->view()->installEventFilter(this);
   ShowPage(0);
   connect(kindBox_, &QComboBox::currentIndexChanged, this, &CastSheet::ShowPage);
 
@@ -34,6 +39,14 @@ bool CastSheet::showKind(const QString& label) {
   if (kind < 0) return false;
   kindBox_->setCurrentIndex(kind);
   return true;
+}
+
+bool CastSheet::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == kindBox_->view() && event->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) event->accept();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void CastSheet::ShowPage(int kind) {

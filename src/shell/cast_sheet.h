@@ -38,6 +38,9 @@ class CastSheet : public QWidget {
   // Chooses the kind whose label this is; false when none has it.
   bool showKind(const QString& label);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ShowPage(int kind);
 

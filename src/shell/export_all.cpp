@@ -1,20 +1,19 @@
 #include "shell/export_all.h"
 
 #include <algorithm>
+#include <string_view>
 
-#include "document/index_entry.h"
-#include "export/export_movie.h"
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/output_names.h"
-#include "viewer/bitmap_listing.h"
+#include "export/planned_files.h"
 
 namespace vexil::shell {
 
 namespace {
 
 // Each thing worth saying about one movie's run, one line each.
-void AddLines(const MovieResult& movie, std::vector<std::string>& lines) {
+void AddLines(const MovieResult& movie, const ExportKinds& kinds, std::vector<std::string>& lines) {
   for (const std::string& notice : movie.notices) lines.push_back(notice);
   for (const PictureResult& picture : movie.pictures) {
     if (SaidForTheMovie(movie, picture)) continue;
@@ -34,12 +33,37 @@ void AddLines(const MovieResult& movie, std::vector<std::string>& lines) {
       lines.push_back(movie.label + ": " + movie.reason);
       break;
     case MovieOutcome::NoBitmaps:
-      lines.push_back(movie.label + ": the movie holds no bitmaps; nothing to write");
+      lines.push_back(movie.label + (kinds.bitmaps
+                                         ? ": the movie holds no bitmaps; nothing to write"
+                                         : ": the movie holds nothing of the kinds asked"));
       break;
     case MovieOutcome::Exported:
     case MovieOutcome::Cancelled:
       break;
   }
+}
+
+// "1 sound file", "2 palette files".
+std::string Files(int count, std::string_view what) {
+  return std::to_string(count) + " " + std::string(what) + (count == 1 ? " file" : " files");
+}
+
+// "3 files of texts, scripts and shapes": the member kinds asked that have
+// files (film loops are facts only).
+std::string MemberFiles(int count, const ExportKinds& kinds) {
+  std::vector<std::string_view> words;
+  if (kinds.text) words.push_back("texts");
+  if (kinds.scripts) words.push_back("scripts");
+  if (kinds.media) words.push_back("media");
+  if (kinds.shapes) words.push_back("shapes");
+  if (words.empty()) return Files(count, "member");
+  std::string joined;
+  for (std::size_t n = 0; n < words.size(); ++n)
+    joined += std::string(n == 0                  ? ""
+                          : n + 1 == words.size() ? " and "
+                                                  : ", ") +
+              std::string(words[n]);
+  return std::to_string(count) + (count == 1 ? " file of " : " files of ") + joined;
 }
 
 // The viewer exports the one movie open into the folder the person chose,
@@ -48,10 +72,8 @@ void WriteIntoChosenFolder(ExportPlan& plan) {
   for (PlannedMovie& movie : plan.movies) movie.folder.clear();
 }
 
-}  // namespace
-
-ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& progress,
-                               std::stop_token stop) {
+// The run the job asks for, as vexil-export's options would give it.
+ExportOptions OptionsOf(const ExportJob& job) {
   ExportOptions options;
   options.outputDir = job.folder;
   options.format = job.format;
@@ -63,6 +85,14 @@ ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& prog
   options.names = job.names;
   options.keepExisting = job.keepExisting;
   options.kinds = job.kinds;
+  return options;
+}
+
+}  // namespace
+
+ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& progress,
+                               std::stop_token stop) {
+  const ExportOptions options = OptionsOf(job);
   ExportPlan plan = PlanExport({job.movie.filePath}, options);
   WriteIntoChosenFolder(plan);
 
@@ -79,30 +109,38 @@ ExportReport ExportWithLibrary(const ExportJob& job, const PictureProgress& prog
   callbacks.onMovie = [&](const MovieResult& movie) { report.movies.push_back(movie); };
   report.summary = RunExport(plan, options, callbacks, std::move(stop));
   report.selected = static_cast<int>(job.positions.size());
+  report.kinds = job.kinds;
   return report;
 }
 
 std::string SummaryText(const ExportReport& report) {
   const ExportSummary& summary = report.summary;
+  const ExportKinds& kinds = report.kinds;
   int positions = 0;
   std::vector<std::string> lines;
   for (const MovieResult& movie : report.movies) {
     positions += movie.bitmaps;
-    AddLines(movie, lines);
+    AddLines(movie, kinds, lines);
   }
-  std::string text = "Wrote " + std::to_string(summary.picturesWritten) + " of " +
-                     (report.selected > 0 ? std::to_string(report.selected) + " selected"
-                                          : std::to_string(positions)) +
-                     " pictures to " + report.folder.string() + ".";
+  // What was written of each kind asked (or written), the first line naming
+  // the folder; pictures only when they were asked.
+  std::vector<std::string> wrote;
+  if (kinds.bitmaps)
+    wrote.push_back("Wrote " + std::to_string(summary.picturesWritten) + " of " +
+                    (report.selected > 0 ? std::to_string(report.selected) + " selected"
+                                         : std::to_string(positions)) +
+                    " pictures");
+  const auto say = [&](bool asked, int count, std::string counted) {
+    if (count > 0 || (asked && wrote.empty())) wrote.push_back("Wrote " + std::move(counted));
+  };
+  say(kinds.sounds, summary.soundsWritten, Files(summary.soundsWritten, "sound"));
+  say(kinds.palettes, summary.palettesWritten, Files(summary.palettesWritten, "palette"));
+  say(kinds.anyMembers(), summary.membersWritten, MemberFiles(summary.membersWritten, kinds));
+  if (wrote.empty()) wrote.push_back("Wrote nothing");
+  std::string text = wrote.front() + " to " + report.folder.string() + ".";
   if (summary.picturesKept > 0)
     text += "\n" + std::to_string(summary.picturesKept) + " already there kept as they were.";
-  if (summary.soundsWritten > 0)
-    text += "\nWrote " + std::to_string(summary.soundsWritten) + " sound files.";
-  if (summary.palettesWritten > 0)
-    text += "\nWrote " + std::to_string(summary.palettesWritten) + " palette files.";
-  if (summary.membersWritten > 0)
-    text += "\nWrote " + std::to_string(summary.membersWritten) +
-            " files of texts, scripts, media and shapes.";
+  for (std::size_t n = 1; n < wrote.size(); ++n) text += "\n" + wrote[n] + ".";
   if (summary.cancelled) text += "\nCancelled before the end.";
   if (summary.picturesFailed > 0)
     text += "\n" + std::to_string(summary.picturesFailed) + " could not be written.";
@@ -119,10 +157,8 @@ bool SomethingFailed(const ExportReport& report) {
          summary.movies == 0;
 }
 
-PlannedFiles PlannedFilesOf(const ExportJob& job, ViewerDocument& doc) {
-  ExportOptions options;
-  options.outputDir = job.folder;
-  options.innerMovie = job.movie.innerPath;
+PlannedFiles PlannedFilesOf(const ExportJob& job) {
+  const ExportOptions options = OptionsOf(job);
   ExportPlan plan = PlanExport({job.movie.filePath}, options);
   WriteIntoChosenFolder(plan);
   PlannedFiles planned;
@@ -131,19 +167,7 @@ PlannedFiles PlannedFilesOf(const ExportJob& job, ViewerDocument& doc) {
       std::ranges::find_if(plan.movies, [](const PlannedMovie& m) { return m.movie.has_value(); });
   if (movie == plan.movies.end()) return planned;
   if (!movie->folder.empty()) planned.folder /= movie->folder;
-  // The same names, in the same order, as the export gives them.
-  PictureNameSet taken;
-  for (int position = 0; position < doc.BitmapCount; ++position) {
-    if (!job.positions.empty() && !std::ranges::binary_search(job.positions, position)) continue;
-    std::int32_t id = 0;
-    if (const std::optional<IndexEntry> entry =
-            GetIndexEntry(doc.hBitmapIndex, static_cast<std::size_t>(position)))
-      id = static_cast<std::int32_t>(entry->id());
-    std::string asked;
-    planned.files.push_back(planned.folder / ClaimPictureName(doc, movie->stem, job.names,
-                                                              job.format, position, id, taken,
-                                                              asked));
-  }
+  planned.files = PlanMovieFiles(*movie, options);
   return planned;
 }
 

@@ -41,6 +41,8 @@ struct ExportReport {
   std::filesystem::path folder;
   // The positions asked for by Export Selected; 0 for a whole movie.
   int selected = 0;
+  // The kinds the run was asked for, which the summary speaks of.
+  ExportKinds kinds = {};
 };
 
 // Pictures done of the total, called on the thread that runs the export.
@@ -61,14 +63,14 @@ std::string SummaryText(const ExportReport& report);
 // True when something could not be read, built or written.
 bool SomethingFailed(const ExportReport& report);
 
-// The folder the job's pictures go to (the job's folder, or the movie's own
-// folder below it for a movie inside a container) and the files it would
-// write there, named as the exporter names them.
+// The folder the job's files go to (the job's folder, or the movie's own
+// folder below it for a movie inside a container) and every file of the
+// kinds asked that it would write there, named as the exporter names them.
 struct PlannedFiles {
   std::filesystem::path folder;
   std::vector<std::filesystem::path> files;
 };
-PlannedFiles PlannedFilesOf(const ExportJob& job, ViewerDocument& doc);
+PlannedFiles PlannedFilesOf(const ExportJob& job);
 
 // The name vexil-export gives position `position` of the movie as a BMP
 // ("<stem>-NNNN.bmp"), for Save As and pictures dragged out.

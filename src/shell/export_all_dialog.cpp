@@ -204,7 +204,7 @@ std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const QString& f
 
 ReplaceAnswer AskReplace(QWidget* parent, int existing, int total, const QString& folder) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Export All"),
-                  QStringLiteral("%1 of the %2 picture files are in %3 already.")
+                  QStringLiteral("%1 of the %2 files to write are in %3 already.")
                       .arg(existing)
                       .arg(total)
                       .arg(folder),
@@ -213,7 +213,7 @@ ReplaceAnswer AskReplace(QWidget* parent, int existing, int total, const QString
   QPushButton* keep = box.addButton(QStringLiteral("&Keep Them"), QMessageBox::AcceptRole);
   box.addButton(QMessageBox::Cancel);
   box.setInformativeText(
-      QStringLiteral("Replace them, or keep them and write only the pictures missing?"));
+      QStringLiteral("Replace them, or keep them and write only the files missing?"));
   box.setDefaultButton(keep);
   box.exec();
   if (box.clickedButton() == replace) return ReplaceAnswer::Replace;

@@ -80,7 +80,8 @@ RememberedNaming RememberedExportNaming();
 std::optional<ExportChoice> RunExportAllDialog(QWidget* parent, const QString& folder,
                                                int selected);
 
-// How to treat pictures that exist already in the folder.
+// How to treat files of the run (of every kind) that exist already in the
+// folder.
 enum class ReplaceAnswer { Replace, Keep, Cancel };
 // Asks, naming how many of the files are there already.
 ReplaceAnswer AskReplace(QWidget* parent, int existing, int total, const QString& folder);

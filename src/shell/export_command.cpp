@@ -57,7 +57,7 @@ void RunExportCommand(QWidget* parent, OpenMovie& movie, const ExportDialogs& di
   job.positions = positions;
   if (!positions.empty()) job.pictures = static_cast<int>(positions.size());
 
-  const PlannedFiles planned = PlannedFilesOf(job, movie.document());
+  const PlannedFiles planned = PlannedFilesOf(job);
   const auto existing = std::ranges::count_if(planned.files, [](const std::filesystem::path& file) {
     std::error_code ec;
     return std::filesystem::exists(file, ec);

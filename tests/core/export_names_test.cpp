@@ -17,8 +17,11 @@
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/output_names.h"
+#include "export/planned_files.h"
 #include "fixtures/large_riff_movie.h"
+#include "fixtures/member_builder.h"
 #include "fixtures/rifx_builder.h"
+#include "fixtures/sound_builder.h"
 #include "fixtures/temp_file.h"
 
 namespace vexil {
@@ -193,6 +196,61 @@ TEST(NameTemplate, AnExportNamesFilesByMemberAndKeepsClashesApart) {
   ASSERT_EQ(results[0].notices.size(), 1u);
   EXPECT_NE(results[0].notices[0].find("sky~2.bmp"), std::string::npos) << results[0].notices[0];
   EXPECT_EQ(std::distance(fs::directory_iterator(options.outputDir), fs::directory_iterator()), 4);
+}
+
+// Every file a run writes is in its plan, and nothing else is, for each
+// kind, a template that makes folders, and a choice of positions: the
+// viewer asks about the planned files before a run replaces or keeps them.
+TEST(PlannedFiles, AreTheFilesTheRunWrites) {
+  using fixtures::Bytes;
+  fixtures::RifxLibrary lib;
+  lib.bitmaps = {
+      {.member = 1, .width = 2, .height = 1, .depth = 8, .bitd = Bytes{1, 2}, .name = "Sky"},
+      {.member = 2, .width = 2, .height = 1, .depth = 8, .bitd = Bytes{3, 4}, .name = "Sea"}};
+  lib.others = {
+      fixtures::RifxOther{3, 3, {}, {"", "Note"}, {{"STXT", fixtures::StxtBytes("hello")}}},
+      fixtures::RifxOther{4, 11, {0, 3}, {"on startMovie\rend", "Main"}},
+      fixtures::RifxOther{
+          5, 8, fixtures::ShapeRecordBytes(1, 0, 0, 10, 10, 255, 0, 1), {"", "Box"}}};
+  lib.sounds = {{.member = 6,
+                 .name = "click",
+                 .chunks = {{"snd ", fixtures::SndRecord(
+                                         {.frames = 8, .samples = fixtures::RampSamples(8, 1)})}}}};
+  lib.palettes = {{.member = 7, .colours = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000}}};
+  const fixtures::TempFile movie(fixtures::BuildRifxMovie({.libraries = {lib}}).bytes, "All.DIR");
+  const struct {
+    ExportKinds kinds;
+    const char* names;
+    std::vector<int> positions;
+  } cases[] = {
+      {ExportKinds::All(), "", {}},
+      {ExportKinds::All(), "{kind}/{name}", {}},
+      {{.text = true}, "", {1}},
+      {{.bitmaps = false, .sounds = true, .palettes = true}, "", {}},
+      {{.bitmaps = false, .scripts = true, .shapes = true}, "{library}/{name}", {}},
+  };
+  for (const auto& c : cases) {
+    const fixtures::TempDir out;
+    ExportOptions options;
+    options.outputDir = out.path();
+    options.kinds = c.kinds;
+    options.names = c.names;
+    options.positions = c.positions;
+    const ExportPlan plan = PlanExport({movie.path()}, options);
+    ASSERT_EQ(plan.movies.size(), 1u);
+    std::vector<std::string> planned;
+    for (const fs::path& file : PlanMovieFiles(plan.movies[0], options))
+      planned.push_back(file.lexically_relative(out.path()).generic_string());
+    std::ranges::sort(planned);
+    RunExport(plan, options, {});
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(out.path()))
+      if (entry.is_regular_file())
+        written.push_back(entry.path().lexically_relative(out.path()).generic_string());
+    std::ranges::sort(written);
+    EXPECT_FALSE(written.empty()) << c.names;
+    EXPECT_EQ(planned, written) << c.names;
+  }
 }
 
 void ExportRunInputs(const ExportPlan& plan, const ExportOptions& options) {

@@ -1,6 +1,7 @@
 // The cast sheet's kind selector: pictures as they always were, the sound
 // members as cells that Space plays and stops (or that say there is no
 // audio device), and the palettes as swatches whose colours can be saved.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -72,8 +73,8 @@ class CastKindsTest : public QObject {
     QComboBox& kinds = h.window.castKindBox();
     QStringList offered;
     for (int i = 0; i < kinds.count(); ++i) offered << kinds.itemText(i);
-    QCOMPARE(offered, (QStringList{"Pictures", "Sounds", "Palettes", "Text", "Scripts", "Media",
-                                   "Shapes"}));
+    QCOMPARE(offered,
+             (QStringList{"Pictures", "Sounds", "Palettes", "Text", "Scripts", "Media", "Shapes"}));
     QCOMPARE(kinds.currentIndex(), kPictures);
     QVERIFY(h.window.castList().isVisible());
     QVERIFY(!h.window.soundSheet().isVisible());
@@ -98,6 +99,29 @@ class CastKindsTest : public QObject {
       QCOMPARE(h.window.castFilterBox().isVisible(), c.pictures);
       QCOMPARE(h.window.soundSheet().isVisible(), c.sounds);
       QCOMPARE(h.window.paletteSheet().isVisible(), c.palettes);
+    }
+  }
+
+  // Return in the selector's open list chooses the kind and nothing else:
+  // the picture stays where it was.
+  void ReturnInTheOpenSelectorOnlyChoosesTheKind() {
+    Harness h;
+    const TempFile file(KindsMovie(), "KINDS.DIR");
+    h.Open(file, "KINDS.DIR");
+    h.window.ShowBitmap(1);
+    QCOMPARE(h.builtPosition(), 1);
+    QComboBox& kinds = h.window.castKindBox();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      kinds.setCurrentIndex(kPictures);
+      kinds.showPopup();
+      QAbstractItemView& list = *kinds.view();
+      QTRY_VERIFY(list.isVisible());
+      list.setCurrentIndex(list.model()->index(kSounds, 0));
+      QTest::keyClick(&list, key);
+      QTRY_VERIFY(!list.isVisible());
+      QCOMPARE(kinds.currentIndex(), kSounds);
+      QVERIFY(h.window.soundSheet().isVisible());
+      QCOMPARE(h.builtPosition(), 1);
     }
   }
 

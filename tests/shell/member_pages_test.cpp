@@ -25,6 +25,7 @@
 #include "exporters_files.h"
 #include "fixtures/member_builder.h"
 #include "fixtures/rifx_builder.h"
+#include "fixtures/sound_builder.h"
 #include "fixtures/tool_checks.h"
 #include "shell/cast_sheet.h"
 #include "shell/export_all_dialog.h"
@@ -113,7 +114,7 @@ std::string TextReference(const members::CastMember& m) {
 }
 
 // A: a field in Mac Roman with a font, a script, a shape; beside a picture.
-Bytes MovieWithTexts() {
+RifxMovieContents TextsContents() {
   RifxMovieContents contents{.version = 1224, .platform = 1};
   contents.fontMap = RifxFontMap({{0x8001, "Courier"}});
   RifxLibrary& lib = contents.libraries[0];
@@ -129,7 +130,26 @@ Bytes MovieWithTexts() {
       RifxOther{3, 11, {0, 3}, {"on startMovie\r  go 1\rend", "Main"}},
       RifxOther{4, 8, ShapeRecordBytes(3, 10, 20, 40, 60, 255, 0, 1), {"", "Ring"}},
   };
+  return contents;
+}
+
+Bytes MovieWithTexts() {
+  return BuildRifxMovie(TextsContents()).bytes;
+}
+
+// A with a sound and a palette too: a file of every kind Export All writes.
+Bytes MovieOfEveryKind() {
+  RifxMovieContents contents = TextsContents();
+  RifxLibrary& lib = contents.libraries[0];
+  lib.sounds = {{.member = 5,
+                 .name = "click",
+                 .chunks = {{"snd ", SndRecord({.frames = 16, .samples = RampSamples(16, 1)})}}}};
+  lib.palettes = {{.member = 6, .colours = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000}}};
   return BuildRifxMovie(contents).bytes;
+}
+
+void PutBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // B: pictures alone.
@@ -294,6 +314,97 @@ class MemberPagesTest : public QObject {
     QVERIFY(chosen);
     QVERIFY(chosen->kinds.text && chosen->kinds.scripts && chosen->kinds.shapes);
     QVERIFY(!chosen->kinds.media && !chosen->kinds.filmLoops);
+  }
+
+  // Files there already of every kind the run writes: one question counts
+  // them all, and Keep keeps them all, as vexil-export -n does.
+  void exportAllAsksAboutFilesOfEveryKindAndKeepsThemAll() {
+    const TempFile movie(MovieOfEveryKind(), "E.DIR");
+    const TempDir ours;
+    Harness h;
+    h.Open(movie, "E.DIR");
+    h.exportChoice = shell::ExportChoice{Q(ours.path().string()), PictureFormat::Bmp};
+    h.exportChoice->kinds = ExportKinds::All();
+    h.window.action(shell::kCmExportAll)->trigger();
+    QVERIFY(h.replaceAsked.empty());  // a fresh folder: nothing to ask
+    const std::map<std::string, std::string> first = FilesIn(ours.path());
+    QVERIFY(first == ExportersFiles({"--kinds", "all", Q(movie.path())}));
+    for (const char* name :
+         {"E-0000.bmp", "E-sound-0000.wav", "E-palette-0000.act", "E-palette-0000.gpl",
+          "E-text-0000.txt", "E-text-0000.rtf", "E-script-0000.ls", "E-shape-0000.svg"})
+      QVERIFY2(first.contains(name), name);
+
+    // The picture gone; every other file one of the person's own.
+    const fs::path picture = ours.path() / "E-0000.bmp";
+    fs::remove(picture);
+    for (const auto& [name, bytes] : first)
+      if (name != "E-0000.bmp") PutBytes(ours.path() / name, "mine");
+    const int there = static_cast<int>(first.size()) - 1;
+    h.replaceAnswer = shell::ReplaceAnswer::Cancel;
+    h.window.action(shell::kCmExportAll)->trigger();
+    QCOMPARE(h.replaceAsked.size(), std::size_t{1});
+    QCOMPARE(h.replaceAsked[0].existing, there);
+    QCOMPARE(h.replaceAsked[0].total, static_cast<int>(first.size()));
+    QVERIFY(!fs::exists(picture));
+
+    h.replaceAnswer = shell::ReplaceAnswer::Keep;
+    h.window.action(shell::kCmExportAll)->trigger();
+    QCOMPARE(h.replaceAsked.size(), std::size_t{2});
+    for (const auto& [name, bytes] : FilesIn(ours.path()))
+      QVERIFY2(name == "E-0000.bmp" ? bytes == first.at(name) : bytes == "mine", name.c_str());
+    QVERIFY2(h.messages.back().text.contains(QString::number(there) +
+                                             " already there kept as they were."),
+             qPrintable(h.messages.back().text));
+
+    h.replaceAnswer = shell::ReplaceAnswer::Replace;
+    h.window.action(shell::kCmExportAll)->trigger();
+    QVERIFY(FilesIn(ours.path()) == first);
+
+    // A run of texts alone asks about the texts alone.
+    PutBytes(ours.path() / "E-script-0000.ls", "mine");
+    h.exportChoice->kinds = ExportKinds{.bitmaps = false, .text = true};
+    h.replaceAnswer = shell::ReplaceAnswer::Cancel;
+    h.window.action(shell::kCmExportAll)->trigger();
+    QCOMPARE(h.replaceAsked.size(), std::size_t{4});
+    QCOMPARE(h.replaceAsked[3].existing, 2);
+    QCOMPARE(h.replaceAsked[3].total, 2);
+  }
+
+  // The summary says what was written of the kinds asked; the pictures'
+  // count only when pictures were asked.
+  void exportAllSaysWhatItWroteOfTheKindsAsked() {
+    const TempFile movie(MovieOfEveryKind(), "E.DIR");
+    Harness h;
+    h.Open(movie, "E.DIR");
+    struct Case {
+      ExportKinds kinds;
+      const char* first;  // the first line, before " to FOLDER."
+      const char* rest;   // the lines after it
+    };
+    const Case cases[] = {
+        {{.text = true}, "Wrote 1 of 1 pictures", "\nWrote 2 files of texts."},
+        {{.bitmaps = false, .text = true, .scripts = true, .shapes = true},
+         "Wrote 4 files of texts, scripts and shapes",
+         ""},
+        {{.bitmaps = false, .sounds = true}, "Wrote 1 sound file", ""},
+        {{.bitmaps = false, .palettes = true}, "Wrote 4 palette files", ""},
+        {{.bitmaps = false, .sounds = true, .palettes = true, .media = true},
+         "Wrote 1 sound file",
+         "\nWrote 4 palette files."},
+        // Asked and none there: said all the same, as the pictures are.
+        {{.bitmaps = false, .media = true}, "Wrote 0 files of media", ""},
+    };
+    for (const Case& c : cases) {
+      const TempDir ours;
+      const QString folder = Q(ours.path().string());
+      h.exportChoice = shell::ExportChoice{folder, PictureFormat::Bmp};
+      h.exportChoice->kinds = c.kinds;
+      h.window.action(shell::kCmExportAll)->trigger();
+      const QString said = h.messages.back().text;
+      QVERIFY2(said.startsWith(QString::fromLatin1(c.first) + " to " + folder + "." + c.rest),
+               qPrintable(said));
+      QCOMPARE(said.contains("pictures"), c.kinds.bitmaps);
+    }
   }
 
   void theSharedMoviesMembersEqualTheirReferences() {

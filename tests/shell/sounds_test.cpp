@@ -105,8 +105,11 @@ class SoundsTest : public QObject {
     QVERIFY(std::filesystem::exists(out.path() / "SOUNDS-palette-0000.act"));
     QVERIFY(!std::filesystem::exists(out.path() / "SOUNDS-0000.bmp"));
     const Message& summary = h.messages.back();
-    QVERIFY2(summary.text.contains(QStringLiteral("Wrote 2 sound files.")),
+    // No pictures were asked: the summary starts with the sounds.
+    QVERIFY2(summary.text.startsWith(QStringLiteral("Wrote 2 sound files to ") + choice.folder +
+                                     QStringLiteral(".\nWrote 2 palette files.")),
              qPrintable(summary.text));
+    QVERIFY2(!summary.text.contains(QStringLiteral("pictures")), qPrintable(summary.text));
     QVERIFY2(summary.text.contains(QStringLiteral(
                  "SOUNDS-sound-0002.wav (member 1:5): MACE-compressed sound: not supported")),
              qPrintable(summary.text));
