@@ -1,8 +1,8 @@
 // Exports every picture of one planned movie.
 #pragma once
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <string_view>

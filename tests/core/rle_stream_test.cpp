@@ -15,8 +15,7 @@ namespace {
 std::vector<std::string> Paint(std::vector<std::uint8_t> stream, bool rle4, int width, int height) {
   std::vector<std::string> rows(static_cast<std::size_t>(height),
                                 std::string(static_cast<std::size_t>(width), '.'));
-  WalkRleStream(stream, rle4, static_cast<std::uint64_t>(width),
-                static_cast<std::uint64_t>(height),
+  WalkRleStream(stream, rle4, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
                 [&](std::uint64_t x, std::uint64_t y, std::uint8_t index) {
                   rows.at(static_cast<std::size_t>(height) - 1 - y).at(x) =
                       static_cast<char>(index < 10 ? '0' + index : 'a' + index - 10);
