@@ -95,7 +95,7 @@ void PaletteSheet::showEvent(QShowEvent* event) {
 void PaletteSheet::MovieChanged() {
   title_ = movie_.movieName();
   stale_ = true;
-  palettes_.clear();
+  palettes_ = {};
   model_->clear();
   if (isVisible()) Refresh();
   ShowChosen();

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "shell/open_movie.h"
@@ -61,7 +62,9 @@ class PaletteSheet : public QWidget {
   QLabel* facts_ = nullptr;
   QPushButton* open_ = nullptr;
   PaletteWindow* colours_ = nullptr;
-  std::vector<MoviePalette> palettes_;
+  // The open movie's palettes as listed; empty until listed, and again once
+  // the movie changes.
+  std::span<const MoviePalette> palettes_;
 };
 
 // A square of the colours, entry 0 at the top left and 16 to a row at most;

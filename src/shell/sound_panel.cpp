@@ -84,7 +84,7 @@ void SoundPanel::showEvent(QShowEvent* event) {
 
 void SoundPanel::MovieChanged() {
   stale_ = true;
-  rows_.clear();
+  rows_ = {};
   table_->setRowCount(0);
   if (isVisible()) Refresh();
   ShowChosen();

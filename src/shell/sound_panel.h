@@ -6,7 +6,7 @@
 #pragma once
 
 #include <QWidget>
-#include <vector>
+#include <span>
 
 #include "shell/open_movie.h"
 #include "viewer/movie_sounds.h"
@@ -58,7 +58,9 @@ class SoundPanel : public QWidget {
   QTableWidget* table_ = nullptr;
   QLabel* facts_ = nullptr;
   QPushButton* play_ = nullptr;
-  std::vector<SoundRow> rows_;
+  // The open movie's rows as listed; empty until listed, and again once the
+  // movie changes.
+  std::span<const SoundRow> rows_;
   SoundPlayer& player_;
 };
 

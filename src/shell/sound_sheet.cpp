@@ -67,7 +67,7 @@ void SoundSheet::showEvent(QShowEvent* event) {
 
 void SoundSheet::MovieChanged() {
   stale_ = true;
-  rows_.clear();
+  rows_ = {};
   model_->clear();
   if (isVisible()) Refresh();
   ShowChosen();

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <QWidget>
-#include <vector>
+#include <span>
 
 #include "shell/open_movie.h"
 #include "viewer/movie_sounds.h"
@@ -56,7 +56,9 @@ class SoundSheet : public QWidget {
   QStandardItemModel* model_ = nullptr;
   QLabel* facts_ = nullptr;
   SoundPlayer& player_;
-  std::vector<SoundRow> rows_;
+  // The open movie's rows as listed; empty until listed, and again once the
+  // movie changes.
+  std::span<const SoundRow> rows_;
 };
 
 }  // namespace vexil::shell
