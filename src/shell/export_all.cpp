@@ -171,16 +171,11 @@ PlannedFiles PlannedFilesOf(const ExportJob& job) {
   return planned;
 }
 
-namespace {
-
-// The stem the export plan gives a movie alone in its run.
 std::string MovieStem(const MovieRef& movie) {
   std::string stem = movie.innerPath.empty() ? std::filesystem::path(movie.filePath).stem().string()
                                              : ContainedPath(movie.innerPath).stem().string();
   return stem.empty() ? "movie" : stem;
 }
-
-}  // namespace
 
 std::string PictureName(const MovieRef& movie, int position) {
   return PictureFileName(MovieStem(movie), position, ExtensionFor(PictureFormat::Bmp));

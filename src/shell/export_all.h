@@ -72,6 +72,9 @@ struct PlannedFiles {
 };
 PlannedFiles PlannedFilesOf(const ExportJob& job);
 
+// The stem the export plan gives a movie alone in its run ("movie" when its
+// name gives none).
+std::string MovieStem(const MovieRef& movie);
 // The name vexil-export gives position `position` of the movie as a BMP
 // ("<stem>-NNNN.bmp"), for Save As and pictures dragged out.
 std::string PictureName(const MovieRef& movie, int position);

@@ -11,7 +11,10 @@
 #include "container/find_movies.h"
 #include "export/member_export.h"
 #include "export/output_names.h"
+#include "export/palette_export.h"
+#include "export/sound_export.h"
 #include "members/movie_members.h"
+#include "shell/export_all.h"
 #include "shell/palette_choices.h"
 #include "shell/picture_view.h"
 #include "shell/sound_player.h"
@@ -93,10 +96,15 @@ QString OpenMovie::movieName() const {
 }
 
 QString OpenMovie::stem() const {
-  std::string stem = doc_.InnerPath.empty()
-                         ? std::filesystem::path(doc_.FilePath).stem().string()
-                         : std::filesystem::path(ContainedPath(doc_.InnerPath)).stem().string();
-  return FromLocal(stem.empty() ? "movie" : stem);
+  return FromLocal(MovieStem(ref()));
+}
+
+QString OpenMovie::soundFileName(int index) const {
+  return FromLocal(SoundFileName(MovieStem(ref()), index, ".wav"));
+}
+
+QString OpenMovie::paletteFileName(int index) const {
+  return FromLocal(PaletteFileName(MovieStem(ref()), index, ""));
 }
 
 WindowState OpenMovie::windowState() const {

@@ -51,6 +51,11 @@ class OpenMovie : public QObject {
   MovieRef ref() const { return MovieOf(doc_); }
   // The stem Export All names the movie's files with ("movie" for none).
   QString stem() const;
+  // The names Export All gives the file of the movie's sound and palette
+  // at `index` (counted from 0); the palette's without its extension, which
+  // follows the kind of file chosen.
+  QString soundFileName(int index) const;
+  QString paletteFileName(int index) const;
   int bitmapCount() const { return loaded() ? std::max<int>(doc_.BitmapCount, 0) : 0; }
 
   // Runs an operation that may build a picture (a step, a choice in the

@@ -163,8 +163,7 @@ void PaletteSheet::ShowColours() {
   if (!title_.isEmpty()) name += QStringLiteral(" of ") + title_;
   window.setTable(p.colours, name);
   // Named as Export All names it.
-  window.setSuggestedName(
-      QStringLiteral("%1-palette-%2").arg(movie_.stem()).arg(r, 4, 10, QLatin1Char('0')));
+  window.setSuggestedName(movie_.paletteFileName(r));
   if (folder_) window.setSuggestedFolder(folder_());
   window.show();
   window.raise();

@@ -622,12 +622,11 @@ void ViewerWindow::RefreshColourTable() {
   const auto same = std::ranges::find_if(palettes, [&](const MoviePalette& p) {
     return !p.source.empty() && p.source == facts.palette;
   });
-  const QString number = QStringLiteral("%1").arg(
-      same == palettes.end() ? *shown : static_cast<int>(same - palettes.begin()), 4, 10,
-      QLatin1Char('0'));
-  colourTable_->setSuggestedName(same == palettes.end()
-                                     ? QStringLiteral("%1-%2-palette").arg(movie_.stem(), number)
-                                     : QStringLiteral("%1-palette-%2").arg(movie_.stem(), number));
+  colourTable_->setSuggestedName(
+      same == palettes.end()
+          ? QStringLiteral("%1-%2-palette")
+                .arg(movie_.stem(), QStringLiteral("%1").arg(*shown, 4, 10, QLatin1Char('0')))
+          : movie_.paletteFileName(static_cast<int>(same - palettes.begin())));
 }
 
 void ViewerWindow::ToggleFullScreen() {

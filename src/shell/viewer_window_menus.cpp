@@ -235,9 +235,8 @@ std::unique_ptr<QMenu> ViewerWindow::soundMenu(int row) {
   connect(play, &QAction::triggered, this, [this, member] { movie_.player().Play(member); });
   connect(menu->addAction(QStringLiteral("Save As &WAV...")), &QAction::triggered, this,
           [this, member, row] {
-            const QString name =
-                QStringLiteral("%1-sound-%2.wav").arg(movie_.stem()).arg(row, 4, 10, QChar('0'));
-            SaveSoundWithDialog(this, member, QDir(LastSaveFolder()).filePath(name));
+            SaveSoundWithDialog(this, member,
+                                QDir(LastSaveFolder()).filePath(movie_.soundFileName(row)));
           });
   return menu;
 }
