@@ -12,6 +12,7 @@
 #include "export/export_run.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 #include "rifxmovie/rifx_state.h"
 #include "viewer/movie_reader.h"
 
@@ -28,7 +29,7 @@ class CompressedRealMovies : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CompressedRealMovies, SevenBitmapsEqualTheirReferences) {
   const fs::path movie = RealData() / "d6" / (std::string(GetParam()) + ".dcr");
-  if (!fs::exists(movie)) GTEST_SKIP() << movie << " is not here";
+  VEXIL_REQUIRE_TOOL(fs::exists(movie), movie << " is not here");
   ViewerDocument doc;
   fixtures::RecordingSink sink;
   SetFileNamesAndFirstMovie(doc, movie.string());
@@ -56,7 +57,7 @@ TEST_P(CompressedRealMovies, SevenBitmapsEqualTheirReferences) {
 
 TEST_P(CompressedRealMovies, TheExporterWritesTheReferencePixels) {
   const fs::path movie = RealData() / "d6" / (std::string(GetParam()) + ".dcr");
-  if (!fs::exists(movie)) GTEST_SKIP() << movie << " is not here";
+  VEXIL_REQUIRE_TOOL(fs::exists(movie), movie << " is not here");
   fixtures::TempDir out;
   ExportOptions options;
   options.outputDir = out.path();
