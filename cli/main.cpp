@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     const std::string given = ex.palette.otherMovie.path;
     if (!vexil::ResolvePaletteMovie(ex.palette, vexil::MovieFormat::None, error)) {
       vexil::cli::Report(given, error);
-      return 2;
+      return vexil::kExitNotLoaded;
     }
   }
   if (!ex.names.empty() && !vexil::CheckNameTemplate(ex.names, error)) return UsageError(error);
@@ -170,6 +170,6 @@ int main(int argc, char** argv) {
     return status;
   } catch (const std::exception& e) {
     vexil::cli::Report("error", e.what());
-    return 2;
+    return vexil::kExitNotLoaded;
   }
 }

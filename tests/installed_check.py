@@ -210,9 +210,9 @@ def check_type_lists(entry):
 def check_loaded_libraries():
     control = run(["dpkg-query", "-W", "-f", "${Depends}, ${Recommends}", "vexil-export"]).stdout
     named = {d.strip().split()[0] for d in control.split(",") if d.strip()}
+    found = run(["/sbin/ldconfig", "-p"]).stdout
     for line in LOADED.read_text().splitlines():
         field, prefix, soname = line.split()
-        found = run(["/sbin/ldconfig", "-p"]).stdout
         path = next((l.split("=>")[-1].strip() for l in found.splitlines() if l.strip().startswith(soname + " ")), None)
         if not check("%s (%s) is installed" % (soname, prefix), path is not None):
             continue
@@ -220,8 +220,8 @@ def check_loaded_libraries():
         # /usr/lib on a merged system) and the name of its last link.
         real = os.path.realpath(path)
         candidates = [os.path.join(os.path.dirname(path), os.path.basename(real)), real]
-        owner = next((run(["dpkg-query", "-S", c]).stdout.split(":")[0] for c in candidates
-                      if run(["dpkg-query", "-S", c]).returncode == 0), "")
+        owners = (run(["dpkg-query", "-S", c]) for c in candidates)
+        owner = next((o.stdout.split(":")[0] for o in owners if o.returncode == 0), "")
         check("vexil-export names %s, the package of %s" % (owner, soname), owner in named, control)
 
 

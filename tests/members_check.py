@@ -44,18 +44,25 @@ def check(what, ok, detail=""):
 
 def shared_movies(shared):
     """expected/ names a file by its stem, or by its path under SHARED with
-    '/' as '_' and no extension."""
+    '/' as '_' and no extension. A stem two forms of one movie share
+    (palette2.bin and palette2.rsrc) names both: each is compared. A
+    projector beside its title's movie (MAY12.EXE, MAY12.DIR) holds the movie
+    as published, not the one the reference describes: it is left out."""
     found = {}
     for top, _, names in os.walk(shared):
         if "/expected" in top or "/corpus" in top:
             continue
-        for name in names:
+        for name in sorted(names):
             path = os.path.join(top, name)
             rel = os.path.relpath(path, shared)
             stem = os.path.splitext(rel)[0].replace(os.sep, "_")
-            found.setdefault(stem, path)
+            found.setdefault(stem, []).append(path)
             if rel.startswith("realdata-members" + os.sep):
-                found.setdefault(os.path.splitext(name)[0], path)
+                found.setdefault(os.path.splitext(name)[0], []).append(path)
+    for stem, paths in found.items():
+        movies = [p for p in paths if not p.lower().endswith(".exe")]
+        if movies:
+            found[stem] = movies
     return found
 
 
@@ -183,9 +190,12 @@ def main():
         if name not in movies:
             check(name, False, "no shared file has this name")
             continue
-        with tempfile.TemporaryDirectory() as out_dir:
-            compare_movie(name, movies[name], os.path.join(expected_root, name), exporter, out_dir)
-        compared += 1
+        paths = movies[name]
+        for path in paths:
+            label = name if len(paths) == 1 else "%s (%s)" % (name, os.path.basename(path))
+            with tempfile.TemporaryDirectory() as out_dir:
+                compare_movie(label, path, os.path.join(expected_root, name), exporter, out_dir)
+            compared += 1
     for f in failures:
         print("FAIL", f)
     print("%d movies compared, %d differences" % (compared, len(failures)))

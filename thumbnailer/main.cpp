@@ -19,13 +19,13 @@ int ExitFor(vexil::ThumbnailOutcome outcome) {
     case vexil::ThumbnailOutcome::Made:
       return 0;
     case vexil::ThumbnailOutcome::NoPicture:
-      return 1;
+      return vexil::kExitPicturesMissing;
     case vexil::ThumbnailOutcome::NotLoaded:
-      return 2;
+      return vexil::kExitNotLoaded;
     case vexil::ThumbnailOutcome::NotEncoded:
-      return 3;
+      return vexil::kExitOutputFault;
   }
-  return 3;
+  return vexil::kExitOutputFault;
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   if (const int error = vexil::WriteWholeFile(output, thumbnail.png)) {
     std::fprintf(stderr, "vexil-thumbnail: %s: %s\n", output.c_str(),
                  vexil::SystemReason(error).c_str());
-    return 3;
+    return vexil::kExitOutputFault;
   }
   return 0;
 }

@@ -5,12 +5,15 @@
 #ifndef VEXIL_LIBARCHIVE_SONAME
 #define VEXIL_LIBARCHIVE_SONAME "libarchive.so.13"
 #endif
+#ifndef VEXIL_LIBARCHIVE_PACKAGE
+#define VEXIL_LIBARCHIVE_PACKAGE "libarchive13"
+#endif
 
 namespace vexil {
 
 const LibArchive* LoadLibArchive(std::string& why) {
   static const LoadedOnce<LibArchive> loaded(
-      VEXIL_LIBARCHIVE_SONAME, "libarchive13", [](SharedLibrary& library, LibArchive& f) {
+      VEXIL_LIBARCHIVE_SONAME, VEXIL_LIBARCHIVE_PACKAGE, [](SharedLibrary& library, LibArchive& f) {
         library.Find("archive_read_new", f.read_new);
         library.Find("archive_read_free", f.read_free);
         library.Find("archive_read_support_format_zip", f.support_format_zip);

@@ -198,15 +198,15 @@ Unwrapped BoundFiles(const MovieSource& source, MovieFile& file, const TaggedMap
   std::size_t n = 0;
   for (const BoundFile& bound : map.files) {
     ++n;
-    switch (KindOfBound(file, bound)) {
+    switch (KindOfBound(bound)) {
       case BoundKind::Movie:
         out.files.push_back(
-            {Named(bound.name, "movie-", n), BoundMovieSource(source, file, bound), std::nullopt});
+            {Named(bound.name, "movie-", n), BoundMovieSource(source, bound), std::nullopt});
         break;
       case BoundKind::Cast:
         // Bound in place, as a movie is: its offsets count from the holder.
         out.others.push_back(
-            {Named(bound.name, "cast-", n), "cast", BoundMovieSource(source, file, bound)});
+            {Named(bound.name, "cast-", n), "cast", BoundMovieSource(source, bound)});
         break;
       case BoundKind::Xtra:
         out.others.push_back({Named(bound.name, "xtra-", n), "Xtra"});

@@ -102,35 +102,47 @@ std::vector<std::string> DictNames(std::span<const std::uint8_t> dict, const Ord
 // The size a bound file's own header gives, header included: a movie's or
 // cast's RIFX in its byte order; an Xtra's RIFF, big-endian in both; a
 // Director 3 movie's RIFF, little-endian as every RIFF file.
-std::optional<std::uint64_t> StatedSize(MovieFile& file, std::uint64_t at) {
-  std::array<std::uint8_t, kHeaderSize + 4> head{};
-  if (!file.Seek(at) || file.Read(head) != head.size()) return std::nullopt;
+std::optional<std::uint64_t> StatedSize(std::span<const std::uint8_t> head) {
+  if (head.size() < kHeaderSize + 4) return std::nullopt;
   if (Is(head, 0, "RIFF") && Is(head, 8, "RMMP")) return kHeaderSize + ReadLE32(head, 4);
   if (Is(head, 0, "RIFX") || Is(head, 0, "RIFF")) return kHeaderSize + ReadBE32(head, 4);
   if (Is(head, 0, "XFIR")) return kHeaderSize + ReadLE32(head, 4);
   return std::nullopt;
 }
 
+// What a bound file's kind and layout are told from: the identifying bytes,
+// and a movie's header with the length of its imap.
+constexpr std::size_t kBoundHeadLength = std::max<std::size_t>(kIdentifyLength, 20);
+
+std::vector<std::uint8_t> HeadAt(MovieFile& file, std::uint64_t at) {
+  std::vector<std::uint8_t> head(kBoundHeadLength);
+  head.resize(file.Seek(at) ? file.Read(head) : 0);
+  return head;
+}
+
 struct FileEntry {
   std::uint64_t offset = 0;
   std::uint64_t length = 0;  // as the entry gives it
+  std::vector<std::uint8_t> head;
   std::optional<std::uint64_t> stated;
 };
 
 // The rule under which more entries agree with their bound files' own
 // sizes and with where the next bound file starts (give or take a pad
 // byte); Director 4's where neither does better.
-EntryLength RuleByContent(std::vector<FileEntry> entries) {
+EntryLength RuleByContent(const std::vector<FileEntry>& entries) {
   int afterHeader = 0;
   int whole = 0;
+  std::vector<const FileEntry*> placed;
   for (const FileEntry& e : entries) {
     if (e.stated == e.length + kHeaderSize) ++afterHeader;
     if (e.stated == e.length) ++whole;
+    placed.push_back(&e);
   }
-  std::ranges::sort(entries, {}, &FileEntry::offset);
-  for (std::size_t k = 1; k < entries.size(); ++k) {
-    const FileEntry& e = entries[k - 1];
-    const std::uint64_t gap = entries[k].offset - e.offset;
+  std::ranges::sort(placed, {}, &FileEntry::offset);
+  for (std::size_t k = 1; k < placed.size(); ++k) {
+    const FileEntry& e = *placed[k - 1];
+    const std::uint64_t gap = placed[k]->offset - e.offset;
     if (gap == e.length + kHeaderSize || gap == e.length + kHeaderSize + 1) ++afterHeader;
     if (gap == e.length || gap == e.length + 1) ++whole;
   }
@@ -204,7 +216,11 @@ ProjectorMap ReadProjectorMap(MovieFile& file, std::uint64_t offset, EntryLength
     const std::uint64_t length = order->U32(entry, 4);
     const std::uint64_t at = order->U32(entry, 8);
     if (order->Tag(entry, 0, "Dict") && !dictAt) dictAt.emplace(at, length);
-    if (order->Tag(entry, 0, "File")) entries.push_back({at, length, StatedSize(file, at)});
+    if (order->Tag(entry, 0, "File")) {
+      std::vector<std::uint8_t> head = HeadAt(file, at);
+      const std::optional<std::uint64_t> stated = StatedSize(head);
+      entries.push_back({at, length, std::move(head), stated});
+    }
   }
   if (rule == EntryLength::ByContent) rule = RuleByContent(entries);
 
@@ -218,7 +234,7 @@ ProjectorMap ReadProjectorMap(MovieFile& file, std::uint64_t offset, EntryLength
 
   std::size_t outside = 0;
   for (std::size_t k = 0; k < entries.size(); ++k) {
-    const FileEntry& e = entries[k];
+    FileEntry& e = entries[k];
     if (e.offset >= size || size - e.offset < kHeaderSize) {
       ++outside;
       continue;
@@ -238,7 +254,7 @@ ProjectorMap ReadProjectorMap(MovieFile& file, std::uint64_t offset, EntryLength
                      " before its stated size, at the end of the projector: it is read as far "
                      "as it goes";
     }
-    out.files.push_back({names[k], e.offset, length});
+    out.files.push_back({names[k], e.offset, length, std::move(e.head)});
   }
   if (outside)
     out.problem = std::to_string(outside) +
@@ -247,9 +263,9 @@ ProjectorMap ReadProjectorMap(MovieFile& file, std::uint64_t offset, EntryLength
   return out;
 }
 
-BoundKind KindOfBound(MovieFile& file, const BoundFile& bound) {
-  std::array<std::uint8_t, kIdentifyLength> head{};
-  if (!file.Seek(bound.offset) || file.Read(head) != head.size()) return BoundKind::Other;
+BoundKind KindOfBound(const BoundFile& bound) {
+  if (bound.head.size() < kIdentifyLength) return BoundKind::Other;
+  const auto head = std::span(bound.head).first(kIdentifyLength);
   if (Is(head, 0, "RIFF") && (Is(head, 8, "Xtra") || Is(head, 8, "artX"))) return BoundKind::Xtra;
   // An external cast of the bound movies, plain or compressed: asked for
   // before movies, as a cast file found alone opens like one.
@@ -261,9 +277,9 @@ BoundKind KindOfBound(MovieFile& file, const BoundFile& bound) {
   return BoundKind::Other;
 }
 
-MovieSource BoundMovieSource(const MovieSource& holder, MovieFile& file, const BoundFile& bound) {
-  std::array<std::uint8_t, 20> head{};
-  const bool read = file.Seek(bound.offset) && file.Read(head) == head.size();
+MovieSource BoundMovieSource(const MovieSource& holder, const BoundFile& bound) {
+  const std::span<const std::uint8_t> head = bound.head;
+  const bool read = head.size() >= 20;
   const bool rifx = read && (Is(head, 0, "RIFX") || Is(head, 0, "XFIR"));
   const Order order{read && Is(head, 0, "XFIR")};
   const bool plain = rifx && (order.Tag(head, 8, "MV93") || order.Tag(head, 8, "MC95")) &&

@@ -18,6 +18,9 @@ struct BoundFile {
   std::string name;          // the Dict's file name, or "" when it has none
   std::uint64_t offset = 0;  // of the bound file's first byte, in the holder
   std::uint64_t length = 0;  // its RIFX header included, as far as the holder goes
+  // Its first bytes, read once with the map: what it is and how it is laid
+  // out are told from them. Shorter where the holder ends sooner.
+  std::vector<std::uint8_t> head;
 };
 
 // What a `File` entry's length counts. Director 4 gives the bound file's
@@ -47,7 +50,7 @@ ProjectorMap ReadProjectorMap(MovieFile& file, std::uint64_t offset, EntryLength
 
 // What a bound file is, from its first bytes.
 enum class BoundKind { Movie, Cast, Xtra, Other };
-BoundKind KindOfBound(MovieFile& file, const BoundFile& bound);
+BoundKind KindOfBound(const BoundFile& bound);
 
 // A bound movie as a source of its own that the readers take as a bare
 // movie file. A plain Director 4 and later movie keeps offsets that count
@@ -56,6 +59,6 @@ BoundKind KindOfBound(MovieFile& file, const BoundFile& bound);
 // bytes, so the movie starts at 0 while every offset its map holds still
 // lands where it points. A compressed movie counts from its own start and
 // is a plain range.
-MovieSource BoundMovieSource(const MovieSource& holder, MovieFile& file, const BoundFile& bound);
+MovieSource BoundMovieSource(const MovieSource& holder, const BoundFile& bound);
 
 }  // namespace vexil

@@ -1,6 +1,7 @@
 #include "export/choice_arguments.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -105,6 +106,27 @@ bool ParseTransparency(std::string_view text, Transparency& transparency, std::s
   return false;
 }
 
+namespace {
+
+// The words --kinds takes, each with the kind it chooses.
+struct KindWord {
+  std::string_view word;
+  bool ExportKinds::*chosen;
+};
+constexpr std::array kKindWords{
+    KindWord{"bitmaps", &ExportKinds::bitmaps},
+    KindWord{"pictures", &ExportKinds::bitmaps},  // the viewer's word for them
+    KindWord{"sounds", &ExportKinds::sounds},
+    KindWord{"palettes", &ExportKinds::palettes},
+    KindWord{"text", &ExportKinds::text},
+    KindWord{"scripts", &ExportKinds::scripts},
+    KindWord{"media", &ExportKinds::media},
+    KindWord{"shapes", &ExportKinds::shapes},
+    KindWord{"filmloops", &ExportKinds::filmLoops},
+};
+
+}  // namespace
+
 bool ParseKinds(std::string_view text, ExportKinds& kinds, std::string& error) {
   ExportKinds chosen{false, false, false};
   std::size_t from = 0;
@@ -112,24 +134,12 @@ bool ParseKinds(std::string_view text, ExportKinds& kinds, std::string& error) {
     const std::size_t comma = text.find(',', from);
     const std::string_view word =
         text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+    const auto named = std::find_if(kKindWords.begin(), kKindWords.end(),
+                                    [&](const KindWord& kind) { return kind.word == word; });
     if (word == "all")
       chosen = ExportKinds::All();
-    else if (word == "bitmaps" || word == "pictures")  // the viewer's word for them
-      chosen.bitmaps = true;
-    else if (word == "sounds")
-      chosen.sounds = true;
-    else if (word == "palettes")
-      chosen.palettes = true;
-    else if (word == "text")
-      chosen.text = true;
-    else if (word == "scripts")
-      chosen.scripts = true;
-    else if (word == "media")
-      chosen.media = true;
-    else if (word == "shapes")
-      chosen.shapes = true;
-    else if (word == "filmloops")
-      chosen.filmLoops = true;
+    else if (named != kKindWords.end())
+      chosen.*named->chosen = true;
     else {
       error =
           "--kinds takes bitmaps, sounds, palettes, text, scripts, media, shapes, filmloops "

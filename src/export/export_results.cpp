@@ -53,9 +53,10 @@ bool SaidForTheMovie(const MovieResult& movie, const PictureResult& picture) {
 }
 
 int ExitStatusOf(const ExportSummary& summary) {
-  if (summary.outputFault) return 3;
-  if (summary.moviesNotLoaded > 0) return 2;
-  if (summary.picturesFailed > 0 || summary.picturesMissing || summary.cancelled) return 1;
+  if (summary.outputFault) return kExitOutputFault;
+  if (summary.moviesNotLoaded > 0) return kExitNotLoaded;
+  if (summary.picturesFailed > 0 || summary.picturesMissing || summary.cancelled)
+    return kExitPicturesMissing;
   return 0;
 }
 

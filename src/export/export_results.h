@@ -103,6 +103,10 @@ void AddToSummary(ExportSummary& summary, const MovieResult& movie);
 // are missing or damaged (or the run was cancelled), else 0.
 int ExitStatusOf(const ExportSummary& summary);
 
+// The statuses that ExitStatusOf gives, which vexil-thumbnail shares.
+inline constexpr int kExitPicturesMissing = 1;
+inline constexpr int kExitNotLoaded = 2;
+inline constexpr int kExitOutputFault = 3;
 inline constexpr int kExitUsage = 64;
 
 }  // namespace vexil

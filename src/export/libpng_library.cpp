@@ -5,12 +5,15 @@
 #ifndef VEXIL_LIBPNG_SONAME
 #define VEXIL_LIBPNG_SONAME "libpng16.so.16"
 #endif
+#ifndef VEXIL_LIBPNG_PACKAGE
+#define VEXIL_LIBPNG_PACKAGE "libpng16-16"
+#endif
 
 namespace vexil {
 
 const LibPng* LoadLibPng(std::string& why) {
   static const LoadedOnce<LibPng> loaded(
-      VEXIL_LIBPNG_SONAME, "libpng16-16", [](SharedLibrary& library, LibPng& f) {
+      VEXIL_LIBPNG_SONAME, VEXIL_LIBPNG_PACKAGE, [](SharedLibrary& library, LibPng& f) {
         library.Find("png_create_write_struct", f.create_write_struct);
         library.Find("png_create_info_struct", f.create_info_struct);
         library.Find("png_destroy_write_struct", f.destroy_write_struct);

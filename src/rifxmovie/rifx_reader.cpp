@@ -76,9 +76,7 @@ Unclaimed UnclaimedPictures(const rifx::ChunkTable& table, const rifx::RifxCast&
       if (const auto i = table.entries.IndexOf(*m.bitdChunk)) claimed[*i] = true;
   Unclaimed unclaimed;
   for (std::size_t i = 0; i < table.entries.size(); ++i)
-    if (!claimed[i] && table.entries[i].entry.tag == rifx::Tag("BITD") &&
-        table.Find(table.entries[i].number))
-      ++unclaimed.pictures;
+    if (!claimed[i] && table.entries[i].entry.tag == rifx::Tag("BITD")) ++unclaimed.pictures;
   // A cut file's own pictures lie past its end, but its chunk table still
   // lists them.
   for (const std::uint32_t n : table.picturesOutside)

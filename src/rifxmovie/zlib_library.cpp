@@ -5,11 +5,14 @@
 #ifndef VEXIL_ZLIB_SONAME
 #define VEXIL_ZLIB_SONAME "libz.so.1"
 #endif
+#ifndef VEXIL_ZLIB_PACKAGE
+#define VEXIL_ZLIB_PACKAGE "zlib1g"
+#endif
 
 namespace vexil::rifx {
 
 const Zlib* LoadZlib(std::string& why) {
-  static const LoadedOnce<Zlib> loaded(VEXIL_ZLIB_SONAME, "zlib1g",
+  static const LoadedOnce<Zlib> loaded(VEXIL_ZLIB_SONAME, VEXIL_ZLIB_PACKAGE,
                                        [](SharedLibrary& library, Zlib& f) {
                                          library.Find("inflateInit_", f.inflateInit_);
                                          library.Find("inflate", f.inflate);

@@ -5,6 +5,9 @@
 #ifndef VEXIL_MPG123_SONAME
 #define VEXIL_MPG123_SONAME "libmpg123.so.0"
 #endif
+#ifndef VEXIL_MPG123_PACKAGE
+#define VEXIL_MPG123_PACKAGE "libmpg123-0"
+#endif
 
 // The header renames some functions (mpg123_param is mpg123_param2): the
 // library is asked for the name the header means.
@@ -15,7 +18,7 @@ namespace vexil {
 
 const LibMpg123* LoadLibMpg123(std::string& why) {
   static const LoadedOnce<LibMpg123> loaded(
-      VEXIL_MPG123_SONAME, "libmpg123-0", [](SharedLibrary& library, LibMpg123& f) {
+      VEXIL_MPG123_SONAME, VEXIL_MPG123_PACKAGE, [](SharedLibrary& library, LibMpg123& f) {
         library.Find(VEXIL_SYMBOL_NAME(mpg123_new), f.create);
         library.Find(VEXIL_SYMBOL_NAME(mpg123_delete), f.destroy);
         library.Find(VEXIL_SYMBOL_NAME(mpg123_close), f.close);

@@ -5,11 +5,14 @@
 #ifndef VEXIL_SNDFILE_SONAME
 #define VEXIL_SNDFILE_SONAME "libsndfile.so.1"
 #endif
+#ifndef VEXIL_SNDFILE_PACKAGE
+#define VEXIL_SNDFILE_PACKAGE "libsndfile1"
+#endif
 
 namespace vexil {
 
 const LibSndfile* LoadLibSndfile(std::string& why) {
-  static const LoadedOnce<LibSndfile> loaded(VEXIL_SNDFILE_SONAME, "libsndfile1",
+  static const LoadedOnce<LibSndfile> loaded(VEXIL_SNDFILE_SONAME, VEXIL_SNDFILE_PACKAGE,
                                              [](SharedLibrary& library, LibSndfile& f) {
                                                library.Find("sf_open_virtual", f.openVirtual);
                                                library.Find("sf_close", f.close);

@@ -4,15 +4,15 @@
 // pixel equal to its reference PNG; and the same through the exporter, as
 // PNG files.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 
+#include "core/reference_pictures.h"
 #include "export/export_plan.h"
 #include "export/export_run.h"
-#include "fixtures/dib_pixels.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 #include "rifxmovie/rifx_state.h"
 #include "viewer/movie_reader.h"
 
@@ -25,30 +25,11 @@ fs::path RealData() {
   return fs::path(VEXIL_SHARED_DIR) / "realdata-d6";
 }
 
-struct Rgb {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;  // R, G, B per pixel, top row first
-};
-
-std::optional<Rgb> ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  Rgb out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-  out.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  return out;
-}
-
 class CompressedRealMovies : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CompressedRealMovies, SevenBitmapsEqualTheirReferences) {
   const fs::path movie = RealData() / "d6" / (std::string(GetParam()) + ".dcr");
-  if (!fs::exists(movie)) GTEST_SKIP() << movie << " is not here";
+  VEXIL_REQUIRE_TOOL(fs::exists(movie), movie << " is not here");
   ViewerDocument doc;
   fixtures::RecordingSink sink;
   SetFileNamesAndFirstMovie(doc, movie.string());
@@ -65,25 +46,18 @@ TEST_P(CompressedRealMovies, SevenBitmapsEqualTheirReferences) {
     char name[16];
     std::snprintf(name, sizeof name, "%04d.png", i);
     const auto expected =
-        ReadPng(RealData() / "expected" / ("d6_" + std::string(GetParam())) / name);
+        fixtures::ReadPng(RealData() / "expected" / ("d6_" + std::string(GetParam())) / name);
     ASSERT_TRUE(expected) << "reference " << name << " cannot be read";
     ASSERT_EQ(doc.PicWidth, expected->width) << name;
     ASSERT_EQ(doc.PicHeight, expected->height) << name;
-    int wrong = 0;
-    for (int y = 0; y < expected->height; ++y)
-      for (int x = 0; x < expected->width; ++x) {
-        const std::uint8_t* p = &expected->pixels[3 * (std::size_t(y) * expected->width + x)];
-        const std::uint32_t want = (std::uint32_t{p[0]} << 16) | (p[1] << 8) | p[2];
-        wrong += fixtures::DibColour(doc, x, y) != want;
-      }
-    EXPECT_EQ(wrong, 0) << name << " of " << GetParam();
+    EXPECT_EQ(fixtures::WrongPixels(doc, *expected, "none"), 0) << name << " of " << GetParam();
   }
   EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_P(CompressedRealMovies, TheExporterWritesTheReferencePixels) {
   const fs::path movie = RealData() / "d6" / (std::string(GetParam()) + ".dcr");
-  if (!fs::exists(movie)) GTEST_SKIP() << movie << " is not here";
+  VEXIL_REQUIRE_TOOL(fs::exists(movie), movie << " is not here");
   fixtures::TempDir out;
   ExportOptions options;
   options.outputDir = out.path();
@@ -95,8 +69,8 @@ TEST_P(CompressedRealMovies, TheExporterWritesTheReferencePixels) {
     char name[16];
     std::snprintf(name, sizeof name, "%04d.png", i);
     const auto expected =
-        ReadPng(RealData() / "expected" / ("d6_" + std::string(GetParam())) / name);
-    const auto written = ReadPng(out.path() / (std::string(GetParam()) + "-" + name));
+        fixtures::ReadPng(RealData() / "expected" / ("d6_" + std::string(GetParam())) / name);
+    const auto written = fixtures::ReadPng(out.path() / (std::string(GetParam()) + "-" + name));
     ASSERT_TRUE(expected && written) << name;
     EXPECT_EQ(written->width, expected->width) << name;
     EXPECT_EQ(written->height, expected->height) << name;

@@ -10,6 +10,7 @@
 #include "document/byte_order.h"
 #include "export/export_run.h"
 #include "fixtures/temp_file.h"
+#include "fixtures/tool_checks.h"
 
 namespace vexil {
 namespace {
@@ -42,7 +43,7 @@ class RealPalettes : public testing::TestWithParam<const char*> {};
 
 TEST_P(RealPalettes, PicturesUseColoursOfThePaletteFiles) {
   const fs::path movie = fs::path(VEXIL_SHARED_DIR) / GetParam();
-  if (!fs::exists(movie)) GTEST_SKIP() << movie << " not found";
+  VEXIL_REQUIRE_TOOL(fs::exists(movie), movie << " not found");
   const fixtures::TempDir out;
   ExportOptions options;
   options.outputDir = out.path();

@@ -144,6 +144,49 @@ TEST_P(SharedData, ASoundChunkIsReadForItsFirstMemberOnly) {
   }
 }
 
+// The libraries inside a movie share its chunk table: one naming another's
+// chunk is refused as a member of its own would be.
+TEST_P(SharedData, APictureStreamIsReadOnceAcrossTheMoviesOwnLibraries) {
+  const SharedCase& c = GetParam();
+  std::vector<fixtures::RifxLibrary> libs(2);
+  for (std::size_t l = 0; l < libs.size(); ++l) {
+    libs[l].name = "Internal" + std::to_string(l + 1);
+    libs[l].bitmaps = {{.member = 1,
+                        .width = 4,
+                        .height = 2,
+                        .depth = 8,
+                        .palette = -2,
+                        .bitd = Bytes(8, static_cast<std::uint8_t>(l + 1))}};
+  }
+  const fixtures::BuiltRifx built = fixtures::BuildRifxMovie(
+      {.littleEndian = c.littleEndian, .directorFive = true, .libraries = libs});
+  auto bitdOf = [&](int library) {
+    for (const auto& chunk : built.chunks)
+      if (chunk.tag == "BITD" && chunk.library == library) return chunk.number;
+    ADD_FAILURE() << "no BITD in library " << library;
+    return std::uint32_t{0};
+  };
+  const std::optional<std::size_t> link = fixtures::KeyLinkTo(built, bitdOf(1));
+  ASSERT_TRUE(link);
+  Bytes bytes = built.bytes;
+  const std::uint32_t first = bitdOf(0);
+  for (std::size_t i = 0; i < 4; ++i)
+    bytes[*link + i] = static_cast<std::uint8_t>(first >> (c.littleEndian ? 8 * i : 24 - 8 * i));
+  const fixtures::TempFile file(Written(bytes), FileName());
+  ViewerDocument doc;
+  fixtures::RecordingSink sink;
+  SetFileNamesAndFirstMovie(doc, file.path());
+  ASSERT_EQ(LoadMovie(doc, sink), 1) << doc.Reason;
+  ASSERT_EQ(doc.BitmapCount, 2);
+  doc.CurIndex = 0;
+  EXPECT_EQ(BuildPicture(doc, sink), 1) << doc.Reason;
+  doc.CurIndex = 1;
+  EXPECT_NE(BuildPicture(doc, sink), 1);
+  EXPECT_NE(doc.Reason.find("(BITD), is member 1:1's, and is read for that member only"),
+            std::string::npos)
+      << doc.Reason;
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, SharedData,
                          ::testing::Values(SharedCase{"Plain", false, false},
                                            SharedCase{"PlainLittleEndian", true, false},

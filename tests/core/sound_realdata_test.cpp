@@ -11,6 +11,7 @@
 
 #include "document/byte_order.h"
 #include "fixtures/recording_sink.h"
+#include "fixtures/tool_checks.h"
 #include "viewer/movie_reader.h"
 #include "viewer/movie_sounds.h"
 
@@ -65,7 +66,7 @@ class RealSounds : public testing::TestWithParam<RealMovie> {};
 TEST_P(RealSounds, EqualTheReferences) {
   const fs::path expected = Shared() / GetParam().expected;
   const fs::path movie = Shared() / GetParam().movie;
-  if (!fs::is_directory(expected) || !fs::exists(movie)) GTEST_SKIP() << movie << " not found";
+  VEXIL_REQUIRE_TOOL(fs::is_directory(expected) && fs::exists(movie), movie << " not found");
   ViewerDocument doc;
   fixtures::RecordingSink sink;
   SetFileNamesAndFirstMovie(doc, movie.string());
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 // flag tells them apart.
 TEST(RealSounds, LoopFlagOfTheMemberDecides) {
   const fs::path movie = Shared() / "realdata-sound" / "nonpuppetloop.dir";
-  if (!fs::exists(movie)) GTEST_SKIP() << movie << " not found";
+  VEXIL_REQUIRE_TOOL(fs::exists(movie), movie << " not found");
   ViewerDocument doc;
   fixtures::RecordingSink sink;
   SetFileNamesAndFirstMovie(doc, movie.string());
